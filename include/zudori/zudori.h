@@ -1,0 +1,8 @@
+/* zudori: the whole public interface. Include this one header. */
+#ifndef ZUDORI_H
+#define ZUDORI_H
+
+#include "zudori/zudori_base.h"
+#include "zudori/zudori_static.h"
+
+#endif /* ZUDORI_H */

@@ -1,0 +1,28 @@
+// Start-up and tear-down of the library's shared state.
+//
+// The library-wide objects are built once, when the library is loaded, in a
+// fixed order; each registers its clean-up with the process's exit handlers
+// right after it is made, so that at exit they are torn down in the reverse
+// order. Keeping the whole sequence in this one function makes the order
+// visible and independent of how the linker orders static initialisers.
+// No library call may run during or after the tear-down.
+#include <cstdlib>
+
+#include "core/resources.h"
+#include "core/serial.h"
+
+namespace zd {
+namespace {
+
+__attribute__((constructor)) void loadLibrary() {
+  // The label formatter's date range (1800-01-01 to 2200-01-01) is a
+  // compile-time constant of the calendar and needs no step here.
+  initSerialCounter();
+  std::atexit([] { shutdownSerialCounter(); });
+
+  initResourceRegistries();
+  std::atexit([] { shutdownResourceRegistries(); });
+}
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,11 @@
+// The library-wide exported functions, expanded from their table.
+#include "zudori/zudori.h"
+
+#include "api/shapes.h"
+#include "core/chart_time.h"
+#include "core/library_info.h"
+#include "core/packed_codes.h"
+#include "core/resources.h"
+#include "core/search.h"
+
+#include "api/static_functions.def"
