@@ -10,8 +10,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 
 mkdir -p out
-for program in build/release/examples/*; do
-  [ -x "$program" ] || continue
+for program in build/release/example-programs/*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
   echo "example: $(basename "$program")"
   (cd out && "../$program")
 done
