@@ -4,5 +4,6 @@
 
 #include "zudori/zudori_base.h"
 #include "zudori/zudori_static.h"
+#include "zudori/zudori_drawarea.h"
 
 #endif /* ZUDORI_H */

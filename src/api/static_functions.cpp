@@ -3,9 +3,13 @@
 
 #include "api/shapes.h"
 #include "core/chart_time.h"
+#include "core/effect_codes.h"
 #include "core/library_info.h"
+#include "core/metal_color.h"
 #include "core/packed_codes.h"
 #include "core/resources.h"
 #include "core/search.h"
+#include "core/shape_codes.h"
+#include "core/size_codes.h"
 
 #include "api/static_functions.def"

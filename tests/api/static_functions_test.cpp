@@ -115,6 +115,35 @@ TEST(StaticFunctions, ClearTypeCodes) {
   EXPECT_EQ(ZUdori_ClearTypeColor(1.006), 5 | 101 << 6);
 }
 
+TEST(StaticFunctions, EffectCodes) {
+  EXPECT_EQ(ZUdori_glassEffect(2, 6, 3), 0x9E3035);
+  EXPECT_EQ(ZUdori_glassEffect(9, 3, -100), 0x933032);
+  EXPECT_EQ(ZUdori_softLighting(8, 0), 0x993000);
+  EXPECT_EQ(ZUdori_softLighting(2, 10), 0x91303C);
+  EXPECT_EQ(ZUdori_flatBorder(-5), -0x600005);
+  EXPECT_EQ(ZUdori_flatBorder(10000), 0x600FFF);
+  EXPECT_EQ(ZUdori_barLighting(1, 0.5), 0x10003264);
+  // Ints before doubles: orientation, exponent, then ambient, diffuse, specular.
+  EXPECT_EQ(ZUdori_cylinderEffect(2, 10, 0.5, 1, 2), 0x49A46432);
+  EXPECT_EQ(ZUdori_cylinderEffect(4, 1, 0, 0, 0), 0x20000000);
+  EXPECT_EQ(ZUdori_phongLighting(32, std::nan(""), 1e300, -1), 0x7F00E400);
+  EXPECT_EQ(ZUdori_phongLighting(-7, 0.5, 1, 2), 0x60A46432);
+}
+
+TEST(StaticFunctions, ShapeSizeAndMetalCodes) {
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_xySize(20, 10)), 0xC00A000Au);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_xySize(-1, 0x8005)), 0xFFFF8005u);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_metalColor(0xFF0000, 90)), 0xFF820F00u);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_metalColor(static_cast<int>(0xFFFF0003u), 200)), 0xFF80F803u);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_metalColor(static_cast<int>(0xFFFF0003u), 170)), 0xFF84F803u);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_metalColor(-1, 0)), 0xFF000000u);
+  // Arrow: kind 18, ratios in fiftieths, angle in steps of 6 degrees up to the sign bit.
+  EXPECT_EQ(ZUdori_arrowShape(0, 1, 0.5, 0.6), 18 | 30 << 8 | 25 << 14 | 50 << 20);
+  EXPECT_EQ(ZUdori_arrowShape(90, 0, 0, 0), 18 | 15 << 26);
+  EXPECT_EQ(static_cast<unsigned>(ZUdori_arrowShape(-168, 0, 0, 0)), 18u | 32u << 26);
+  EXPECT_EQ(ZUdori_arrowShape(std::nan(""), 2, -1, std::nan("")), 18 | 50 << 20);
+}
+
 bool loadTwoBytes(const char* name, void* (*allocate)(int), char** data, int* length) {
   if (std::string(name) != "two") return false;
   *data = static_cast<char*>(allocate(2));

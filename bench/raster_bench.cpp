@@ -1,0 +1,98 @@
+// Costs of the raster canvas's hot paths on a chart-sized canvas: a long
+// anti-aliased polyline (a line chart of 100,000 points) and many small
+// filled anti-aliased polygons (bars, areas, symbols).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "raster/draw_bmp_impl.h"
+
+namespace {
+
+// Deterministic noise in [-1, 1).
+struct Noise {
+  uint32_t state = 12345;
+  double next() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+  }
+};
+
+// A wandering series across the canvas: x steps evenly, y is a slow wave
+// plus noise, as a dense line chart has it.
+std::vector<double> seriesPoints(int n, double width, double height) {
+  Noise noise;
+  std::vector<double> xy;
+  xy.reserve(static_cast<size_t>(2 * n));
+  for (int i = 0; i < n; ++i) {
+    xy.push_back(width * i / n);
+    xy.push_back(height / 2 + height * 0.35 * std::sin(i / 2000.0) + 20 * noise.next());
+  }
+  return xy;
+}
+
+void BM_Polyline100k(benchmark::State& state) {
+  const int n = 100000;
+  const auto lineWidth = static_cast<int32_t>(state.range(0));
+  zd::DrawBMPImpl canvas(nullptr, nullptr);
+  canvas.setSize(800, 600, 0x00FFFFFFu);
+  const std::vector<double> xy = seriesPoints(n, 800, 600);
+  for (auto _ : state) {
+    canvas.beginPolyline();
+    for (int i = 1; i < n; ++i) {
+      const size_t a = static_cast<size_t>(2 * (i - 1));
+      canvas.polylineSegment(0x00204080u, lineWidth, xy[a], xy[a + 1], xy[a + 2], xy[a + 3]);
+    }
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (n - 1));
+}
+BENCHMARK(BM_Polyline100k)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Quadrilaterals to octagons of 10 to 40 pixels scattered over the canvas.
+struct PolygonSet {
+  std::vector<std::vector<double>> xs, ys;
+  std::vector<uint32_t> colors;
+};
+
+PolygonSet polygons(int count) {
+  Noise noise;
+  PolygonSet set;
+  for (int p = 0; p < count; ++p) {
+    const double cx = 400 + 390 * noise.next();
+    const double cy = 300 + 290 * noise.next();
+    const double r = 12.5 + 7.5 * noise.next();
+    const int sides = 4 + static_cast<int>((noise.next() + 1) * 2.5);
+    std::vector<double> x, y;
+    for (int i = 0; i < sides; ++i) {
+      const double a = 2 * 3.14159265358979 * i / sides + noise.next() * 0.3;
+      x.push_back(cx + r * std::cos(a));
+      y.push_back(cy + r * std::sin(a));
+    }
+    set.xs.push_back(std::move(x));
+    set.ys.push_back(std::move(y));
+    set.colors.push_back(static_cast<uint32_t>(p * 2654435761u) & 0x00FFFFFFu);
+  }
+  return set;
+}
+
+void BM_Polygons10k(benchmark::State& state) {
+  const bool outlined = state.range(0) != 0;
+  const PolygonSet set = polygons(10000);
+  zd::DrawBMPImpl canvas(nullptr, nullptr);
+  canvas.setSize(800, 600, 0x00FFFFFFu);
+  for (auto _ : state) {
+    for (size_t p = 0; p < set.xs.size(); ++p) {
+      const auto n = static_cast<int32_t>(set.xs[p].size());
+      canvas.polygon(zd::DoubleArray(n, set.xs[p].data()), zd::DoubleArray(n, set.ys[p].data()),
+                     outlined ? 0x00000000u : 0xFF000000u, set.colors[p]);
+    }
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.xs.size()));
+}
+BENCHMARK(BM_Polygons10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,163 @@
+/* zudori: the drawing surface (CDrawArea_).
+ *
+ * A drawing surface records every drawing call and turns the recording into
+ * an output on request. Coordinates are pixels, y growing downwards; angles
+ * are degrees, 0 pointing up and growing clockwise. Colours are 0xTTRRGGBB
+ * (TT transparency, 0 opaque); 0xFF000000 draws nothing, 0xFFFF0000 | i is
+ * palette entry i, and the colour makers below return dynamic colours that
+ * mean something only on the surface that made them.
+ *
+ * Shape functions take the edge colour before the fill colour. Arrays are a
+ * pointer followed by a count; a count of 0 is an empty array whatever the
+ * pointer. Arrays and texts are copied unless said otherwise.
+ */
+#ifndef ZUDORI_DRAWAREA_H
+#define ZUDORI_DRAWAREA_H
+
+#include "zudori/zudori_base.h"
+
+ZUDORI_HANDLE(DrawArea)
+
+ZUDORI_BEGIN_DECLS
+
+/* A new surface of 1 x 1 pixels holding one reference for the caller. */
+ZUDORI_API CDrawArea* CDrawArea_create(void);
+/* Gives back the caller's reference; the surface ends when none is left. */
+ZUDORI_API void CDrawArea_destroy(CDrawArea* area);
+
+ZUDORI_API void CDrawArea_enableVectorOutput(CDrawArea* area);
+/* Marks the drawing; what is drawn after the mark is dropped by
+ * CDrawArea_removeDynamicLayer. */
+ZUDORI_API void CDrawArea_initDynamicLayer(CDrawArea* area);
+ZUDORI_API void CDrawArea_removeDynamicLayer(CDrawArea* area);
+/* Sizes below 1 become 1. A size of more than 2^28 pixels (counted at the
+ * raster scale of the output options "bmpscale" and "dpi") is refused. */
+ZUDORI_API void CDrawArea_setSize(CDrawArea* area, int width, int height, int bgColor);
+ZUDORI_API void CDrawArea_resize(CDrawArea* area, int width, int height, int filter, double blur);
+ZUDORI_API int CDrawArea_getWidth(CDrawArea* area);
+ZUDORI_API int CDrawArea_getHeight(CDrawArea* area);
+ZUDORI_API void CDrawArea_setClipRect(CDrawArea* area, int left, int top, int right, int bottom);
+ZUDORI_API void CDrawArea_setBgColor(CDrawArea* area, int color);
+
+/* Direct access to the surface's raster image, brought up to date first. A
+ * pixel set here is not recorded: it shows in PNG and BMP output only, and
+ * is lost when the image has to be rebuilt from the recording. */
+ZUDORI_API void CDrawArea_pixel(CDrawArea* area, int x, int y, int color);
+/* The ARGB value at (x, y); 0xFFFFFFFF outside the image. */
+ZUDORI_API int CDrawArea_getPixel(CDrawArea* area, int x, int y);
+
+ZUDORI_API void CDrawArea_hline(CDrawArea* area, int x1, int x2, int y, int color);
+ZUDORI_API void CDrawArea_vline(CDrawArea* area, int y1, int y2, int x, int color);
+ZUDORI_API void CDrawArea_line(CDrawArea* area, double x1, double y1, double x2, double y2, int color,
+                               int width);
+ZUDORI_API void CDrawArea_arc(CDrawArea* area, int cx, int cy, int rx, int ry, double startAngle,
+                              double endAngle, int color);
+/* raisedEffect: a bevel width (negative: sunken) or an effect code. */
+ZUDORI_API void CDrawArea_rect(CDrawArea* area, int x1, int y1, int x2, int y2, int edgeColor,
+                               int fillColor, int raisedEffect);
+ZUDORI_API void CDrawArea_polygon2(CDrawArea* area, const int* x, int xCount, const int* y, int yCount,
+                                   int edgeColor, int fillColor);
+ZUDORI_API void CDrawArea_polygon(CDrawArea* area, const double* x, int xCount, const double* y,
+                                  int yCount, int edgeColor, int fillColor);
+/* A shape list: polygons (x, y pairs, 6 values or more) and ellipses (cx, cy,
+ * r, or cx, cy, rx, ry) separated by values below -1073741822. */
+ZUDORI_API void CDrawArea_polyShape(CDrawArea* area, const int* shape, int count, int edgeColor,
+                                    int fillColor);
+ZUDORI_API void CDrawArea_surface(CDrawArea* area, double x0, double y0, double x1, double y1, int dx,
+                                  int dy, int edgeColor, int fillColor);
+ZUDORI_API void CDrawArea_sector(CDrawArea* area, int cx, int cy, int rx, int ry, double startAngle,
+                                 double endAngle, int edgeColor, int fillColor);
+ZUDORI_API void CDrawArea_cylinder(CDrawArea* area, int cx, int cy, int rx, int ry, int dx, int dy,
+                                   double startAngle, double endAngle, int edgeColor, int fillColor);
+ZUDORI_API void CDrawArea_circle(CDrawArea* area, int cx, int cy, int rx, int ry, int edgeColor,
+                                 int fillColor);
+ZUDORI_API void CDrawArea_ringSector(CDrawArea* area, int cx, int cy, int rx, int ry, int rx2, int ry2,
+                                     double startAngle, double endAngle, int edgeColor, int fillColor);
+ZUDORI_API void CDrawArea_ring(CDrawArea* area, int cx, int cy, int rx, int ry, int rx2, int ry2,
+                               int edgeColor, int fillColor);
+
+/* Directories searched for image files. */
+ZUDORI_API void CDrawArea_setSearchPath(CDrawArea* area, const char* path);
+
+/* Writes the drawing into a file in the format its name ends with, compared
+ * without regard to case (".png", ".bmp", ".kvg"; any other name gives PNG).
+ * ".gif", ".jpg", ".jpeg", ".wbmp", ".wmp", ".svg", ".svgz" and ".pdf" are
+ * not available in this version: false, nothing written. False when the
+ * file cannot be opened or written; a partly written file stays. */
+ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
+/* The drawing as a KVG script, to a file or into the surface's output buffer
+ * (valid until the next output to memory); false when nothing was written. */
+ZUDORI_API bool CDrawArea_outKVG(CDrawArea* area, const char* fileName);
+/* PNG or BMP bytes in the surface's output buffer: *data and *length are
+ * valid until the next output to memory from this surface; on failure they
+ * are NULL and 0 and the result is false. */
+ZUDORI_API bool CDrawArea_outPNG2(CDrawArea* area, const char** data, int* length);
+ZUDORI_API bool CDrawArea_outBMP2(CDrawArea* area, const char** data, int* length);
+ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* length);
+/* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
+ * "bmpscale=2" draws raster output at twice the size. */
+ZUDORI_API void CDrawArea_setOutputOptions(CDrawArea* area, const char* options);
+
+/* Raster settings, applied to every later PNG and BMP output. */
+ZUDORI_API void CDrawArea_setPaletteMode(CDrawArea* area, int mode);
+ZUDORI_API void CDrawArea_setDitherMethod(CDrawArea* area, int method);
+/* The colour written as transparent (0xFF000000: none). A palette entry is
+ * taken with the colour it has at the moment of the call. */
+ZUDORI_API void CDrawArea_setTransparentColor(CDrawArea* area, int color);
+ZUDORI_API void CDrawArea_setAntiAliasText(CDrawArea* area, int mode);
+ZUDORI_API void CDrawArea_setAntiAlias(CDrawArea* area, bool shapes, int textMode);
+ZUDORI_API void CDrawArea_setInterlace(CDrawArea* area, bool interlace);
+
+/* Palette entries from `first` on (at most up to entry 32767). */
+ZUDORI_API void CDrawArea_setColorTable(CDrawArea* area, const int* colors, int count, int first);
+ZUDORI_API int CDrawArea_getARGBColor(CDrawArea* area, int color);
+ZUDORI_API int CDrawArea_halfColor(CDrawArea* area, int color);
+ZUDORI_API int CDrawArea_adjustBrightness(CDrawArea* area, int color, double factor);
+ZUDORI_API int CDrawArea_dashLineColor(CDrawArea* area, int color, int dashPattern);
+/* A tile of count / height x height pixels. */
+ZUDORI_API int CDrawArea_patternColor(CDrawArea* area, const int* colors, int count, int height,
+                                      int startX, int startY);
+ZUDORI_API int CDrawArea_patternColor2(CDrawArea* area, const char* fileName, int startX, int startY);
+/* Stops are (position 0 to 256, colour) pairs; the list of gradientColor2a
+ * ends with, and includes, the first pair whose position is above 255. */
+ZUDORI_API int CDrawArea_gradientColor2a(CDrawArea* area, const int* stops, double angle, double scale,
+                                         int startX, int startY);
+ZUDORI_API int CDrawArea_gradientColor2(CDrawArea* area, const int* stops, int count, double angle,
+                                        double scale, int startX, int startY);
+ZUDORI_API int CDrawArea_gradientColor(CDrawArea* area, int x0, int y0, int x1, int y1, int color0,
+                                       int color1);
+ZUDORI_API int CDrawArea_linearGradientColor(CDrawArea* area, int x0, int y0, int x1, int y1, int color0,
+                                             int color1, bool periodic);
+ZUDORI_API int CDrawArea_linearGradientColor2(CDrawArea* area, int x0, int y0, int x1, int y1,
+                                              const int* stops, int count, bool periodic);
+ZUDORI_API int CDrawArea_radialGradientColor(CDrawArea* area, int cx, int cy, int rx, int ry, int color0,
+                                             int color1, bool periodic);
+ZUDORI_API int CDrawArea_radialGradientColor2(CDrawArea* area, int cx, int cy, int rx, int ry,
+                                              const int* stops, int count, bool periodic);
+/* The gradient round (cx, cy) from startAngle to endAngle; an odd stop count
+ * gives solid bands. */
+ZUDORI_API int CDrawArea_angleGradientColor(CDrawArea* area, const int* stops, int count, double cx,
+                                            double cy, double startAngle, double endAngle,
+                                            double length);
+
+/* Reduces the raster image to at most `colorCount` colours (2 to 256),
+ * grey first when asked; returns the number of colours kept. Not recorded:
+ * vector output and a rebuilt image do not show it. */
+ZUDORI_API int CDrawArea_reduceColors(CDrawArea* area, int colorCount, bool greyscale);
+
+/* Font files for normal, bold, italic and bold italic text; null or empty
+ * names keep their entry. */
+ZUDORI_API void CDrawArea_setDefaultFonts(CDrawArea* area, const char* normal, const char* bold,
+                                          const char* italic, const char* boldItalic);
+/* Entry index (0 to 255) of the font table; other indexes are ignored. */
+ZUDORI_API void CDrawArea_setFontTable(CDrawArea* area, int index, const char* fontName);
+/* Registers bytes under a name on this surface, reachable as "@/name". The
+ * bytes are not copied: keep them valid until the entry is replaced or
+ * removed or the surface ends. A null pointer or a length of 0 removes it. */
+ZUDORI_API void CDrawArea_setResource(CDrawArea* area, const char* name, const char* data, int length);
+
+ZUDORI_END_DECLS
+
+#endif /* ZUDORI_DRAWAREA_H */

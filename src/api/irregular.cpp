@@ -1,0 +1,33 @@
+// The exported functions that fit no shape of the tables, each with the
+// reason it is written out.
+#include "zudori/zudori.h"
+
+#include "api/shapes.h"
+#include "draw/draw_area.h"
+
+// The list of these functions is irregular.def; the export test expands it.
+#define ZD_IRREGULAR(name)
+#include "api/irregular.def"
+#undef ZD_IRREGULAR
+
+// The C caller gives the stops before the periodic flag; the operation takes
+// the flag first and the stops as a count and a pointer.
+ZD_EXPORT int CDrawArea_linearGradientColor2(CDrawArea* area, int x0, int y0, int x1, int y1,
+                                              const int* stops, int count, bool periodic) {
+  return area->linearGradientColor2(x0, y0, x1, y1, periodic, count, stops);
+}
+
+// The C caller gives the stops before the periodic flag; the operation takes
+// the flag first.
+ZD_EXPORT int CDrawArea_radialGradientColor2(CDrawArea* area, int cx, int cy, int rx, int ry,
+                                              const int* stops, int count, bool periodic) {
+  return area->radialGradientColor2(cx, cy, rx, ry, periodic, zd::IntArray(count, stops));
+}
+
+// The C caller gives five doubles; the operation takes six, the fifth passed
+// once more as the sixth.
+ZD_EXPORT int CDrawArea_angleGradientColor(CDrawArea* area, const int* stops, int count, double cx,
+                                            double cy, double startAngle, double endAngle,
+                                            double length) {
+  return area->angleGradientColor(count, stops, cx, cy, startAngle, endAngle, length, length);
+}

@@ -1,0 +1,335 @@
+// DrawAreaImpl: the drawing surface. The object, its size, clip, background
+// and dynamic layer live in draw_area_impl.cpp; the drawing operations are
+// split by concern into draw_area_lines.cpp, draw_area_shapes.cpp and
+// draw_area_colours.cpp; the canvas, pixels, raster settings and raster
+// outputs in draw_area_output.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/stream.h"
+#include "draw/draw_area.h"
+
+namespace zd {
+
+class DrawBMP;
+class MetaDraw;
+
+namespace detail {
+
+// Degrees to radians with the value of pi the surface has always used, the
+// multiplication first, so that recorded coordinates stay reproducible.
+inline double degToRad(double degrees) { return degrees * 3.14159265358979 / 180; }
+
+// An angle taken modulo 360 into [0, 360); NaN stays NaN.
+double normaliseAngle(double degrees);
+
+// Sine and cosine of an angle in degrees, exactly 0, 1 or -1 at multiples of
+// 90 degrees.
+void exactSinCos(double degrees, double& s, double& c);
+
+// A product of a radius and a sine or cosine, 0 when below 0.01 in magnitude
+// so that points at multiples of 90 degrees fall exactly on the axes.
+inline double snapTiny(double v) { return (v < 0.01 && v > -0.01) ? 0.0 : v; }
+
+// Clamps a double into the int32_t range (NaN gives 0) before converting.
+int32_t toInt32(double v);
+
+}  // namespace detail
+
+class DrawAreaImpl : public DrawArea {
+ public:
+  // Every field at its default, one reference, a new recording owned by this
+  // area. Prefer createDrawArea() / create(), which hand out the interface.
+  DrawAreaImpl();
+  // The factory behind CDrawArea_create.
+  [[nodiscard]] static DrawArea* create();
+
+  // --- reference counting ----------------------------------------------------
+  void addRef() override;
+  void release() override;
+
+  // --- canvas and layer ------------------------------------------------------
+  DrawBMP* getCanvas() override;
+  void enableVectorOutput() override;
+  void initDynamicLayer() override;
+  void removeDynamicLayer() override;
+
+  // --- size, clip and background ----------------------------------------------
+  void setSize(int32_t width, int32_t height, int32_t bgColor) override;
+  void resize(int32_t width, int32_t height, int32_t filter, double blur) override;
+  int32_t getWidth() override { return width_; }
+  int32_t getHeight() override { return height_; }
+  ValueArray<uint32_t> getPixelBuffer() override;
+  void setClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  int32_t* getClipRect(int32_t* out) override;
+  void setBgColor(int32_t color) override;
+  void setBgDropShadow(int32_t shadowColor, int32_t offsetX, int32_t offsetY, int32_t blurRadius,
+                       int32_t outerColor) override;
+  void roundedFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2,
+                    int32_t r3, int32_t r4, int32_t thickness, int32_t frameColor,
+                    int32_t outerEdgeColor, int32_t innerEdgeColor) override;
+  void pixel(int32_t x, int32_t y, int32_t color) override;
+  int32_t getPixel(int32_t x, int32_t y) override;
+  void commitSuperPixels() override;
+
+  // --- lines -------------------------------------------------------------------
+  void hline(int32_t x1, int32_t x2, int32_t y, int32_t color) override;
+  void vline(int32_t y1, int32_t y2, int32_t x, int32_t color) override;
+  void line(double x1, double y1, double x2, double y2, int32_t color, int32_t width) override;
+  void endPolyline() override;
+  void closePolyline(int32_t width, double x1, double y1, double x2, double y2) override;
+  void polylineSegment(double x1, double y1, double x2, double y2, int32_t color,
+                       int32_t width) override;
+  void arc(int32_t cx, int32_t cy, int32_t rx, int32_t ry, double start, double end,
+           int32_t color) override;
+  void rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t edgeColor, int32_t fillColor,
+            int32_t raisedEffect) override;
+
+  // --- boxes -------------------------------------------------------------------
+  void boxWithEffect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2,
+                     int32_t r3, int32_t r4, int32_t edgeColor, int32_t fillColor,
+                     int32_t effect) override;
+  void setBgRoundedClip(int32_t r1, int32_t r2, int32_t r3, int32_t r4, int32_t color) override;
+
+  // --- polygons ------------------------------------------------------------------
+  void polygon3(const int32_t* x, const int32_t* y, int32_t count, int32_t edgeColor,
+                int32_t fillColor) override;
+  void polygon2(IntArray x, IntArray y, int32_t edgeColor, int32_t fillColor) override;
+  void polygon(DoubleArray x, DoubleArray y, int32_t edgeColor, int32_t fillColor) override;
+  void polyShapeEx(IntArray shape, int32_t edgeColor, int32_t fillColor, double ox, double oy,
+                   double angle, double sx, double sy) override;
+  void polyShape(IntArray shape, int32_t edgeColor, int32_t fillColor) override;
+  void exactPolygon(DoubleArray x, DoubleArray y, int32_t color) override;
+
+  // --- solid shapes ------------------------------------------------------------------
+  void surface(double x0, double y0, double x1, double y1, int32_t dx, int32_t dy,
+               int32_t edgeColor, int32_t fillColor) override;
+  void surfaceEx(double x0, double y0, double x1, double y1, int32_t dx, int32_t dy,
+                 int32_t edgeColor, int32_t fillColor, bool shear) override;
+  void sector(int32_t cx, int32_t cy, int32_t rx, int32_t ry, double start, double end,
+              int32_t edgeColor, int32_t fillColor) override;
+  void cylinder(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t dx, int32_t dy,
+                double start, double end, int32_t edgeColor, int32_t fillColor) override;
+  void circle(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t edgeColor,
+              int32_t fillColor) override;
+  void ringSector(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+                  double start, double end, int32_t edgeColor, int32_t fillColor) override;
+  void ringSectorEx(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+                    double start, double end, int32_t c1, int32_t c2, int32_t c3, int32_t c4,
+                    int32_t width, int32_t fillColor) override;
+  void ring(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+            int32_t edgeColor, int32_t fillColor) override;
+  void ringEx(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+              int32_t outerEdgeColor, int32_t innerEdgeColor, int32_t width, int32_t fillColor,
+              bool shapeFlag, bool innerEdgeFlag) override;
+  void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1, double y1,
+                      double s1, double x2, double y2, double s2) override;
+
+  void setSearchPath(const char* path) override;
+
+  // --- output (raster side in draw_area_output.cpp) ---------------------------------
+  bool out(const char* fileName) override;
+  bool outPNG(const char* fileName) override;
+  bool outBMP(const char* fileName) override;
+  bool outKVG(const char* fileName) override;
+  bool outPNG2(const char** data, int32_t* length) override;
+  bool outBMP2(const char** data, int32_t* length) override;
+  ByteBlock outPNG3() override;
+  ByteBlock outBMP3() override;
+  ByteBlock outKVG2() override;
+  ByteBlock outPNGAlpha() override;
+  void setOutputOptions(const char* options) override;
+  void setPaletteMode(int32_t mode) override;
+  void setDitherMethod(int32_t method) override;
+  void setTransparentColor(int32_t color) override;
+  void setAntiAliasText(int32_t mode) override;
+  void setAntiAlias(bool shapes, int32_t textMode) override;
+  void setInterlace(bool interlace) override;
+
+  // --- colours -----------------------------------------------------------------------
+  void setColor(int32_t index, int32_t color) override;
+  void setColorTable(const int32_t* colors, int32_t count, int32_t first) override;
+  void setColorTableAt(int32_t count, const int32_t* colors, int32_t first) override;
+  int32_t getARGBColor(int32_t color) override;
+  IntArray resolveGradientStops(int32_t count, const int32_t* stops) override;
+  IntArray resolveColors(int32_t count, const int32_t* colors) override;
+  bool isOpaqueColor(int32_t color) override;
+  bool isSpecialColor(int32_t color) override;
+  int32_t halfColor(int32_t color) override;
+  int32_t adjustBrightness(int32_t color, double factor) override;
+  int32_t newDynamicColor() override;
+  bool isDynamicColor(int32_t color) override;
+  void reuseDynamicColor(int32_t color) override;
+  void releaseDynamicColor(int32_t color) override;
+  int32_t dashLineColor(int32_t color, int32_t dashPattern) override;
+  int32_t patternColor3(const int32_t* colors, int32_t width, int32_t height, int32_t startX,
+                        int32_t startY) override;
+  int32_t patternColor(IntArray colors, int32_t height, int32_t startX, int32_t startY) override;
+  int32_t patternColor2(const char* fileName, int32_t startX, int32_t startY) override;
+  int32_t gradientColor2a(const int32_t* stops, double angle, double scale, int32_t startX,
+                          int32_t startY) override;
+  int32_t gradientColor2(IntArray stops, double angle, double scale, int32_t startX,
+                         int32_t startY) override;
+  int32_t gradientColor(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t color0,
+                        int32_t color1) override;
+  int32_t linearGradientColor(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t color0,
+                              int32_t color1, bool periodic) override;
+  int32_t linearGradientColor2(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool periodic,
+                               int32_t count, const int32_t* stops) override;
+  int32_t linearGradientColor3(int32_t count, const int32_t* stops, bool periodic, double x0,
+                               double y0, double x1, double y1) override;
+  int32_t radialGradientColor(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t color0,
+                              int32_t color1, bool periodic) override;
+  int32_t radialGradientColor2(int32_t cx, int32_t cy, int32_t rx, int32_t ry, bool periodic,
+                               IntArray stops) override;
+  int32_t relativeGradientColor(int32_t count, const int32_t* stops, int32_t baseColor, int32_t x,
+                                int32_t y, double angle, double scale) override;
+  int32_t linearLightingColor(int32_t count, const int32_t* stops, int32_t baseColor, int32_t x0,
+                              int32_t y0, int32_t x1, int32_t y1) override;
+  int32_t radialLightingColor(int32_t count, const int32_t* stops, int32_t baseColor, int32_t cx,
+                              int32_t cy, int32_t rx, int32_t ry) override;
+  int32_t angleGradientColor(int32_t count, const int32_t* stops, double a, double b, double c,
+                             double d, double e, double f) override;
+  int32_t xyZoneColor(AbstractAxis* axis, double threshold, int32_t color1,
+                      int32_t color2) override;
+  int32_t scaleColor(AbstractAxis* axis, DoubleArray scale) override;
+  int32_t transformableZColor(TransformableGradient* gradient) override;
+  void setZColorTransform(int32_t color, double a, double b, double c, double f) override;
+  int32_t preciseTransformColor(int32_t color, double m0, double m1, double m2, double m3,
+                                double m4, double m5) override;
+  int32_t rectColor(int32_t color, double x0, double y0, double x1, double y1) override;
+  int32_t multiLayerColor(int32_t count, const int32_t* colors) override;
+  int32_t reduceColors(int32_t colorCount, bool greyscale) override;
+
+  // --- fonts, resources --------------------------------------------------------------
+  void setDefaultFonts(const char* normal, const char* bold, const char* italic,
+                       const char* boldItalic) override;
+  void setFontTable(int32_t index, const char* fontName) override;
+  const char* getSearchPath() override { return searchPath_.c_str(); }
+  void beginSuperPixelMode() override;
+  void setResource(const char* name, ByteBlock bytes) override;
+
+  // --- more lines and shapes ------------------------------------------------------------
+  void fillBetweenCurves(bool swap, LineObj* curveA, LineObj* curveB, int32_t c1, int32_t c2,
+                         int32_t c3, int32_t c4, int32_t xOffset, int32_t yOffset,
+                         int32_t columns, int32_t extent) override;
+  DoubleArray smoothPath(int32_t count, const double* values, bool newPath) override;
+  void polygonXY(int32_t count, const double* values, int32_t edgeColor,
+                 int32_t fillColor) override;
+  void circleSegment(int32_t cx, int32_t cy, int32_t r, int32_t fillColor, int32_t edgeColor,
+                     double start, double end, int32_t w) override;
+  void multiRoundedRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2,
+                        int32_t r3, int32_t r4, int32_t edgeLeft, int32_t edgeTop,
+                        int32_t edgeRight, int32_t edgeBottom, int32_t fillColor) override;
+
+  DrawBMP* createCanvas() override;
+  bool writeKVG(qor::ostream& out) override;
+
+  // --- for the library's own code and tests ------------------------------------------
+  // The recording; owned by the area.
+  [[nodiscard]] MetaDraw* getMetaDraw() const { return recording_; }
+  [[nodiscard]] int32_t getRefCount() const { return refCount_; }
+  // The canvas without bringing it up to date (null before the first use),
+  // and the stream position its last replay reached.
+  [[nodiscard]] DrawBMP* currentCanvas() const { return canvas_; }
+  [[nodiscard]] int32_t replayPosition() const { return replayPosition_; }
+  [[nodiscard]] const std::vector<uint32_t>& colorTable() const { return colorTable_; }
+  [[nodiscard]] int32_t dynamicColorCounter() const { return dynamicColorCounter_; }
+  [[nodiscard]] size_t colorCacheSize() const { return colorCache_.size(); }
+  [[nodiscard]] const std::vector<std::string>& fontTable() const { return fontTable_; }
+  // The bytes registered on this area under name, or (0, null).
+  [[nodiscard]] ByteBlock ownByteResource(const char* name) const;
+
+ protected:
+  ~DrawAreaImpl() override;
+
+  // The number of dynamic colour ids handed out by the area whose ids this
+  // one uses (a sub-area answers its parent's).
+  [[nodiscard]] virtual int32_t dynamicColorCount() const { return dynamicColorCounter_; }
+
+ private:
+  // One resolved colour cache entry: the key is the metal colour itself, or
+  // (factor << 32 | colour) with bit 60 set for brightness adjustments.
+  struct CachedColor {
+    uint64_t key;
+    uint32_t color;
+  };
+
+  // Helpers shared by the drawing files (defined beside their users).
+  [[nodiscard]] uint32_t argb(uint32_t color) { return static_cast<uint32_t>(getARGBColor(static_cast<int32_t>(color))); }
+  [[nodiscard]] bool sizeFits(int64_t width, int64_t height);
+  void storeSize(int32_t width, int32_t height);
+  [[nodiscard]] IntArray resolveInto(int32_t count, const int32_t* input, int32_t step);
+  void lightingToColorStops(int32_t count, const int32_t* stops, uint32_t base,
+                            std::vector<int32_t>& out) const;
+  [[nodiscard]] uint32_t resolveMetalColor(uint32_t color);
+  // A new dynamic id through the (overridable) newDynamicColor.
+  [[nodiscard]] uint32_t newDynamicId() { return static_cast<uint32_t>(newDynamicColor()); }
+  [[nodiscard]] uint32_t scaleBrightness(uint32_t color, int32_t factor) const;
+  [[nodiscard]] const CachedColor* findCached(uint64_t key) const;
+  void addCached(uint64_t key, uint32_t color);
+  void truncateCache(size_t length);
+  // The raster outputs (draw_area_output.cpp): one canvas writer into a file
+  // or into the rewound output buffer.
+  using CanvasWriter = bool (DrawBMP::*)(qor::ostream&);
+  [[nodiscard]] bool writeCanvasFile(const char* fileName, CanvasWriter writer);
+  [[nodiscard]] ByteBlock writeCanvasMemory(CanvasWriter writer);
+  void addRoundedRectPath(double x1, double y1, double x2, double y2, int32_t r1, int32_t r2,
+                          int32_t r3, int32_t r4, uint32_t color);
+  void addRingSectorPath(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+                         double a1, double a2, uint32_t startColor, uint32_t endColor,
+                         uint32_t outerColor, uint32_t innerColor);
+  void drawRingShape(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
+                     uint32_t outerColor, uint32_t innerColor, uint32_t fillColor, bool flag);
+  void drawGlare(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const int32_t radii[4],
+                 uint32_t edge, uint32_t fill, uint32_t e);
+  void drawBevel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const int32_t radii[4],
+                 int32_t effect, uint32_t e);
+
+  // Fields in the order of the object's description.
+  int32_t refCount_ = 1;
+  MetaDraw* recording_ = nullptr;
+  DrawBMP* canvas_ = nullptr;  // made with the raster canvas; null until then
+  int32_t replayPosition_ = 0;
+  std::vector<uint32_t> resolution_;  // reusable buffer of resolved colours
+  std::vector<double> pathBuffer_;
+  std::vector<DrawArea*> registeredImages_;  // one reference each
+  std::map<std::string, DrawArea*> imageResources_;  // one reference each
+  std::map<std::string, ByteBlock> byteResources_;   // the caller's bytes
+  qor::ostrstream outputBuffer_;
+  int32_t width_ = 1;
+  int32_t height_ = 1;
+  int32_t savedDynamicColorCounter_ = 0;
+  int32_t savedColorCacheLength_ = 0;
+  int32_t layerMark_ = -1;
+  int32_t clipLeft_ = 0;
+  int32_t clipTop_ = 0;
+  int32_t clipRight_ = 0;
+  int32_t clipBottom_ = 0;
+  bool interlace_ = false;
+  uint32_t transparentColor_ = 0xFF000000u;
+  int32_t textAntiAlias_ = 2;
+  bool shapeAntiAlias_ = true;
+  int32_t paletteMode_ = 0;
+  int32_t ditherMethod_ = 0;
+  std::vector<uint32_t> colorTable_;
+  int32_t dynamicColorCounter_ = 0;
+  int32_t reservedDynamicIndex_ = -1;
+  // The cache in the order of its entries (the dynamic layer cuts it back to
+  // a length) and an index from key to the first entry with that key, so that
+  // thousands of distinct brightness or metal colours stay a constant-time
+  // lookup each.
+  std::vector<CachedColor> colorCache_;
+  std::unordered_map<uint64_t, size_t> colorCacheIndex_;
+  std::string searchPath_;
+  std::vector<std::string> fontTable_;
+  std::vector<std::pair<std::string, ImageResource*>> namedObjects_;  // one reference each
+};
+
+}  // namespace zd

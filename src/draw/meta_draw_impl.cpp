@@ -1,0 +1,420 @@
+#include "draw/meta_draw_impl.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/serial.h"
+#include "draw/draw_area.h"
+#include "draw/draw_bmp.h"
+#include "draw/glyph_container.h"
+
+namespace zd {
+
+namespace {
+
+// Values from 0xFF800000 up mean something of their own wherever a word may
+// be read as a colour (dynamic colour ids share the raster canvas's id table
+// with symbol ids), so serial numbers that wrapped into that range are
+// skipped.
+constexpr uint32_t kFirstSpecialValue = 0xFF800000u;
+
+uint32_t takeRecordingId() {
+  for (;;) {
+    const auto id = static_cast<uint32_t>(nextSerialId());
+    if (id < kFirstSpecialValue) return id;
+  }
+}
+
+// A style value of the pending-line list back as a word: floor(v + 0.5),
+// kept inside 32 bits (the values come from 32-bit words, so this only
+// guards the conversion).
+int32_t styleWord(double v) {
+  const double r = std::floor(v + 0.5);
+  if (!(r >= -2147483648.0)) return INT32_MIN;
+  if (r > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+// MetaDraw - object ---------------------------------------------------------
+
+MetaDrawImpl::MetaDrawImpl(DrawArea* owner)
+    : id_(takeRecordingId()), owner_(owner), shapeImpl_(this) {
+  shape_ = &shapeImpl_;
+  pending_.recording = this;
+  scratchText.resize(64);
+}
+
+MetaDrawImpl::~MetaDrawImpl() {
+  outputOptions_.clear();
+  std::vector<int32_t>().swap(registeredIds_);
+  // Brushes first: a brush may hold colours whose objects the registry keeps.
+  std::map<int32_t, MetaBrush*> brushes;
+  brushes.swap(brushes_);
+  for (auto& [id, brush] : brushes)
+    if (brush) brush->release();
+  std::map<int32_t, RegistryEntry> objects;
+  objects.swap(objects_);
+  for (auto& [id, entry] : objects) releaseEntry(entry);
+  stream_.release();
+  shapeImpl_.release();
+}
+
+void MetaDrawImpl::setSubDrawMode(MetaDraw* parent) {
+  auto* p = static_cast<MetaDrawImpl*>(parent);
+  // A parent chain that came back here would make every colour resolution
+  // and option lookup loop for ever.
+  for (MetaDrawImpl* r = p; r; r = r->parent_)
+    if (r == this) return;
+  parent_ = p;
+  if (p) record<Op::SetSubDrawMode>();
+}
+
+MetaDrawImpl* MetaDrawImpl::root() {
+  MetaDrawImpl* r = this;
+  while (r->parent_) r = r->parent_;
+  return r;
+}
+
+// MetaDraw - framing ----------------------------------------------------------
+
+bool MetaDrawImpl::beginRecord(Op op, int64_t argWords) {
+  if (!isColorRecord(op) && op != Op::InitDynamicLayer) flushPendingLines();
+  return stream_.begin(opcodeOf(op), argWords);
+}
+
+int32_t MetaDrawImpl::closeForReading() {
+  flushPendingLines();
+  stream_.close();
+  return stream_.end();
+}
+
+int32_t MetaDrawImpl::freeze() {
+  // Segments still pending belong to what is frozen: written out here they
+  // stand before the mark and reach every output.
+  flushPendingLines();
+  return stream_.freeze();
+}
+
+// MetaDraw - pending lines ------------------------------------------------------
+
+void MetaDrawImpl::polylineSegment(uint32_t color, int32_t width, double x0, double y0, double x1,
+                                   double y1) {
+  const uint32_t c = resolveColor(color);
+  // A NaN compares unequal, so it always starts a new run.
+  if (!(x0 == pending_.lastX && y0 == pending_.lastY)) flushPendingLines();
+  if (pending_.entries.empty()) {
+    // An open run records its start twice; readers tell it from a closed one
+    // by the two equal first points.
+    addPendingPoint(0, width, x0, y0);
+    addPendingPoint(0, width, x0, y0);
+  }
+  addPendingPoint(c, width, x1, y1);
+}
+
+void MetaDrawImpl::closePolyline(int32_t width, double x0, double y0, double x1, double y1) {
+  flushPendingLines();
+  addPendingPoint(0, width, x0, y0);
+  addPendingPoint(0, width, x1, y1);
+}
+
+void MetaDrawImpl::endPolyline() { flushPendingLines(); }
+
+void MetaDrawImpl::addPendingPoint(uint32_t color, int32_t width, double x, double y) {
+  PendingLines& p = pending_;
+  bool restyled = false;
+  if (p.entries.size() == 3) {
+    // A style and the two points that only start a run: the run takes the
+    // colour of its first real segment.
+    p.entries[0].a = static_cast<int32_t>(color);
+    p.color = color;
+    restyled = true;
+  }
+  if (p.entries.empty() || (!restyled && color != p.color) || width != p.width) {
+    p.mixed = !p.entries.empty();
+    p.entries.push_back({false, static_cast<double>(static_cast<int32_t>(color)),
+                         static_cast<double>(width)});
+    p.color = color;
+    p.width = width;
+  }
+  p.entries.push_back({true, x, y});
+  p.lastX = x;
+  p.lastY = y;
+}
+
+void MetaDrawImpl::flushPendingLines() {
+  PendingLines& p = pending_;
+  if (p.busy) return;
+  p.busy = true;
+  const auto n = static_cast<int64_t>(p.entries.size());
+  if (n >= 4) {
+    if (p.mixed) {
+      int64_t words = 0;
+      for (const PendingEntry& e : p.entries) words += e.isPoint ? 5 : 3;
+      if (beginRecord(Op::MultiLine, words)) {
+        WordBuffer& w = stream_.body();
+        for (const PendingEntry& e : p.entries) {
+          if (e.isPoint) {
+            w.put(1);
+            w.putDouble(e.a);
+            w.putDouble(e.b);
+          } else {
+            w.put(0);
+            w.putInt(styleWord(e.a));
+            w.putInt(styleWord(e.b));
+          }
+        }
+      }
+    } else {
+      const int64_t doubles = 2 * (n - 1);
+      // Colour, width, the count and the doubles. A run too long for the
+      // stream is dropped whole; its count could not be written.
+      if (beginRecord(Op::PolyLine, 3 + 2 * doubles)) {
+        WordBuffer& w = stream_.body();
+        w.put(p.color);
+        w.putInt(p.width);
+        w.putInt(static_cast<int32_t>(doubles));
+        for (size_t i = 1; i < p.entries.size(); ++i) {
+          w.putDouble(p.entries[i].a);
+          w.putDouble(p.entries[i].b);
+        }
+      }
+    }
+  }
+  // The entries go; the last point, the style in force and mixed stay, so
+  // that a segment continuing the run starts a new record of the same style.
+  p.entries.clear();
+  p.busy = false;
+}
+
+// MetaDraw - colours ------------------------------------------------------------
+
+uint32_t MetaDrawImpl::lookupColor(uint32_t color) {
+  if (!owner_) return color == 0xFFFFFFFFu ? 0xFF000000u : color;
+  return static_cast<uint32_t>(owner_->getARGBColor(static_cast<int32_t>(color)));
+}
+
+uint32_t MetaDrawImpl::resolveColor(uint32_t color) {
+  const uint32_t c = lookupColor(color);
+  // Brushes resolve their own colours, which may realise further brushes;
+  // past eleven levels (a chain, or a brush that depends on itself) the
+  // colour is used without realisation.
+  if (realiseDepth_ > 10) return c;
+  ++realiseDepth_;
+  if (MetaBrush* brush = findBrush(static_cast<int32_t>(c))) brush->realise(root());
+  --realiseDepth_;
+  return c;
+}
+
+MetaDrawImpl::MetaBrush* MetaDrawImpl::findBrush(int32_t id) const {
+  for (const MetaDrawImpl* r = this; r; r = r->parent_) {
+    if (r->brushes_.empty()) continue;
+    const auto found = r->brushes_.find(id);
+    if (found != r->brushes_.end() && found->second) return found->second;
+  }
+  return nullptr;
+}
+
+void MetaDrawImpl::storeBrush(int32_t id, MetaBrush* brush) {
+  if (!brush) {
+    eraseBrush(id);
+    return;
+  }
+  auto [it, inserted] = brushes_.try_emplace(id, brush);
+  if (inserted) return;
+  MetaBrush* old = it->second;
+  it->second = brush;
+  // The old brush may be the one asking (a brush that replaces itself).
+  if (old && old != brush) old->release();
+}
+
+void MetaDrawImpl::eraseBrush(int32_t id) {
+  const auto found = brushes_.find(id);
+  if (found == brushes_.end()) return;
+  MetaBrush* brush = found->second;
+  brushes_.erase(found);
+  if (brush) brush->release();
+}
+
+// MetaDraw - registry -------------------------------------------------------------
+
+const MetaDrawImpl::RegistryEntry* MetaDrawImpl::findObject(int32_t id, ObjectKind kind) const {
+  const auto found = objects_.find(id);
+  if (found == objects_.end() || found->second.kind != kind) return nullptr;
+  return &found->second;
+}
+
+int32_t MetaDrawImpl::newObjectId() const {
+  // Serial numbers are 64 bits, ids 32: after a wrap the low half may name an
+  // object still registered, so such numbers are passed over.
+  for (;;) {
+    const auto id = static_cast<uint32_t>(nextSerialId());
+    if (id >= kFirstSpecialValue) continue;
+    if (objects_.count(static_cast<int32_t>(id)) == 0) return static_cast<int32_t>(id);
+  }
+}
+
+int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t count) {
+  const int32_t id = newObjectId();
+  objects_[id] = RegistryEntry{kind, object, count};
+  registeredIds_.push_back(id);
+  return id;
+}
+
+void MetaDrawImpl::releaseEntry(const RegistryEntry& entry) {
+  switch (entry.kind) {
+    case ObjectKind::Symbol:
+      if (entry.count == 1) {
+        if (DrawArea* surface = static_cast<MetaDrawImpl*>(entry.object)->owner())
+          surface->release();
+      }
+      break;
+    case ObjectKind::Pixels:
+      break;
+    case ObjectKind::ImageBytes:
+      std::free(entry.object);
+      break;
+    case ObjectKind::Glyphs:
+      static_cast<GlyphContainer*>(entry.object)->release();
+      break;
+  }
+}
+
+void MetaDrawImpl::unregisterLast(int32_t id) {
+  const auto found = objects_.find(id);
+  if (found != objects_.end()) {
+    const RegistryEntry entry = found->second;
+    objects_.erase(found);
+    releaseEntry(entry);
+  }
+  if (!registeredIds_.empty() && registeredIds_.back() == id) registeredIds_.pop_back();
+}
+
+int32_t MetaDrawImpl::enterSymbol(MetaDraw* source) {
+  if (!source) return -1;
+  auto* nested = static_cast<MetaDrawImpl*>(source);
+  auto id = static_cast<int32_t>(nested->getId());
+  const auto found = objects_.find(id);
+  if (found != objects_.end()) {
+    if (found->second.kind == ObjectKind::Symbol && found->second.object == nested) return id;
+    // The recording's id names another object here (serial numbers wrapped):
+    // the symbol may stand under an id of its own already, else it gets one.
+    for (const auto& [k, entry] : objects_)
+      if (entry.kind == ObjectKind::Symbol && entry.object == nested) return k;
+    id = newObjectId();
+  }
+  if (!record<Op::DefineSymbol>(id)) return -1;
+  // The symbol keeps its surface alive, so that the caller may release the
+  // source at once. A recording of the same surface (merged into itself, or
+  // into a temporary recording of its owner) needs no reference, and holding
+  // one would keep the surface alive for ever.
+  DrawArea* surface = nested->owner();
+  const bool holds = surface && surface != owner_;
+  if (holds) surface->addRef();
+  objects_[id] = RegistryEntry{ObjectKind::Symbol, nested, holds ? 1 : 0};
+  registeredIds_.push_back(id);
+  return id;
+}
+
+// MetaDraw - images and owner services --------------------------------------------
+
+void MetaDrawImpl::loadStream(uint32_t length, char* bytes, int32_t imageType, int32_t width,
+                              int32_t height) {
+  if (!bytes) length = 0;
+  // The registry keeps lengths in 32 signed bits; longer bytes cannot be
+  // described and are refused (the recording owns them, so they are freed).
+  if (length > 0x7FFFFFFFu) {
+    std::free(bytes);
+    return;
+  }
+  const int32_t id = registerObject(ObjectKind::ImageBytes, bytes, static_cast<int32_t>(length));
+  if (!record<Op::LoadStream>(id, imageType, width, height)) unregisterLast(id);
+}
+
+ByteBlock MetaDrawImpl::readImageBytes(const char*) {
+  // The owner's image reading is not part of its interface yet.
+  return {};
+}
+
+DrawArea* MetaDrawImpl::loadImageArea(const char*) {
+  // The owner's image loading is not part of its interface yet.
+  return nullptr;
+}
+
+DrawBMP* MetaDrawImpl::getOwnerCanvas() { return owner_ ? owner_->getCanvas() : nullptr; }
+
+// MetaDraw - replays and documents ---------------------------------------------------
+// The vector devices plug in here; until they exist a recording yields no
+// vector device and writes no SVG or PDF document.
+
+DrawSVG* MetaDrawImpl::createSVG(DrawSVG*) { return nullptr; }
+DrawPDF* MetaDrawImpl::createPDF(DrawPDF*) { return nullptr; }
+bool MetaDrawImpl::writeSVG(qor::ostream&) { return false; }
+bool MetaDrawImpl::writePDF(qor::ostream&) { return false; }
+
+// MetaDraw - output options ------------------------------------------------------------
+
+const char* MetaDrawImpl::getOutputOption(const char* name) const {
+  if (parent_) return parent_->getOutputOption(name);
+  if (optionSource_) return optionSource_->getOutputOption(name);
+  return outputOptions_.getOutputOption(name);
+}
+
+double MetaDrawImpl::getOutputOptionNumber(const char* name, double defaultValue) const {
+  return OutputOptions::number(getOutputOption(name), defaultValue);
+}
+
+double MetaDrawImpl::getOutputOptionPositive(const char* name, double defaultValue) const {
+  return OutputOptions::positive(getOutputOption(name), defaultValue);
+}
+
+void MetaDrawImpl::setOutputOptions(const char* options) { outputOptions_.setOutputOptions(options); }
+
+MetaDraw* MetaDrawImpl::setOptionSource(MetaDraw* source) {
+  MetaDraw* previous = optionSource_;
+  // A lookup follows the parent, else the option source; a chain that came
+  // back here would never end, so such a source is not taken.
+  for (auto* r = static_cast<MetaDrawImpl*>(source); r;
+       r = r->parent_ ? r->parent_ : static_cast<MetaDrawImpl*>(r->optionSource_))
+    if (r == this) return previous;
+  optionSource_ = source;
+  return previous;
+}
+
+// MetaDraw - marks ------------------------------------------------------------------------
+
+void MetaDrawImpl::beginSuperPixelMode() { record<Op::BeginSuperPixelMode>(); }
+
+int32_t MetaDrawImpl::initDynamicLayer() {
+  // Segments drawn before the mark belong before it; left pending they would
+  // be written after the InitDynamicLayer record and dropped with the layer.
+  flushPendingLines();
+  dynamicLayerMark_ = stream_.writePosition();
+  registeredAtMark_ = static_cast<int32_t>(registeredIds_.size());
+  record<Op::InitDynamicLayer>();
+  return dynamicLayerMark_;
+}
+
+int32_t MetaDrawImpl::removeDynamicLayer(DrawBMP* canvas) {
+  if (dynamicLayerMark_ < 0) return 0;
+  const bool restored = canvas ? canvas->restoreDynamicLayer() : false;
+  stream_.truncate(stream_.isFrozen() ? stream_.overwriteMark() : dynamicLayerMark_);
+  const auto keep = static_cast<size_t>(registeredAtMark_);
+  for (size_t i = registeredIds_.size(); i > keep; --i) {
+    const int32_t id = registeredIds_[i - 1];
+    const auto found = objects_.find(id);
+    if (found != objects_.end()) {
+      const RegistryEntry entry = found->second;
+      objects_.erase(found);
+      releaseEntry(entry);
+    }
+    if (restored) canvas->removeDynamicColor(id);
+  }
+  if (registeredIds_.size() > keep) registeredIds_.resize(keep);
+  const int32_t mark = dynamicLayerMark_;
+  dynamicLayerMark_ = -1;
+  return mark;
+}
+
+}  // namespace zd

@@ -1,0 +1,240 @@
+// The drawing records: what each drawing operation of the recording resolves,
+// chooses and registers before it writes its record, the path builder, and
+// the band between two curves.
+#include <cmath>
+#include <vector>
+
+#include "draw/band_between_curves.h"
+#include "draw/draw_area.h"
+#include "draw/glyph_container.h"
+#include "draw/line_obj.h"
+#include "draw/meta_draw_impl.h"
+
+namespace zd {
+
+// MetaDraw - surface records --------------------------------------------------
+
+void MetaDrawImpl::setSize(int32_t width, int32_t height, uint32_t bgColor) {
+  // A relative brush realised by the background reads the new size.
+  resolutionWidth_ = width;
+  resolutionHeight_ = height;
+  const uint32_t c = resolveColor(bgColor);
+  resolutionWidth_ = -1;
+  resolutionHeight_ = -1;
+  record<Op::SetSize>(width, height, c);
+}
+
+void MetaDrawImpl::resize(int32_t width, int32_t height) { record<Op::Resize>(width, height); }
+
+void MetaDrawImpl::affineTransform(uint32_t bgColor, int32_t filter, double a, double b, double c,
+                                   double d, double e, double f, double blur) {
+  record<Op::AffineTransform>(a, b, c, d, e, f, bgColor, filter, blur);
+}
+
+void MetaDrawImpl::setClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  record<Op::SetClipRect>(left, top, right, bottom);
+}
+
+void MetaDrawImpl::setBgColor(uint32_t color) { record<Op::SetBgColor>(resolveColor(color)); }
+
+void MetaDrawImpl::setBgRoundedClip(int32_t r0, int32_t r1, int32_t r2, int32_t r3,
+                                    uint32_t color) {
+  record<Op::SetBgRoundedClip>(r0, r1, r2, r3, resolveColor(color));
+}
+
+void MetaDrawImpl::setBgDropShadow(uint32_t shadowColor, int32_t offsetX, int32_t offsetY,
+                                   int32_t blurRadius, uint32_t outerColor) {
+  // The shadow colour reaches the record as given; the letters call it an
+  // integer.
+  record<Op::SetBgDropShadow>(static_cast<int32_t>(shadowColor), offsetX, offsetY, blurRadius,
+                              resolveColor(outerColor));
+}
+
+// MetaDraw - merges -------------------------------------------------------------
+
+void MetaDrawImpl::mergeWithScaling(MetaDraw* source, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t transparency) {
+  const int32_t id = enterSymbol(source);
+  if (id < 0) return;
+  record<Op::MergeWithScaling>(id, x, y, width, height, transparency);
+}
+
+void MetaDrawImpl::mergeWithRotation(MetaDraw* source, double x, double y, double angle) {
+  const int32_t id = enterSymbol(source);
+  if (id < 0) return;
+  record<Op::MergeWithRotation>(id, x, y, angle);
+}
+
+void MetaDrawImpl::mergeBitMap(int32_t count, const uint32_t* pixels, int32_t width, int32_t x,
+                               int32_t y) {
+  // The pixels stay the caller's. Without pixels there is nothing to count,
+  // so a replay never reads through a null or negative-length array.
+  if (!pixels || count < 0) {
+    pixels = nullptr;
+    count = 0;
+  }
+  const int32_t id =
+      registerObject(ObjectKind::Pixels, const_cast<uint32_t*>(pixels), count);
+  if (!record<Op::MergeBitMap>(id, width, x, y)) unregisterLast(id);
+}
+
+// MetaDraw - lines and shapes -------------------------------------------------------
+
+void MetaDrawImpl::line(uint32_t color, int32_t width, double x0, double y0, double x1,
+                        double y1) {
+  record<Op::Line>(x0, y0, x1, y1, resolveColor(color), width);
+}
+
+void MetaDrawImpl::multiRoundedRect(double x0, double y0, double x1, double y1, int32_t r0,
+                                    int32_t r1, int32_t r2, int32_t r3, uint32_t edge0,
+                                    uint32_t edge1, uint32_t edge2, uint32_t edge3,
+                                    uint32_t fillColor) {
+  const uint32_t e0 = resolveColor(edge0);
+  const uint32_t e1 = resolveColor(edge1);
+  const uint32_t e2 = resolveColor(edge2);
+  const uint32_t e3 = resolveColor(edge3);
+  const uint32_t fill = resolveColor(fillColor);
+  if (r0 == r1 && r0 == r2 && r0 == r3 && e0 == e1 && e0 == e2 && e0 == e3) {
+    record<Op::RoundedRect>(x0, y0, x1, y1, r0, e0, fill);
+    return;
+  }
+  record<Op::MultiRoundedRect>(x0, y0, x1, y1, r0, r1, r2, r3, e0, e1, e2, e3, fill);
+}
+
+void MetaDrawImpl::polygon(DoubleArray x, DoubleArray y, uint32_t edgeColor, uint32_t fillColor) {
+  const uint32_t edge = resolveColor(edgeColor);
+  const uint32_t fill = resolveColor(fillColor);
+  record<Op::Polygon>(edge, fill, x, y);
+}
+
+void MetaDrawImpl::exactPolygon(DoubleArray x, DoubleArray y, uint32_t color) {
+  record<Op::ExactPolygon>(resolveColor(color), x, y);
+}
+
+void MetaDrawImpl::gouraudShadedTriangle(uint32_t color, double x0, double y0, double k0,
+                                         double x1, double y1, double k1, double x2, double y2,
+                                         double k2) {
+  record<Op::GouraudShadedTriangle>(x0, y0, k0, x1, y1, k1, x2, y2, k2, resolveColor(color));
+}
+
+void MetaDrawImpl::commitSuperPixels() { record<Op::CommitSuperPixels>(); }
+
+// MetaDraw - text ----------------------------------------------------------------------
+
+void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
+                        uint32_t color) {
+  if (!glyphs || from >= to) return;
+  // A range outside the container would have every replay read past its
+  // glyphs; it is refused.
+  if (from < 0 || to > glyphs->getGlyphCount()) return;
+  const uint32_t c = resolveColor(color);
+  // Runs of glyphs share colours: resolve each colour once per change.
+  uint32_t lastMet = color;
+  uint32_t lastResolved = c;
+  for (int32_t i = from; i < to; ++i) {
+    GlyphRecord* glyph = glyphs->getGlyph(i);
+    if (!glyph || glyph->color == 0xFFFFFFFFu) continue;
+    if (glyph->color != lastMet) {
+      lastMet = glyph->color;
+      lastResolved = resolveColor(lastMet);
+    }
+    glyph->color = lastResolved;
+  }
+  glyphs->addRef();
+  const int32_t id = registerObject(ObjectKind::Glyphs, glyphs, 0);
+  if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);
+}
+
+// MetaDraw - path builder ----------------------------------------------------------------
+
+void MetaShapeImpl::addLineEdge(uint32_t color, int32_t flag, double x0, double y0, double x1,
+                                double y1) {
+  const uint32_t c = recording_->resolveColor(color);
+  if (!words_.reserve(11)) return;
+  words_.put(0);
+  for (double v : {x0, y0, x1, y1}) words_.putDouble(v);
+  words_.put(c);
+  words_.putInt(flag);
+}
+
+void MetaShapeImpl::addArcEdge(uint32_t color, double a0, double a1, double a2, double a3,
+                               double a4, double a5, double a6, double a7) {
+  const uint32_t c = recording_->resolveColor(color);
+  if (!words_.reserve(18)) return;
+  words_.put(1);
+  for (double v : {a0, a1, a2, a3, a4, a5, a6, a7}) words_.putDouble(v);
+  words_.put(c);
+}
+
+void MetaShapeImpl::addArc2Edge(uint32_t color, int32_t flag, double a0, double a1, double a2,
+                                double a3, double a4, double a5, double a6, double a7, double a8,
+                                double a9) {
+  const uint32_t c = recording_->resolveColor(color);
+  if (!words_.reserve(23)) return;
+  words_.put(2);
+  for (double v : {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9}) words_.putDouble(v);
+  words_.put(c);
+  words_.putInt(flag);
+}
+
+void MetaShapeImpl::drawShape(MetaDraw* target, uint32_t color, int32_t flag1, int32_t flag2) {
+  if (!target) return;
+  auto* t = static_cast<MetaDrawImpl*>(target);
+  const uint32_t c = t->resolveColor(color);
+  const int32_t n = words_.position();
+  if (!t->beginRecord(Op::Shape, 3 + int64_t{n})) return;
+  WordBuffer& w = t->stream().body();
+  w.put(c);
+  w.put(static_cast<uint32_t>(flag1) & 0xFFu);
+  w.put(static_cast<uint32_t>(flag2) & 0xFFu);
+  w.putWords(words_.data(), n);
+}
+
+// MetaDraw - band between two curves ---------------------------------------------------------
+
+namespace {
+
+bool hasValue(double v) { return v != MissingValue && std::isfinite(v); }
+
+}  // namespace
+
+void MetaDrawImpl::fillBetweenCurves(bool swap, LineObj* curveA, LineObj* curveB, uint32_t c1,
+                                     uint32_t c2, uint32_t c3, uint32_t c4, int32_t xOffset,
+                                     int32_t yOffset, int32_t columns, int32_t extent) {
+  c1 = resolveColor(c1);
+  c2 = resolveColor(c2);
+  // No surface has more columns than pixels; a larger count is no band.
+  if (columns < 1 || !curveA || !curveB || columns > kMaxAreaPixels) return;
+  const auto n = static_cast<size_t>(columns);
+  std::vector<double> a(n), b(n);
+  std::vector<uint32_t> colour(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto position = static_cast<double>(i);
+    a[i] = curveA->valueAt(position);
+    b[i] = curveB->valueAt(position);
+    // A comparison with NaN counts as below; such a column has no colour of
+    // use, since it is invalid.
+    const bool below = !(b[i] >= a[i]);
+    if (curveA->columnFlag() || curveB->columnFlag())
+      colour[i] = below ? c4 : c3;
+    else
+      colour[i] = below ? c2 : c1;
+  }
+  auto band = [&](size_t s, size_t e) {
+    fillBand(*this, swap, static_cast<int32_t>(s), static_cast<int32_t>(e), a.data(), b.data(),
+             columns, colour[e - 1], xOffset, yOffset, extent);
+  };
+  size_t s = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!hasValue(a[i]) || !hasValue(b[i])) {
+      if (s < i) band(s, i);
+      s = i + 1;
+    } else if (i > 0 && colour[i] != colour[i - 1]) {
+      if (s < i) band(s, i);
+      s = i;
+    }
+  }
+  if (s < n) band(s, n);
+}
+
+}  // namespace zd

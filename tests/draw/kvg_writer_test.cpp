@@ -1,0 +1,568 @@
+#include "draw/kvg_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/stream.h"
+#include "draw/glyph_container.h"
+#include "draw/meta_draw_impl.h"
+
+namespace zd {
+namespace {
+
+std::string textOf(qor::ostrstream& out) {
+  return out.size() > 0 ? std::string(out.start(), static_cast<size_t>(out.size())) : std::string();
+}
+
+std::string dumpOf(MetaDrawImpl& rec) {
+  qor::ostrstream out;
+  rec.dump(out);
+  EXPECT_FALSE(out.failed());
+  return textOf(out);
+}
+
+template <class F>
+std::string printed(F&& write) {
+  qor::ostrstream out;
+  write(out);
+  return textOf(out);
+}
+
+std::unique_ptr<MetaDrawImpl> newRecording() { return std::make_unique<MetaDrawImpl>(nullptr); }
+
+// A record written word by word, whatever its opcode and words.
+void rawRecord(MetaDrawImpl& rec, uint32_t opcode, std::initializer_list<uint32_t> words) {
+  ASSERT_TRUE(rec.stream().begin(opcode, static_cast<int64_t>(words.size())));
+  for (uint32_t w : words) rec.stream().body().put(w);
+}
+
+uint32_t high(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return static_cast<uint32_t>(bits >> 32);
+}
+uint32_t low(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return static_cast<uint32_t>(bits);
+}
+
+// Glyphs of a text, one per character, reference counted as the recorder
+// expects; the test holds the first reference.
+class TestGlyphs final : public GlyphContainer {
+ public:
+  explicit TestGlyphs(const std::u32string& text) {
+    for (char32_t c : text) {
+      GlyphRecord g;
+      g.character = static_cast<uint32_t>(c);
+      glyphs_.push_back(g);
+    }
+  }
+  void addRef() override { ++refs_; }
+  void release() override {
+    if (--refs_ == 0) delete this;
+  }
+  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
+  int32_t getTag() override { return 0; }
+  void setTag(int32_t) override {}
+  GlyphRecord* getGlyph(int32_t i) override { return &glyphs_[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() override { return static_cast<int32_t>(glyphs_.size()); }
+  [[nodiscard]] int32_t refs() const { return refs_; }
+
+ private:
+  ~TestGlyphs() override = default;
+  std::vector<GlyphRecord> glyphs_;
+  int32_t refs_ = 1;
+};
+
+// --- values ---------------------------------------------------------------------
+
+TEST(KvgWriterTest, ColoursByName) {
+  const struct {
+    uint32_t color;
+    const char* text;
+  } cases[] = {
+      {0xFF000000u, "Chart.Transparent"},     {0xFFFF0000u, "Chart.BackgroundColor"},
+      {0xFFFF0001u, "Chart.LineColor"},       {0xFFFF0002u, "Chart.TextColor"},
+      {0xFFFF0003u, "Chart.DataColor + -5"},  {0xFFFF0004u, "Chart.ContextColor0"},
+      {0xFFFF0005u, "Chart.ContextColor1"},   {0xFFFF0006u, "Chart.ContextColor2"},
+      {0xFFFF0007u, "Chart.SameAsMainColor"}, {0xFFFF0008u, "Chart.DataColor + 0"},
+      {0xFFFF0009u, "Chart.DataColor + 1"},   {0xFFFF7FFFu, "Chart.DataColor + 32759"},
+      {0xFFFF8000u, "0xffff8000"},            {0xFFFFFFFFu, "0xffffffff"},
+      {0xFFFE0003u, "0xfffe0003"},            {0x00FFFFFFu, "0xffffff"},
+      {0x00000000u, "0x000000"},              {0x000ABCDEu, "0x0abcde"},
+      {0x80FF0000u, "0x80ff0000"},            {0xFF800000u, "0xff800000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptColor(o, c.color); }), c.text)
+        << std::hex << c.color;
+}
+
+TEST(KvgWriterTest, DoublesWithTwentyDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.10000000000000000555"}, {1.0, "1"}, {-2.5, "-2.5"},
+      {1e300, "1.0000000000000000525e+300"}, {0.0, "0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptDouble(o, c.value); }), c.text);
+}
+
+TEST(KvgWriterTest, WideTextEscapesAndUtf8) {
+  const uint32_t text[] = {'a', '"', '\n', '\t', 0x1F, ' ', 0x7F, 0xE9, 0x7FF, 0x800, 0x20AC,
+                           0xFFFF, 0x1F600, 0};
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, text); }),
+            "\"a\\\"\\n\\x09\\x1f \x7f\xc3\xa9\xdf\xbf\xe0\xa0\x80\xe2\x82\xac\xef\xbf\xbf"
+            "\xef\x98\x80\"");
+  // The text ends at its first 0, also inside a counted run.
+  const uint32_t cut[] = {'x', 0, 'y'};
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, cut, 3); }), "\"x\"");
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, text, 1); }), "\"a\"");
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, nullptr); }), "null");
+}
+
+TEST(KvgWriterTest, NarrowTextKeepsBytes) {
+  const char bytes[] = "q\"\n\x01\xc3\xa9\0z";
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptBytes(o, bytes, sizeof bytes - 1); }),
+            "\"q\\\"\\n\\x01\xc3\xa9\"");
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptBytes(o, nullptr, 0); }), "null");
+}
+
+// --- records --------------------------------------------------------------------
+
+struct RecordCase {
+  const char* what;
+  std::function<void(MetaDrawImpl&)> draw;
+  std::string expected;
+};
+
+TEST(KvgWriterTest, DrawingRecords) {
+  const double xs[] = {1, 2};
+  const double ys[] = {3};
+  const std::vector<RecordCase> cases = {
+      {"empty", [](MetaDrawImpl&) {}, ""},
+      {"setSize", [](MetaDrawImpl& r) { r.setSize(300, 200, 0x00FFFFFF); },
+       "SetSize(300, 200, 0xffffff)\n"},
+      {"resize", [](MetaDrawImpl& r) { r.resize(10, -20); }, "Resize(10, -20)\n"},
+      {"affineTransform",
+       [](MetaDrawImpl& r) { r.affineTransform(0xFFFF0000u, 1, 1, 0, 0, 1, 0.5, -2, 0.1); },
+       "AffineTransform(1, 0, 0, 1, 0.5, -2, Chart.BackgroundColor, 1, 0.10000000000000000555)\n"},
+      {"setClipRect", [](MetaDrawImpl& r) { r.setClipRect(1, 2, 3, 4); },
+       "SetClipRect(1, 2, 3, 4)\n"},
+      {"setBgColor", [](MetaDrawImpl& r) { r.setBgColor(0xFFFF0009u); },
+       "SetBgColor(Chart.DataColor + 1)\n"},
+      {"setBgRoundedClip", [](MetaDrawImpl& r) { r.setBgRoundedClip(1, 2, 3, 4, 0xFFFF0005u); },
+       "SetBgRoundedClip(1, 2, 3, 4, Chart.ContextColor1)\n"},
+      // The shadow colour is an integer argument: it prints in decimal.
+      {"setBgDropShadow",
+       [](MetaDrawImpl& r) { r.setBgDropShadow(0xFFFF0001u, 3, -4, 5, 0xFF000000u); },
+       "SetBgDropShadow(-65535, 3, -4, 5, Chart.Transparent)\n"},
+      {"line", [](MetaDrawImpl& r) { r.line(0x123456, 2, 0, 1.5, 10, 20); },
+       "Line(0, 1.5, 10, 20, 0x123456, 2)\n"},
+      {"polyline",
+       [](MetaDrawImpl& r) {
+         r.polylineSegment(0xFF0000, 2, 1, 2, 3, 4);
+         r.endPolyline();
+       },
+       "PolyLine(0xff0000, 2, [1, 2, 1, 2, 3, 4])\n"},
+      // Segments still pending are part of what the dump reads.
+      {"pending polyline", [](MetaDrawImpl& r) { r.polylineSegment(0x1, 1, 0, 0, 5, 5); },
+       "PolyLine(0x000001, 1, [0, 0, 0, 0, 5, 5])\n"},
+      {"multiline",
+       [](MetaDrawImpl& r) {
+         r.polylineSegment(0xFF0000, 1, 0, 0, 1, 1);
+         r.polylineSegment(0x00FF00, 3, 1, 1, 2, 2);
+         r.endPolyline();
+       },
+       "MultiLine(style, 0xff0000, 1, coor, 0, 0, coor, 0, 0, coor, 1, 1, style, 0x00ff00, 3, "
+       "coor, 2, 2)\n"},
+      {"roundedRect",
+       [](MetaDrawImpl& r) {
+         r.multiRoundedRect(0, 0, 10, 10, 3, 3, 3, 3, 1, 1, 1, 1, 0xFFFE0003u);
+       },
+       "RoundedRect(0, 0, 10, 10, 3, 0x000001, 0xfffe0003)\n"},
+      {"multiRoundedRect",
+       [](MetaDrawImpl& r) { r.multiRoundedRect(0, 0, 10, 10, 1, 2, 3, 4, 1, 2, 3, 4, 5); },
+       "MultiRoundedRect(0, 0, 10, 10, 1, 2, 3, 4, 0x000001, 0x000002, 0x000003, 0x000004, "
+       "0x000005)\n"},
+      {"polygon",
+       [&](MetaDrawImpl& r) {
+         r.polygon(DoubleArray(2, xs), DoubleArray(1, ys), 0xFFFF0002u, 0xFFFF0007u);
+       },
+       "Polygon(Chart.TextColor, Chart.SameAsMainColor, [1, 2], [3])\n"},
+      {"exactPolygon", [](MetaDrawImpl& r) { r.exactPolygon({}, {}, 0xFFFF0003u); },
+       "ExactPolygon(Chart.DataColor + -5, [], [])\n"},
+      {"gouraudShadedTriangle",
+       [](MetaDrawImpl& r) { r.gouraudShadedTriangle(0xFFFF8000u, 1, 2, 3, 4, 5, 6, 7, 8, 9); },
+       "GouraudShadedTriangle(1, 2, 3, 4, 5, 6, 7, 8, 9, 0xffff8000)\n"},
+      {"super pixels",
+       [](MetaDrawImpl& r) {
+         r.beginSuperPixelMode();
+         r.commitSuperPixels();
+       },
+       "BeginSuperPixelMode()\nCommitSuperPixels()\n"},
+      {"initDynamicLayer", [](MetaDrawImpl& r) { r.initDynamicLayer(); }, "InitDynamicLayer()\n"},
+      {"shape",
+       [](MetaDrawImpl& r) {
+         MetaDraw::MetaShape& s = r.getShape();
+         s.clearShape();
+         s.addLineEdge(0xFF, 1, 0, 0, 1, 1);
+         s.addArcEdge(0x2, 1, 2, 3, 4, 5, 6, 7, 8);
+         s.addArc2Edge(0x3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+         s.drawShape(&r, 0x10, 1, 0);
+       },
+       "Shape(0x000010, true, false, Line, 0, 0, 1, 1, 0x0000ff, true, Arc, 1, 2, 3, 4, 5, 6, 7, "
+       "8, 0x000002, Arc2, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x000003, false)\n"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rec = newRecording();
+    c.draw(*rec);
+    EXPECT_EQ(dumpOf(*rec), c.expected);
+  }
+}
+
+TEST(KvgWriterTest, ColourRecords) {
+  const uint32_t stops[] = {0, 0xFF0000, 256, 0xFFFF0000u};
+  const ColorArray stopArray(4, stops);
+  const int32_t lighting[] = {1, -2};
+  const IntArray lightingArray(2, lighting);
+  const uint32_t id = 0xFFFE0001u;
+  const std::vector<RecordCase> cases = {
+      {"SetSubDrawMode", [](MetaDrawImpl& r) { (void)r.record<Op::SetSubDrawMode>(); },
+       "SetSubDrawMode()\n"},
+      {"AdjustBrightness",
+       [&](MetaDrawImpl& r) { (void)r.record<Op::AdjustBrightness>(id, 0xFFFF0001u, 1.5); },
+       "AdjustBrightness(0xfffe0001, Chart.LineColor, 1.5)\n"},
+      {"TransformedColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::TransformedColor>(id, 0u, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
+       },
+       "TransformedColor(0xfffe0001, 0x000000, 1, 2, 3, 4, 5, 6)\n"},
+      {"PreciseTransformColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::PreciseTransformColor>(id, 7u, -1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+       },
+       "PreciseTransformColor(0xfffe0001, 0x000007, -1, 0, 0, 1, 0, 0)\n"},
+      {"BrushedTextureColor",
+       [&](MetaDrawImpl& r) { (void)r.record<Op::BrushedTextureColor>(id, 0x808080u, 16); },
+       "BrushedTextureColor(0xfffe0001, 0x808080, 16)\n"},
+      {"MultiLayerColor",
+       [&](MetaDrawImpl& r) { (void)r.record<Op::MultiLayerColor>(id, ColorArray(2, stops)); },
+       "MultiLayerColor(0xfffe0001, [0x000000, 0xff0000])\n"},
+      {"DashLineColor",
+       [&](MetaDrawImpl& r) { (void)r.record<Op::DashLineColor>(id, 0u, 0x0505); },
+       "DashLineColor(0xfffe0001, 0x000000, 1285)\n"},
+      {"LinearGradientColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::LinearGradientColor>(id, 0.0, 0.0, 100.0, 0.0, false, stopArray);
+       },
+       "LinearGradientColor(0xfffe0001, 0, 0, 100, 0, false, [0x000000, 0xff0000, 0x000100, "
+       "Chart.BackgroundColor])\n"},
+      {"RadialGradientColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::RadialGradientColor>(id, 1, 2, 3, 4, true, ColorArray());
+       },
+       "RadialGradientColor(0xfffe0001, 1, 2, 3, 4, true, [])\n"},
+      {"AngleGradientColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::AngleGradientColor>(id, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, ColorArray());
+       },
+       "AngleGradientColor(0xfffe0001, 1, 2, 3, 4, 5, 6, [])\n"},
+      {"RelativeLinearGradientColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::RelativeLinearGradientColor>(id, 0.0, 0.0, 1.0, 0.25, true,
+                                                         ColorArray());
+       },
+       "RelativeLinearGradientColor(0xfffe0001, 0, 0, 1, 0.25, true, [])\n"},
+      {"LightingColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::LightingColor>(id, 0xFFFF0000u, 1.0, 2.0, 3.0, 4.0, true,
+                                           lightingArray);
+       },
+       "LightingColor(0xfffe0001, Chart.BackgroundColor, 1, 2, 3, 4, true, [1, -2])\n"},
+      {"LinearLightingColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::LinearLightingColor>(id, 1u, 0.0, 0.0, 1.0, 1.0, false, IntArray());
+       },
+       "LinearLightingColor(0xfffe0001, 0x000001, 0, 0, 1, 1, false, [])\n"},
+      {"RadialLightingColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::RadialLightingColor>(id, 1u, 5, 6, 7, 8, lightingArray);
+       },
+       "RadialLightingColor(0xfffe0001, 0x000001, 5, 6, 7, 8, [1, -2])\n"},
+      {"RelativeLinearLightingColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::RelativeLinearLightingColor>(id, 1u, 0.5, 0.0, 0.5, 1.0, true,
+                                                         IntArray());
+       },
+       "RelativeLinearLightingColor(0xfffe0001, 0x000001, 0.5, 0, 0.5, 1, true, [])\n"},
+      {"PatternColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::PatternColor>(id, 1, 2, 2, 1, ColorArray(2, stops + 2));
+       },
+       "PatternColor(0xfffe0001, 1, 2, 2, 1, [0x000100, Chart.BackgroundColor])\n"},
+      {"PatternColor2",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::PatternColor2>(id, 3, 4, std::string_view("a\"b.png"));
+       },
+       "PatternColor2(0xfffe0001, 3, 4, \"a\\\"b.png\")\n"},
+      {"ZoneColor",
+       [&](MetaDrawImpl& r) { (void)r.record<Op::ZoneColor>(id, true, 50, 0xFFu, 0xFF0000u); },
+       "ZoneColor(0xfffe0001, true, 50, 0x0000ff, 0xff0000)\n"},
+      {"RectColor",
+       [&](MetaDrawImpl& r) {
+         (void)r.record<Op::RectColor>(id, 0.0, 0.0, 10.0, 10.0, 0x00FF00u);
+       },
+       "RectColor(0xfffe0001, 0, 0, 10, 10, 0x00ff00)\n"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rec = newRecording();
+    c.draw(*rec);
+    EXPECT_EQ(dumpOf(*rec), c.expected);
+  }
+}
+
+TEST(KvgWriterTest, ObjectIdsPrintAsIntegers) {
+  auto rec = newRecording();
+  const uint32_t pixels[4] = {};
+  rec->mergeBitMap(4, pixels, 2, 7, 8);
+  const int32_t bitmap = rec->registeredIds().back();
+  auto* bytes = static_cast<char*>(std::malloc(3));
+  ASSERT_NE(bytes, nullptr);
+  rec->loadStream(3, bytes, 0, 1, 1);
+  const int32_t image = rec->registeredIds().back();
+  EXPECT_EQ(dumpOf(*rec), "MergeBitMap(" + std::to_string(bitmap) + ", 2, 7, 8)\nLoadStream(" +
+                              std::to_string(image) + ", 0, 1, 1)\n");
+}
+
+TEST(KvgWriterTest, TextPrintsTheGlyphCharacters) {
+  auto rec = newRecording();
+  auto* glyphs = new TestGlyphs(U"xa\"b\n\u00e9");
+  rec->text(glyphs, 1, 6, 5, 6, 0xFF);
+  const int32_t id = rec->registeredIds().back();
+  // A range the container does not hold, and an id that names no glyphs,
+  // print no text.
+  (void)rec->record<Op::Text>(id, 2, 99, 0, 0, 0u);
+  (void)rec->record<Op::Text>(id + 1, 0, 1, 0, 0, 0u);
+  (void)rec->record<Op::Text>(id, 3, 2, 0, 0, 0u);
+  EXPECT_EQ(dumpOf(*rec),
+            "Text(\"a\\\"b\\n\xc3\xa9\", 1, 6, 5, 6, 0x0000ff)\n"
+            "Text(null, 2, 99, 0, 0, 0x000000)\n"
+            "Text(null, 0, 1, 0, 0, 0x000000)\n"
+            "Text(null, 3, 2, 0, 0, 0x000000)\n");
+  EXPECT_EQ(glyphs->refs(), 2);
+  rec.reset();
+  EXPECT_EQ(glyphs->refs(), 1);
+  glyphs->release();
+}
+
+TEST(KvgWriterTest, SymbolsNestBetweenDefineAndEnd) {
+  auto inner = newRecording();
+  inner->line(1, 1, 0, 0, 1, 1);
+  auto middle = newRecording();
+  middle->setBgColor(2);
+  middle->mergeWithRotation(inner.get(), 1.5, 2, 90);
+  auto outer = newRecording();
+  outer->mergeWithScaling(middle.get(), 1, 2, 3, 4, 5);
+  outer->mergeWithScaling(middle.get(), 6, 7, 8, 9, 10);
+  const std::string i = std::to_string(static_cast<int32_t>(inner->getId()));
+  const std::string m = std::to_string(static_cast<int32_t>(middle->getId()));
+  EXPECT_EQ(dumpOf(*outer), "DefineSymbol(" + m + ")\n" +
+                                "SetBgColor(0x000002)\n"
+                                "DefineSymbol(" + i + ")\n" +
+                                "Line(0, 0, 1, 1, 0x000001, 1)\n"
+                                "EndDefineSymbol(" + i + ")\n" +
+                                "MergeWithRotation(" + i + ", 1.5, 2, 90)\n" +
+                                "EndDefineSymbol(" + m + ")\n" +
+                                "MergeWithScaling(" + m + ", 1, 2, 3, 4, 5)\n" +
+                                "MergeWithScaling(" + m + ", 6, 7, 8, 9, 10)\n");
+}
+
+TEST(KvgWriterTest, SymbolThatHoldsItselfPrintsOnce) {
+  auto rec = newRecording();
+  rec->setBgColor(1);
+  rec->mergeWithScaling(rec.get(), 0, 0, 1, 1, 0);
+  const std::string id = std::to_string(static_cast<int32_t>(rec->getId()));
+  EXPECT_EQ(dumpOf(*rec), "SetBgColor(0x000001)\nDefineSymbol(" + id + ")\nEndDefineSymbol(" +
+                              id + ")\nMergeWithScaling(" + id + ", 0, 0, 1, 1, 0)\n");
+  // The depth counter is back: a second dump prints the same.
+  EXPECT_EQ(rec->replayDepth, 0);
+}
+
+TEST(KvgWriterTest, NothingAfterTheFreezeMark) {
+  auto rec = newRecording();
+  rec->setBgColor(1);
+  (void)rec->freeze();
+  rec->setBgColor(2);
+  rec->line(3, 1, 0, 0, 1, 1);
+  EXPECT_TRUE(rec->isFrozen());
+  EXPECT_EQ(dumpOf(*rec), "SetBgColor(0x000001)\n");
+}
+
+TEST(KvgWriterTest, NothingWhileBeingReplayed) {
+  auto rec = newRecording();
+  rec->setBgColor(1);
+  rec->replayDepth = 1;
+  EXPECT_EQ(dumpOf(*rec), "");
+  rec->replayDepth = 0;
+  EXPECT_EQ(dumpOf(*rec), "SetBgColor(0x000001)\n");
+}
+
+// --- malformed records ------------------------------------------------------------
+
+struct MalformedCase {
+  const char* what;
+  std::function<void(MetaDrawImpl&)> write;
+  std::string expected;
+};
+
+TEST(KvgWriterTest, MalformedRecordsBecomeComments) {
+  const std::vector<MalformedCase> cases = {
+      // An opcode in neither table ends the script.
+      {"unknown opcode",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Resize), {1, 2});
+         rawRecord(r, 25, {7, 8});
+         rawRecord(r, opcodeOf(Op::Resize), {3, 4});
+       },
+       "Resize(1, 2)\n/* Unknown OpCode 25, skipping 8 bytes*/\n"},
+      {"unknown colour opcode", [](MetaDrawImpl& r) { rawRecord(r, 0x80000013u, {}); },
+       "/* Unknown OpCode -2147483629, skipping 0 bytes*/\n"},
+      {"extra words",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Resize), {1, 2, 99});
+         rawRecord(r, opcodeOf(Op::CommitSuperPixels), {5, 6});
+         rawRecord(r, opcodeOf(Op::SetBgColor), {3});
+       },
+       "Resize(1, 2)\n/* Extra bytes following OpCode 1, skipping 4 bytes*/\n"
+       "CommitSuperPixels()\n/* Extra bytes following OpCode 17, skipping 8 bytes*/\n"
+       "SetBgColor(0x000003)\n"},
+      {"missing arguments",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::SetSize), {5});
+         rawRecord(r, opcodeOf(Op::SetSize), {});
+         rawRecord(r, opcodeOf(Op::SetBgColor), {3});
+       },
+       "SetSize(5/* Insufficient input when reading format list iix at 1, skipping 0 bytes*/\n"
+       "SetSize(/* Insufficient input when reading format list iix at 0, skipping 0 bytes*/\n"
+       "SetBgColor(0x000003)\n"},
+      {"half a double",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Line), {high(1.0), low(1.0), high(2.0)});
+       },
+       "Line(1/* Insufficient input when reading format list ddddxi at 1, skipping 4 bytes*/\n"},
+      {"truncated array",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::PolyLine),
+                   {1, 2, 4, high(1.0), low(1.0), high(2.0), low(2.0), high(3.0), low(3.0)});
+         rawRecord(r, opcodeOf(Op::SetBgColor), {3});
+       },
+       "PolyLine(0x000001, 2/* Insufficient input when reading format list xiD at 2, skipping "
+       "28 bytes*/\nSetBgColor(0x000003)\n"},
+      // A count far beyond the record must not reach into the next record.
+      {"count larger than the record",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Polygon), {1, 2, 0x7FFFFFFF, high(1.0), low(1.0)});
+         rawRecord(r, opcodeOf(Op::MultiLayerColor), {9, 0xFFFFFFFFu, 1});
+         rawRecord(r, opcodeOf(Op::LightingColor), {9, 1, high(1.0), low(1.0), high(1.0),
+                                                     low(1.0), high(1.0), low(1.0), high(1.0),
+                                                     low(1.0), 1, 3, 7});
+         rawRecord(r, opcodeOf(Op::SetBgColor), {3});
+       },
+       "Polygon(0x000001, 0x000002/* Insufficient input when reading format list xxDD at 2, "
+       "skipping 12 bytes*/\n"
+       "MultiLayerColor(0x000009/* Insufficient input when reading format list xX at 1, "
+       "skipping 8 bytes*/\n"
+       "LightingColor(0x000009, 0x000001, 1, 1, 1, 1, true/* Insufficient input when reading "
+       "format list xxddddbI at 7, skipping 8 bytes*/\n"
+       "SetBgColor(0x000003)\n"},
+      {"text longer than the record",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::PatternColor2), {9, 1, 2, 100, 0x636261});
+         rawRecord(r, opcodeOf(Op::PatternColor2), {9, 1, 2, 5, 0x64636261, 0x65});
+       },
+       "PatternColor2(0x000009, 1, 2/* Insufficient input when reading format list xiis at 3, "
+       "skipping 8 bytes*/\n"
+       "PatternColor2(0x000009, 1, 2, \"abcde\")\n"},
+      {"unknown path item",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Shape), {1, 1, 0, 7, 5, 6});
+         rawRecord(r, opcodeOf(Op::Shape), {1, 0, 1, 0, high(1.0), low(1.0)});
+         rawRecord(r, opcodeOf(Op::SetBgColor), {3});
+       },
+       "Shape(0x000001, true, false, /* Unknown path type 7, skipping 8 bytes*/\n"
+       "Shape(0x000001, false, true, Line, 1/* Insufficient input when reading format list "
+       "ddddxb at 1, skipping 0 bytes*/\n"
+       "SetBgColor(0x000003)\n"},
+      {"multiline items",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::MultiLine),
+                   {0, 5, 1, 2, high(0.5), low(0.5), high(1.0), low(1.0), 1, high(2.0)});
+         rawRecord(r, opcodeOf(Op::MultiLine), {0, 5});
+       },
+       "MultiLine(style, 0x000005, 1, coor, 0.5, 1, coor, /* Insufficient input when reading "
+       "format list dd at 0, skipping 4 bytes*/\n"
+       "MultiLine(style, 0x000005/* Insufficient input when reading format list xi at 1, "
+       "skipping 0 bytes*/\n"},
+      {"short text record",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::Text), {1, 2});
+         rawRecord(r, opcodeOf(Op::Text), {1, 0, 1, 4});
+       },
+       "Text(/* Insufficient input when reading format list iiiiix at 2, skipping 8 bytes*/\n"
+       "Text(null, 0, 1, 4/* Insufficient input when reading format list iix at 1, skipping "
+       "0 bytes*/\n"},
+      {"short symbol record",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::DefineSymbol), {});
+         rawRecord(r, opcodeOf(Op::DefineSymbol), {77, 1});
+       },
+       "DefineSymbol(/* Insufficient input when reading format list i at 0, skipping 0 "
+       "bytes*/\n"
+       "DefineSymbol(77)\nEndDefineSymbol(77)\n"
+       "/* Extra bytes following OpCode 19, skipping 4 bytes*/\n"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rec = newRecording();
+    c.write(*rec);
+    EXPECT_EQ(dumpOf(*rec), c.expected);
+  }
+}
+
+TEST(KvgWriterTest, BrokenLengthWordEndsTheScript) {
+  for (const uint32_t length : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(length);
+    auto rec = newRecording();
+    rec->setBgColor(1);  // words 0 .. 2
+    rec->setBgColor(2);  // words 3 .. 5
+    rec->setBgColor(3);  // words 6 .. 8, still open
+    (void)rec->closeForReading();
+    rec->stream().body().set(3, length);
+    EXPECT_EQ(dumpOf(*rec), "SetBgColor(0x000001)\n/* Invalid record length " +
+                                std::to_string(static_cast<int32_t>(length)) +
+                                ", skipping 24 bytes*/\n");
+  }
+}
+
+TEST(KvgWriterTest, FailedStreamStaysFailed) {
+  auto rec = newRecording();
+  rec->setBgColor(1);
+  qor::ofstream closed;  // no file: every write fails
+  rec->dump(closed);
+  EXPECT_TRUE(closed.failed());
+}
+
+}  // namespace
+}  // namespace zd
