@@ -269,7 +269,10 @@ TEST_F(ColourOpsTest, ColourRecordsLeaveSegmentsPending) {
 constexpr double kK01 = 4095983616.0 * 0.004096;  // k for levels 0 and 1
 
 TEST_F(ColourOpsTest, ZColorTransformWritesTheStripOnceAndReusesItsBrightnessId) {
-  int released = 0;
+  // The brush, and with it the gradient, is released when the fixture ends
+  // the area, after this body: the counter must outlive it.
+  static int released;
+  released = 0;
   const auto z = static_cast<uint32_t>(
       area_->transformableZColor(new GradientDouble({0, 1}, true, &released)));
   MetaDrawImpl& m = areaRecording();

@@ -834,8 +834,7 @@ TEST_F(MetaDrawTest, TheBandIsCutAtMissingValuesAndColourChanges) {
 }
 
 TEST_F(MetaDrawTest, ABandOfNoColumnsOnlyResolvesItsColours) {
-  int released = 0;
-  rec().storeBrush(static_cast<int32_t>(0xFFFE0001u), new BrushDouble(0xFFFE0001u, 1u, &released));
+  rec().storeBrush(static_cast<int32_t>(0xFFFE0001u), new BrushDouble(0xFFFE0001u, 1u, nullptr));
   CurveDouble a({1}), b({2});
   rec().fillBetweenCurves(false, &a, &b, 0xFFFE0001u, 2u, 3u, 4u, 0, 0, 0, 100);
   EXPECT_EQ(opcodes(recordsOf(rec())), (std::vector<uint32_t>{op(Op::AdjustBrightness)}));
