@@ -40,7 +40,7 @@ ZUDORI_API void CDrawArea_setClipRect(CDrawArea* area, int left, int top, int ri
 ZUDORI_API void CDrawArea_setBgColor(CDrawArea* area, int color);
 
 /* Direct access to the surface's raster image, brought up to date first. A
- * pixel set here is not recorded: it shows in PNG and BMP output only, and
+ * pixel set here is not recorded: it shows in raster output only, and
  * is lost when the image has to be rebuilt from the recording. */
 ZUDORI_API void CDrawArea_pixel(CDrawArea* area, int x, int y, int color);
 /* The ARGB value at (x, y); 0xFFFFFFFF outside the image. */
@@ -80,27 +80,37 @@ ZUDORI_API void CDrawArea_ring(CDrawArea* area, int cx, int cy, int rx, int ry, 
 ZUDORI_API void CDrawArea_setSearchPath(CDrawArea* area, const char* path);
 
 /* Writes the drawing into a file in the format its name ends with, compared
- * without regard to case (".png", ".bmp", ".kvg"; any other name gives PNG).
- * ".gif", ".jpg", ".jpeg", ".wbmp", ".wmp", ".svg", ".svgz" and ".pdf" are
- * not available in this version: false, nothing written. False when the
- * file cannot be opened or written; a partly written file stays. */
+ * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
+ * ".wbmp" and ".wmp", ".bmp", ".kvg"; any other name gives PNG. ".svg",
+ * ".svgz" and ".pdf" are not available in this version: false, nothing
+ * written. False when the file cannot be opened or written; a partly
+ * written file stays. */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);
+/* quality: 0 to 100; a negative value keeps the JPEG library's default.
+ * Progressive when interlace is set. */
+ZUDORI_API bool CDrawArea_outJPG(CDrawArea* area, const char* fileName, int quality);
+/* Black and white WBMP, reduced by lightness with the dither method. */
+ZUDORI_API bool CDrawArea_outWMP(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
 /* The drawing as a KVG script, to a file or into the surface's output buffer
  * (valid until the next output to memory); false when nothing was written. */
 ZUDORI_API bool CDrawArea_outKVG(CDrawArea* area, const char* fileName);
-/* PNG or BMP bytes in the surface's output buffer: *data and *length are
- * valid until the next output to memory from this surface; on failure they
- * are NULL and 0 and the result is false. */
+/* GIF, PNG, JPEG, WBMP or BMP bytes in the surface's output buffer: *data
+ * and *length are valid until the next output to memory from this surface;
+ * on failure they are NULL and 0 and the result is false. */
+ZUDORI_API bool CDrawArea_outGIF2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outPNG2(CDrawArea* area, const char** data, int* length);
+ZUDORI_API bool CDrawArea_outJPG2(CDrawArea* area, const char** data, int* length, int quality);
+ZUDORI_API bool CDrawArea_outWMP2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outBMP2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* length);
 /* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
  * "bmpscale=2" draws raster output at twice the size. */
 ZUDORI_API void CDrawArea_setOutputOptions(CDrawArea* area, const char* options);
 
-/* Raster settings, applied to every later PNG and BMP output. */
+/* Raster settings, applied to every later raster output. */
 ZUDORI_API void CDrawArea_setPaletteMode(CDrawArea* area, int mode);
 ZUDORI_API void CDrawArea_setDitherMethod(CDrawArea* area, int method);
 /* The colour written as transparent (0xFF000000: none). A palette entry is

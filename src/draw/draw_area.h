@@ -180,34 +180,38 @@ class DrawArea : public ImageResource {
 
   // --- output ----------------------------------------------------------------
   // Writes the drawing into a file in the format its name ends with, compared
-  // without regard to case: ".png", ".bmp", ".kvg" (and ".gif", ".jpg",
-  // ".jpeg", ".wbmp", ".wmp", ".svg", ".svgz", ".pdf", whose writers come
-  // later: false until then); any other name gives PNG. False when the file
-  // cannot be opened or written.
+  // without regard to case: ".gif", ".jpg", ".jpeg" (quality 80), ".png",
+  // ".wbmp", ".wmp", ".bmp", ".kvg" (and ".svg", ".svgz", ".pdf", whose
+  // writers come later: false until then); any other name gives PNG. False
+  // when the file cannot be opened or written.
   [[nodiscard]] virtual bool out(const char* fileName) = 0;
-  // outGIF slots in here, with the GIF writer.
-  // The canvas as a PNG or BMP file (opened with "wb"); false when the file
-  // cannot be opened, the encoder fails or closing the file fails. A partly
-  // written file stays.
+  // The canvas as a GIF, PNG, JPEG, WBMP or BMP file (opened with "wb");
+  // false when the file cannot be opened, the encoder fails or closing the
+  // file fails. A partly written file stays. quality: 0 to 100, negative for
+  // libjpeg's default.
+  [[nodiscard]] virtual bool outGIF(const char* fileName) = 0;
   [[nodiscard]] virtual bool outPNG(const char* fileName) = 0;
-  // outJPG and outWMP slot in here, with their writers.
+  [[nodiscard]] virtual bool outJPG(const char* fileName, int32_t quality) = 0;
+  [[nodiscard]] virtual bool outWMP(const char* fileName) = 0;
   [[nodiscard]] virtual bool outBMP(const char* fileName) = 0;
   // outSVG and outPDF slot in here, with vector output.
   // Writes the KVG script of the recording to a file; false when it cannot be
   // opened or written. Empties the output options once it has written.
   [[nodiscard]] virtual bool outKVG(const char* fileName) = 0;
-  // outGIF2 slots in here, with the GIF writer.
-  // The canvas as PNG or BMP in the surface's output buffer: *data and
-  // *length point at the bytes, valid until the next output to memory from
-  // this surface; null and 0 (result false) when the encoder or the buffer
-  // failed.
+  // The canvas as GIF, PNG, JPEG, WBMP or BMP in the surface's output
+  // buffer: *data and *length point at the bytes, valid until the next output
+  // to memory from this surface; null and 0 (result false) when the encoder
+  // or the buffer failed.
+  [[nodiscard]] virtual bool outGIF2(const char** data, int32_t* length) = 0;
   [[nodiscard]] virtual bool outPNG2(const char** data, int32_t* length) = 0;
-  // outJPG2 and outWMP2 slot in here, with their writers.
+  [[nodiscard]] virtual bool outJPG2(const char** data, int32_t* length, int32_t quality) = 0;
+  [[nodiscard]] virtual bool outWMP2(const char** data, int32_t* length) = 0;
   [[nodiscard]] virtual bool outBMP2(const char** data, int32_t* length) = 0;
-  // outGIF3 slots in here, with the GIF writer.
-  // outPNG2 and outBMP2 as a ByteBlock; (0, null) on failure.
+  // The same as a ByteBlock; (0, null) on failure.
+  [[nodiscard]] virtual ByteBlock outGIF3() = 0;
   [[nodiscard]] virtual ByteBlock outPNG3() = 0;
-  // outJPG3 and outWMP3 slot in here, with their writers.
+  [[nodiscard]] virtual ByteBlock outJPG3(int32_t quality) = 0;
+  [[nodiscard]] virtual ByteBlock outWMP3() = 0;
   [[nodiscard]] virtual ByteBlock outBMP3() = 0;
   // outSVG3, outSVG2 and outPDF2 slot in here, with vector output.
   // The KVG script in the surface's output buffer, valid until the next output

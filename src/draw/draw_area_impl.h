@@ -135,12 +135,21 @@ class DrawAreaImpl : public DrawArea {
 
   // --- output (raster side in draw_area_output.cpp) ---------------------------------
   bool out(const char* fileName) override;
+  bool outGIF(const char* fileName) override;
   bool outPNG(const char* fileName) override;
+  bool outJPG(const char* fileName, int32_t quality) override;
+  bool outWMP(const char* fileName) override;
   bool outBMP(const char* fileName) override;
   bool outKVG(const char* fileName) override;
+  bool outGIF2(const char** data, int32_t* length) override;
   bool outPNG2(const char** data, int32_t* length) override;
+  bool outJPG2(const char** data, int32_t* length, int32_t quality) override;
+  bool outWMP2(const char** data, int32_t* length) override;
   bool outBMP2(const char** data, int32_t* length) override;
+  ByteBlock outGIF3() override;
   ByteBlock outPNG3() override;
+  ByteBlock outJPG3(int32_t quality) override;
+  ByteBlock outWMP3() override;
   ByteBlock outBMP3() override;
   ByteBlock outKVG2() override;
   ByteBlock outPNGAlpha() override;
@@ -276,10 +285,12 @@ class DrawAreaImpl : public DrawArea {
   void addCached(uint64_t key, uint32_t color);
   void truncateCache(size_t length);
   // The raster outputs (draw_area_output.cpp): one canvas writer into a file
-  // or into the rewound output buffer.
-  using CanvasWriter = bool (DrawBMP::*)(qor::ostream&);
-  [[nodiscard]] bool writeCanvasFile(const char* fileName, CanvasWriter writer);
-  [[nodiscard]] ByteBlock writeCanvasMemory(CanvasWriter writer);
+  // or into the rewound output buffer. The quality reaches the JPEG writer
+  // only.
+  using CanvasWriter = bool (*)(DrawBMP& canvas, qor::ostream& out, int32_t quality);
+  [[nodiscard]] bool writeCanvasFile(const char* fileName, CanvasWriter writer,
+                                     int32_t quality = -1);
+  [[nodiscard]] ByteBlock writeCanvasMemory(CanvasWriter writer, int32_t quality = -1);
   void addRoundedRectPath(double x1, double y1, double x2, double y2, int32_t r1, int32_t r2,
                           int32_t r3, int32_t r4, uint32_t color);
   void addRingSectorPath(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,

@@ -1,6 +1,7 @@
 // DrawArea - output: the raster canvas and its incremental replay, direct
-// pixel access, the raster settings, the PNG and BMP outputs to files and to
-// the output buffer, and the format codes with their MIME types.
+// pixel access, the raster settings, the GIF, PNG, JPEG, WBMP and BMP outputs
+// to files and to the output buffer, and the format codes with their MIME
+// types.
 //
 // The canvas is made at the first operation that needs pixels and kept;
 // every later use replays only the records added since the last one, so two
@@ -96,21 +97,36 @@ void DrawAreaImpl::setInterlace(bool interlace) { interlace_ = interlace; }
 
 // --- raster outputs ------------------------------------------------------------------------
 
-bool DrawAreaImpl::writeCanvasFile(const char* fileName, CanvasWriter writer) {
+namespace {
+
+bool writeGIF(DrawBMP& canvas, qor::ostream& out, int32_t) { return canvas.outGIF(out); }
+bool writePNG(DrawBMP& canvas, qor::ostream& out, int32_t) { return canvas.outPNG(out); }
+bool writeJPG(DrawBMP& canvas, qor::ostream& out, int32_t quality) {
+  return canvas.outJPG(out, quality);
+}
+bool writeWMP(DrawBMP& canvas, qor::ostream& out, int32_t) { return canvas.outWMP(out); }
+bool writeBMP(DrawBMP& canvas, qor::ostream& out, int32_t) { return canvas.outBMP(out); }
+bool writeUncompressed(DrawBMP& canvas, qor::ostream& out, int32_t) {
+  return canvas.outUncompressed(out);
+}
+
+}  // namespace
+
+bool DrawAreaImpl::writeCanvasFile(const char* fileName, CanvasWriter writer, int32_t quality) {
   qor::ofstream file;
   if (!file.open(fileName)) return false;
   DrawBMP* canvas = getCanvas();
-  const bool written = canvas && (canvas->*writer)(file);
+  const bool written = canvas && writer(*canvas, file, quality);
   // close() also reports a write the file refused earlier.
   const bool closed = file.close();
   return written && closed;
 }
 
-ByteBlock DrawAreaImpl::writeCanvasMemory(CanvasWriter writer) {
+ByteBlock DrawAreaImpl::writeCanvasMemory(CanvasWriter writer, int32_t quality) {
   // Rewinding keeps the storage: the previous result's bytes are overwritten.
   outputBuffer_.rewind();
   DrawBMP* canvas = getCanvas();
-  if (!canvas || !(canvas->*writer)(outputBuffer_)) return ByteBlock();
+  if (!canvas || !writer(*canvas, outputBuffer_, quality)) return ByteBlock();
   // A buffer that could not grow lost bytes even when the encoder did not
   // notice; bytes() is then empty.
   const ByteBlock bytes = outputBuffer_.bytes();
@@ -129,13 +145,16 @@ bool handOut(const ByteBlock& bytes, const char** data, int32_t* length) {
 
 bool DrawAreaImpl::out(const char* fileName) {
   switch (imageTypeOfFileName(fileName)) {
+    case kFormatGIF:
+      return outGIF(fileName);
+    case kFormatJPG:
+      return outJPG(fileName, kDefaultJpegQuality);
+    case kFormatWMP:
+      return outWMP(fileName);
     case kFormatBMP:
       return outBMP(fileName);
     case kFormatKVG:
       return outKVG(fileName);
-    case kFormatGIF:
-    case kFormatJPG:
-    case kFormatWMP:
     case kFormatSVG:
     case kFormatSVGZ:
     case kFormatPDF:
@@ -147,23 +166,49 @@ bool DrawAreaImpl::out(const char* fileName) {
   }
 }
 
-bool DrawAreaImpl::outPNG(const char* fileName) { return writeCanvasFile(fileName, &DrawBMP::outPNG); }
+bool DrawAreaImpl::outGIF(const char* fileName) { return writeCanvasFile(fileName, writeGIF); }
 
-bool DrawAreaImpl::outBMP(const char* fileName) { return writeCanvasFile(fileName, &DrawBMP::outBMP); }
+bool DrawAreaImpl::outPNG(const char* fileName) { return writeCanvasFile(fileName, writePNG); }
+
+bool DrawAreaImpl::outJPG(const char* fileName, int32_t quality) {
+  return writeCanvasFile(fileName, writeJPG, quality);
+}
+
+bool DrawAreaImpl::outWMP(const char* fileName) { return writeCanvasFile(fileName, writeWMP); }
+
+bool DrawAreaImpl::outBMP(const char* fileName) { return writeCanvasFile(fileName, writeBMP); }
+
+bool DrawAreaImpl::outGIF2(const char** data, int32_t* length) {
+  return handOut(outGIF3(), data, length);
+}
 
 bool DrawAreaImpl::outPNG2(const char** data, int32_t* length) {
   return handOut(outPNG3(), data, length);
+}
+
+bool DrawAreaImpl::outJPG2(const char** data, int32_t* length, int32_t quality) {
+  return handOut(outJPG3(quality), data, length);
+}
+
+bool DrawAreaImpl::outWMP2(const char** data, int32_t* length) {
+  return handOut(outWMP3(), data, length);
 }
 
 bool DrawAreaImpl::outBMP2(const char** data, int32_t* length) {
   return handOut(outBMP3(), data, length);
 }
 
-ByteBlock DrawAreaImpl::outPNG3() { return writeCanvasMemory(&DrawBMP::outPNG); }
+ByteBlock DrawAreaImpl::outGIF3() { return writeCanvasMemory(writeGIF); }
 
-ByteBlock DrawAreaImpl::outBMP3() { return writeCanvasMemory(&DrawBMP::outBMP); }
+ByteBlock DrawAreaImpl::outPNG3() { return writeCanvasMemory(writePNG); }
 
-ByteBlock DrawAreaImpl::outPNGAlpha() { return writeCanvasMemory(&DrawBMP::outUncompressed); }
+ByteBlock DrawAreaImpl::outJPG3(int32_t quality) { return writeCanvasMemory(writeJPG, quality); }
+
+ByteBlock DrawAreaImpl::outWMP3() { return writeCanvasMemory(writeWMP); }
+
+ByteBlock DrawAreaImpl::outBMP3() { return writeCanvasMemory(writeBMP); }
+
+ByteBlock DrawAreaImpl::outPNGAlpha() { return writeCanvasMemory(writeUncompressed); }
 
 // --- format codes ---------------------------------------------------------------------------
 
@@ -213,15 +258,18 @@ int32_t imageTypeOfFileName(const char* fileName) {
 
 ByteBlock outputToMemory(DrawArea& area, int32_t code) {
   switch (code) {
+    case kFormatGIF:
+      return area.outGIF3();
+    case kFormatJPG:
+      return area.outJPG3(kDefaultJpegQuality);
+    case kFormatWMP:
+      return area.outWMP3();
     case kFormatBMP:
       return area.outBMP3();
     case kFormatKVG:
       return area.outKVG2();
     case kFormatUncompressed:
       return area.outPNGAlpha();
-    case kFormatGIF:
-    case kFormatJPG:
-    case kFormatWMP:
     case kFormatSVG:
     case kFormatSVGZ:
     case kFormatPDF:

@@ -42,10 +42,10 @@ inline constexpr int32_t kDefaultJpegQuality = 80;
 [[nodiscard]] int32_t imageTypeOfFileName(const char* fileName);
 
 // The surface's drawing in the format of the code, in its output buffer
-// (valid until its next output to memory): 0 PNG, 4 BMP, 8 KVG, 9 true
-// colour (outPNGAlpha), any code outside 1 to 9 PNG. (0, null) when the
-// output fails, and for GIF, JPEG, WBMP, SVG and PDF until their writers
-// exist.
+// (valid until its next output to memory): 0 PNG, 1 GIF, 2 JPEG at quality
+// 80, 3 WBMP, 4 BMP, 8 KVG, 9 true colour (outPNGAlpha), any code outside 1
+// to 9 PNG. (0, null) when the output fails, and for SVG and PDF until their
+// writers exist.
 [[nodiscard]] ByteBlock outputToMemory(DrawArea& area, int32_t code);
 
 }  // namespace zd

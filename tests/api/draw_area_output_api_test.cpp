@@ -127,11 +127,17 @@ TEST(DrawAreaOutputApi, OutPicksTheFormatByTheNamesEnding) {
   const std::string other = outputPath("draw_area_output_api.image");
   ASSERT_TRUE(CDrawArea_out(s.get(), other.c_str()));
   EXPECT_EQ(fileBytes(other).substr(0, 4), "\x89PNG");
-  // No GIF writer in this version: nothing is written.
   const std::string gif = outputPath("draw_area_output_api.gif");
-  std::remove(gif.c_str());
-  EXPECT_FALSE(CDrawArea_out(s.get(), gif.c_str()));
-  EXPECT_TRUE(fileBytes(gif).empty());
+  ASSERT_TRUE(CDrawArea_out(s.get(), gif.c_str()));
+  EXPECT_EQ(fileBytes(gif).substr(0, 6), "GIF87a");
+  const char* data = nullptr;
+  int length = 0;
+  ASSERT_TRUE(CDrawArea_outGIF2(s.get(), &data, &length));
+  EXPECT_EQ(fileBytes(gif), std::string(data, static_cast<size_t>(length)));
+  ASSERT_TRUE(CDrawArea_outJPG2(s.get(), &data, &length, 80));
+  EXPECT_EQ(std::string(data, 2), "\xFF\xD8");
+  ASSERT_TRUE(CDrawArea_outWMP2(s.get(), &data, &length));
+  EXPECT_EQ(length, 2 + 1 + 1 + kH * ((kW + 7) / 8)) << "sizes below 128";
   EXPECT_FALSE(CDrawArea_outBMP(s.get(), outputPath("missing_folder/a.bmp").c_str()));
 }
 

@@ -4,7 +4,6 @@
 #include "draw/draw_area_output.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,10 @@
 #include "draw/draw_bmp.h"
 #include "draw_area_records.h"
 #include "raster/draw_bmp_impl.h"
+#include "support/gif_reader.h"
+#include "support/jpeg_reader.h"
+#include "support/png_reader.h"
+#include "support/wbmp_reader.h"
 
 namespace zd {
 namespace {
@@ -27,89 +30,11 @@ using test::Area;
 
 // --- reading images back -----------------------------------------------------------
 
-struct Image {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint32_t> pixels;  // 0xTTRRGGBB, TT = 255 - alpha
-};
+using Image = test::PngImage;
 
-struct MemoryReader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
-void readCallback(png_structp png, png_bytep out, size_t n) {
-  auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (n > r->size - r->pos) png_error(png, "read past the end");
-  std::memcpy(out, r->data + r->pos, n);
-  r->pos += n;
+Image decodePng(ByteBlock b) {
+  return b.len > 0 ? test::readPng(b.data, static_cast<size_t>(b.len)) : Image{};
 }
-
-// Everything the guarded read touches is plain data, so that a long jump out
-// of libpng skips no destructor.
-struct ReadJob {
-  MemoryReader reader;
-  png_uint_32 width, height;
-  png_bytep pixels;  // RGBA rows
-  png_bytepp rows;
-};
-
-void readBody(png_structp png, png_infop info, ReadJob* job) {
-  png_set_read_fn(png, &job->reader, readCallback);
-  png_read_info(png, info);
-  job->width = png_get_image_width(png, info);
-  job->height = png_get_image_height(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const size_t rowBytes = size_t{job->width} * 4;
-  job->pixels = static_cast<png_bytep>(std::malloc(rowBytes * job->height));
-  job->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * job->height));
-  if (!job->pixels || !job->rows) png_error(png, "out of memory");
-  for (png_uint_32 y = 0; y < job->height; ++y) job->rows[y] = job->pixels + y * rowBytes;
-  png_read_image(png, job->rows);
-  png_read_end(png, nullptr);
-}
-
-bool readGuarded(png_structp png, png_infop info, ReadJob* job) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  readBody(png, info, job);
-  return true;
-}
-
-// Decodes PNG bytes through libpng; an empty image when they do not decode.
-Image decodePng(const char* data, int32_t length) {
-  Image image;
-  if (!data || length <= 0) return image;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return image;
-  }
-  ReadJob job{{reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(length), 0}, 0, 0,
-              nullptr, nullptr};
-  const bool ok = readGuarded(png, info, &job);
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (ok) {
-    image.width = job.width;
-    image.height = job.height;
-    for (size_t i = 0; i < size_t{job.width} * job.height; ++i) {
-      const png_bytep p = job.pixels + 4 * i;
-      image.pixels.push_back(uint32_t(255 - p[3]) << 24 | uint32_t{p[0]} << 16 |
-                             uint32_t{p[1]} << 8 | p[2]);
-    }
-  }
-  std::free(job.pixels);
-  std::free(job.rows);
-  return image;
-}
-
-Image decodePng(ByteBlock b) { return decodePng(b.data, b.len); }
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -128,6 +53,17 @@ std::string text(ByteBlock b) { return b.data ? std::string(b.data, static_cast<
 
 bool isPng(ByteBlock b) { return b.len > 8 && std::memcmp(b.data, "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool isBmp(ByteBlock b) { return b.len > 54 && b.data[0] == 'B' && b.data[1] == 'M'; }
+
+const uint8_t* bytesOf(ByteBlock b) { return reinterpret_cast<const uint8_t*>(b.data); }
+test::GifImage decodeGif(ByteBlock b) {
+  return b.len > 0 ? test::readGif(bytesOf(b), static_cast<size_t>(b.len)) : test::GifImage{};
+}
+test::JpegImage decodeJpeg(ByteBlock b) {
+  return b.len > 0 ? test::readJpeg(bytesOf(b), static_cast<size_t>(b.len)) : test::JpegImage{};
+}
+test::WbmpBits decodeWbmp(ByteBlock b) {
+  return b.len > 0 ? test::readWbmp(bytesOf(b), static_cast<size_t>(b.len)) : test::WbmpBits{};
+}
 
 std::vector<uint32_t> pixelsOf(DrawArea& area) {
   const ValueArray<uint32_t> px = area.getPixelBuffer();
@@ -426,6 +362,136 @@ TEST(DrawAreaOutput, TrueColourIsABmpUnlessTransparencyIsAskedFor) {
   }
 }
 
+// --- GIF, JPEG and WBMP ------------------------------------------------------------------
+
+// Flat colours without anti-aliasing: few enough for an exact GIF palette.
+void drawFlat(DrawArea& a) {
+  a.setAntiAlias(false, 0);
+  a.rect(5, 5, 40, 30, 0x000000, 0x3366CC, 0);
+  a.rect(30, 20, 75, 55, 0xFFFFFF, 0xCC3333, 0);
+  const double x[] = {10, 70, 40};
+  const double y[] = {50, 45, 10};
+  a.polygon(DoubleArray(3, x), DoubleArray(3, y), 0x008000, 0x80FFFF00);
+  a.line(0, 59, 79, 0, 0x202020, 1);
+}
+
+std::vector<uint32_t> opaqueColours(const std::vector<uint32_t>& pixels) {
+  std::vector<uint32_t> v(pixels.size());
+  for (size_t i = 0; i < v.size(); ++i) v[i] = pixels[i] & 0xFFFFFF;
+  return v;
+}
+
+TEST(DrawAreaOutput, GifInMemoryDecodesToThePixelBufferExactly) {
+  for (const bool interlace : {false, true}) {
+    SCOPED_TRACE(interlace);
+    Area a(kW, kH);
+    drawFlat(*a);
+    a->setInterlace(interlace);
+    const char* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(a->outGIF2(&data, &length));
+    const std::string two(data, static_cast<size_t>(length));
+    const ByteBlock three = a->outGIF3();
+    EXPECT_EQ(text(three), two);
+    const test::GifImage gif = decodeGif(three);
+    ASSERT_TRUE(gif.ok);
+    EXPECT_EQ(gif.width, kW);
+    EXPECT_EQ(gif.height, kH);
+    EXPECT_EQ(gif.interlaced, interlace);
+    const std::vector<uint32_t> canvas = pixelsOf(*a);
+    ASSERT_LE(distinctColours(canvas), 256u);
+    EXPECT_GT(distinctColours(canvas), 4u);
+    std::vector<uint32_t> decoded(gif.indices.size());
+    for (size_t i = 0; i < decoded.size(); ++i) decoded[i] = gif.colorAt(i);
+    EXPECT_EQ(decoded, opaqueColours(canvas));
+  }
+}
+
+TEST(DrawAreaOutput, GifMarksTheTransparentColour) {
+  Area a(kW, kH);
+  drawFlat(*a);
+  a->setTransparentColor(0xCC3333);
+  const test::GifImage gif = decodeGif(a->outGIF3());
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.version, "GIF89a");
+  ASSERT_EQ(gif.transparentIndex, 0);
+  const std::vector<uint32_t> canvas = pixelsOf(*a);
+  size_t marked = 0;
+  for (size_t i = 0; i < canvas.size(); ++i) {
+    EXPECT_EQ(gif.indices[i] == 0, (canvas[i] & 0xFFFFFF) == 0xCC3333u) << i;
+    marked += gif.indices[i] == 0;
+  }
+  EXPECT_GT(marked, 100u);
+}
+
+TEST(DrawAreaOutput, JpegDecodesCloseToThePixelBuffer) {
+  for (const bool interlace : {false, true}) {
+    SCOPED_TRACE(interlace);
+    Area a(kW, kH);
+    drawFirst(*a);
+    a->setInterlace(interlace);
+    const char* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(a->outJPG2(&data, &length, 95));
+    const test::JpegImage jpeg = decodeJpeg(ByteBlock(length, data));
+    ASSERT_TRUE(jpeg.ok);
+    EXPECT_EQ(jpeg.width, kW);
+    EXPECT_EQ(jpeg.height, kH);
+    EXPECT_EQ(jpeg.progressive, interlace);
+    const std::vector<uint32_t> canvas = pixelsOf(*a);
+    double sum = 0;
+    for (size_t i = 0; i < canvas.size(); ++i)
+      for (int shift : {0, 8, 16})
+        sum += std::abs(int((jpeg.pixels[i] >> shift) & 0xFF) - int((canvas[i] >> shift) & 0xFF));
+    // Chroma is subsampled: the sharp colour edges cost most of this.
+    EXPECT_LT(sum / (3.0 * static_cast<double>(canvas.size())), 6.0);
+  }
+  // The quality reaches the encoder.
+  Area a(kW, kH);
+  drawFirst(*a);
+  const size_t low = static_cast<size_t>(a->outJPG3(10).len);
+  const size_t high = static_cast<size_t>(a->outJPG3(100).len);
+  EXPECT_GT(low, 0u);
+  EXPECT_LT(low, high);
+}
+
+TEST(DrawAreaOutput, WbmpIsThePixelBufferByLightness) {
+  Area a(kW, kH);
+  drawFirst(*a);
+  const char* data = nullptr;
+  int32_t length = 0;
+  ASSERT_TRUE(a->outWMP2(&data, &length));
+  const test::WbmpBits bits = decodeWbmp(ByteBlock(length, data));
+  ASSERT_TRUE(bits.ok);
+  EXPECT_EQ(bits.width, uint32_t{kW});
+  EXPECT_EQ(bits.height, uint32_t{kH});
+  const std::vector<uint32_t> canvas = pixelsOf(*a);
+  size_t white = 0;
+  for (size_t i = 0; i < canvas.size(); ++i) {
+    const uint32_t p = canvas[i];
+    const uint32_t s = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    EXPECT_EQ(bits.white[i], s > 382 ? 1 : 0) << i;
+    white += bits.white[i];
+  }
+  EXPECT_GT(white, 0u);
+  EXPECT_LT(white, canvas.size());
+  // The dither method reaches the writer: mid grey becomes a pattern.
+  Area grey(40, 40);
+  grey->rect(0, 0, 39, 39, 0x7F7F7F, 0x7F7F7F, 0);
+  const test::WbmpBits plain = decodeWbmp(grey->outWMP3());
+  grey->setDitherMethod(2);
+  const test::WbmpBits diffused = decodeWbmp(grey->outWMP3());
+  ASSERT_TRUE(plain.ok && diffused.ok);
+  size_t plainWhite = 0, diffusedWhite = 0;
+  for (size_t i = 0; i < plain.white.size(); ++i) {
+    plainWhite += plain.white[i];
+    diffusedWhite += diffused.white[i];
+  }
+  EXPECT_EQ(plainWhite, 0u);
+  EXPECT_GT(diffusedWhite, 600u);
+  EXPECT_LT(diffusedWhite, 1000u);
+}
+
 // --- to memory and to files --------------------------------------------------------------------
 
 TEST(DrawAreaOutput, EveryOutputToMemoryRewindsTheBuffer) {
@@ -446,13 +512,13 @@ TEST(DrawAreaOutput, EveryOutputToMemoryRewindsTheBuffer) {
 TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
   struct Case {
     int32_t code;
-    const char* expect;  // "png", "bmp", "kvg" or "" for a failure
+    const char* expect;  // "png", "bmp", "kvg", "gif", "jpg", "wbmp" or "" for a failure
   };
   const Case cases[] = {{0, "png"}, {4, "bmp"}, {8, "kvg"}, {9, "bmp"}, {-1, "png"},
-                        {10, "png"}, {0x7FFFFFFF, "png"},
-                        // GIF, JPEG, WBMP, SVG, compressed SVG and PDF have no
-                        // writer on the surface yet: a failure, never PNG.
-                        {1, ""}, {2, ""}, {3, ""}, {5, ""}, {6, ""}, {7, ""}};
+                        {10, "png"}, {0x7FFFFFFF, "png"}, {1, "gif"}, {2, "jpg"}, {3, "wbmp"},
+                        // SVG, compressed SVG and PDF have no writer on the
+                        // surface yet: a failure, never PNG.
+                        {5, ""}, {6, ""}, {7, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Area a(kW, kH);
@@ -467,6 +533,18 @@ TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
     }
     if (kind == "kvg") {
       EXPECT_EQ(text(b).rfind("SetSize(80, 60, ", 0), 0u);
+    }
+    if (kind == "gif") {
+      EXPECT_TRUE(decodeGif(b).ok);
+    }
+    if (kind == "jpg") {
+      // Quality 80, the surface's default.
+      const std::string bytes = text(b);
+      EXPECT_EQ(bytes, text(a->outJPG3(80)));
+      EXPECT_TRUE(decodeJpeg(ByteBlock(static_cast<int32_t>(bytes.size()), bytes.data())).ok);
+    }
+    if (kind == "wbmp") {
+      EXPECT_EQ(decodeWbmp(b).width, uint32_t{kW});
     }
     if (kind.empty()) {
       EXPECT_EQ(b.len, 0);
@@ -512,12 +590,13 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
   drawFirst(*a);
   struct Case {
     const char* name;
-    const char* expect;  // "png", "bmp", "kvg" or "" when nothing may be written
+    const char* expect;  // a format, or "" when nothing may be written
   };
-  const Case cases[] = {{"out_upper.PNG", "png"}, {"out_lower.bmp", "bmp"},
-                        {"out_no_ending", "png"}, {"out_script.Kvg", "kvg"},
-                        {"out_unknown.txt", "png"}, {"out_picture.gif", ""},
-                        {"out_photo.JPEG", ""},     {"out_phone.wbmp", ""},
+  const Case cases[] = {{"out_upper.PNG", "png"},   {"out_lower.bmp", "bmp"},
+                        {"out_no_ending", "png"},   {"out_script.Kvg", "kvg"},
+                        {"out_unknown.txt", "png"}, {"out_picture.gif", "gif"},
+                        {"out_photo.JPEG", "jpg"},  {"out_photo2.jpg", "jpg"},
+                        {"out_phone.wbmp", "wbmp"}, {"out_phone2.WMP", "wbmp"},
                         {"out_vector.svgz", ""},    {"out_document.pdf", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -536,6 +615,15 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
     if (kind == "kvg") {
       EXPECT_EQ(bytes.rfind("SetSize(80, 60, ", 0), 0u);
     }
+    if (kind == "gif") {
+      EXPECT_EQ(bytes, text(a->outGIF3()));
+    }
+    if (kind == "jpg") {
+      EXPECT_EQ(bytes, text(a->outJPG3(80)));
+    }
+    if (kind == "wbmp") {
+      EXPECT_EQ(bytes, text(a->outWMP3()));
+    }
     if (kind.empty()) {
       EXPECT_FALSE(fileExists(path));
     }
@@ -548,6 +636,9 @@ TEST(DrawAreaOutput, FileOutputsThatCannotBeWrittenReportFalse) {
   const std::string missing = outputPath("no_such_folder/x.png");
   EXPECT_FALSE(a->outPNG(missing.c_str()));
   EXPECT_FALSE(a->outBMP(missing.c_str()));
+  EXPECT_FALSE(a->outGIF(missing.c_str()));
+  EXPECT_FALSE(a->outJPG(missing.c_str(), 80));
+  EXPECT_FALSE(a->outWMP(missing.c_str()));
   EXPECT_FALSE(a->out(missing.c_str()));
   EXPECT_FALSE(a->outPNG(nullptr));
   EXPECT_FALSE(a->out(nullptr));
@@ -558,6 +649,9 @@ TEST(DrawAreaOutput, FileOutputsThatCannotBeWrittenReportFalse) {
   if (fileExists("/dev/full")) {
     EXPECT_FALSE(a->outPNG("/dev/full"));
     EXPECT_FALSE(a->outBMP("/dev/full"));
+    EXPECT_FALSE(a->outGIF("/dev/full"));
+    EXPECT_FALSE(a->outJPG("/dev/full", 80));
+    EXPECT_FALSE(a->outWMP("/dev/full"));
   }
 }
 

@@ -910,15 +910,7 @@ TEST(MetaDrawReplay, TheOptionsOfTheSurfaceSetTheScaleOfItsReplay) {
   EXPECT_EQ(unscaled.named("setSize")[0].args[0], 6000);
 }
 
-// The resampler belongs to the raster side; until it is linked, scaled
-// bitmaps and patterns have nothing to be checked against.
-bool resamplerLinked() {
-  const uint32_t p = 0x00FF0000u;
-  return !rescaleImage(&p, 1, 1, 2, 2).empty();
-}
-
 TEST(MetaDrawReplay, ScaledPatternsAndBitmapsAreResampledFromPlainColoursOnly) {
-  if (!resamplerLinked()) GTEST_SKIP() << "rescaleImage is not linked yet";
   const uint32_t pixels[2] = {kDyn, kDyn};
   auto rec = bare();
   rec->record<Op::PatternColor>(kId, 0, 0, 2, 1, colors({kDyn, kDyn}));

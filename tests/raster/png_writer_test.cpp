@@ -1,10 +1,8 @@
 #include "raster/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "core/stream.h"
 #include "raster/draw_bmp_impl.h"
+#include "support/png_reader.h"
 
 namespace zd {
 namespace {
@@ -63,77 +62,10 @@ ChunkInfo readChunks(const std::vector<uint8_t>& png) {
   return info;
 }
 
-struct MemoryReader {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
-void readCallback(png_structp png, png_bytep out, size_t n) {
-  auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (n > r->size - r->pos) png_error(png, "read past the end");
-  std::memcpy(out, r->data + r->pos, n);
-  r->pos += n;
-}
-
-// Everything the guarded read touches: plain data, the buffers from malloc,
-// so that a long jump out of libpng skips no destructor.
-struct ReadJob {
-  MemoryReader reader;
-  png_uint_32 width, height;
-  png_bytep pixels;  // RGBA, width * 4 bytes a row
-  png_bytepp rows;
-};
-
-void readBody(png_structp png, png_infop info, ReadJob* job) {
-  png_set_read_fn(png, &job->reader, readCallback);
-  png_read_info(png, info);
-  job->width = png_get_image_width(png, info);
-  job->height = png_get_image_height(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const size_t rowBytes = size_t{job->width} * 4;
-  job->pixels = static_cast<png_bytep>(std::malloc(rowBytes * job->height));
-  job->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * job->height));
-  if (!job->pixels || !job->rows) png_error(png, "out of memory");
-  for (png_uint_32 y = 0; y < job->height; ++y) job->rows[y] = job->pixels + y * rowBytes;
-  png_read_image(png, job->rows);
-  png_read_end(png, nullptr);
-}
-
-bool readGuarded(png_structp png, png_infop info, ReadJob* job) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  readBody(png, info, job);
-  return true;
-}
-
 // Decodes a PNG into canvas pixels 0xTTRRGGBB (TT = 255 - alpha); empty on
 // failure.
 std::vector<uint32_t> decodePng(const std::vector<uint8_t>& bytes) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return {};
-  }
-  ReadJob job{{bytes.data(), bytes.size(), 0}, 0, 0, nullptr, nullptr};
-  const bool ok = readGuarded(png, info, &job);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::vector<uint32_t> out;
-  if (ok) {
-    for (size_t i = 0; i < size_t{job.width} * job.height; ++i) {
-      const png_bytep p = job.pixels + 4 * i;
-      out.push_back(uint32_t(255 - p[3]) << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 |
-                    p[2]);
-    }
-  }
-  std::free(job.pixels);
-  std::free(job.rows);
-  return out;
+  return test::readPng(bytes.data(), bytes.size()).pixels;
 }
 
 std::vector<uint8_t> bytesOf(const qor::ostrstream& s) {
