@@ -39,6 +39,20 @@ ZUDORI_API int CDrawArea_getHeight(CDrawArea* area);
 ZUDORI_API void CDrawArea_setClipRect(CDrawArea* area, int left, int top, int right, int bottom);
 ZUDORI_API void CDrawArea_setBgColor(CDrawArea* area, int color);
 
+/* Transforms of everything drawn so far, recorded (every output shows them).
+ * rotate turns by angle degrees about (cx, cy); -1 for either means the
+ * centre. */
+ZUDORI_API void CDrawArea_move(CDrawArea* area, double dx, double dy, int bgColor, int filter,
+                               double blur);
+ZUDORI_API void CDrawArea_rotate(CDrawArea* area, double angle, double cx, double cy, int bgColor,
+                                 int filter, double blur);
+ZUDORI_API void CDrawArea_hFlip(CDrawArea* area);
+ZUDORI_API void CDrawArea_vFlip(CDrawArea* area);
+/* Draws this surface into dest, scaled to width x height (-1: this
+ * surface's size) and placed at (x, y) by a keypad alignment code. */
+ZUDORI_API void CDrawArea_clone(CDrawArea* area, CDrawArea* dest, int x, int y, int alignment,
+                                int width, int height);
+
 /* Direct access to the surface's raster image, brought up to date first. A
  * pixel set here is not recorded: it shows in raster output only, and
  * is lost when the image has to be rebuilt from the recording. */
@@ -76,8 +90,56 @@ ZUDORI_API void CDrawArea_ringSector(CDrawArea* area, int cx, int cy, int rx, in
 ZUDORI_API void CDrawArea_ring(CDrawArea* area, int cx, int cy, int rx, int ry, int rx2, int ry2,
                                int edgeColor, int fillColor);
 
-/* Directories searched for image files. */
+/* Draws src at its own size, placed at (x, y) by a keypad alignment code;
+ * transparency 0 (opaque) to 255 (nothing drawn). */
+ZUDORI_API void CDrawArea_merge(CDrawArea* area, CDrawArea* src, int x, int y, int alignment,
+                                int transparency);
+/* Covers the surface with copies of src. */
+ZUDORI_API void CDrawArea_tile(CDrawArea* area, CDrawArea* src, int transparency);
+
+/* Directories searched for image files (';' or ':' separated). */
 ZUDORI_API void CDrawArea_setSearchPath(CDrawArea* area, const char* path);
+
+/* Loads an image file (a name beginning with "@/" names a resource) as the
+ * surface's content; the surface takes the image's size. False, changing
+ * nothing, when the file cannot be read, is not a regular file, is larger
+ * than "@FileLimit", has more pixels than "@PixelLimit" or is of another
+ * type. load takes PNG, GIF, JPEG or BMP; loadWMP always fails. */
+ZUDORI_API bool CDrawArea_loadGIF(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_loadPNG(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_loadJPG(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_loadWMP(CDrawArea* area, const char* fileName);
+ZUDORI_API bool CDrawArea_load(CDrawArea* area, const char* fileName);
+/* The same from bytes in memory (copied); type 0 PNG, 1 GIF, 2 JPEG, 4 BMP,
+ * -1 any. */
+ZUDORI_API bool CDrawArea_load2(CDrawArea* area, const char* data, int length, int type);
+/* Recorded transforms: affineTransform maps with (a ... f), rAffineTransform
+ * with the inverse matrix; nothing for a singular matrix. */
+ZUDORI_API void CDrawArea_rAffineTransform(CDrawArea* area, double a, double b, double c, double d,
+                                           double e, double f, int bgColor, int filter,
+                                           double blur);
+ZUDORI_API void CDrawArea_affineTransform(CDrawArea* area, double a, double b, double c, double d,
+                                          double e, double f, int bgColor, int filter,
+                                          double blur);
+/* Warps of the raster image: not recorded, so they show in raster output
+ * only and are lost when the image is rebuilt from the recording. */
+ZUDORI_API void CDrawArea_sphereTransform(CDrawArea* area, int xDiameter, int yDiameter,
+                                          int bgColor, int filter, double blur);
+ZUDORI_API void CDrawArea_hCylinderTransform(CDrawArea* area, int yDiameter, int bgColor,
+                                             int filter, double blur);
+ZUDORI_API void CDrawArea_vCylinderTransform(CDrawArea* area, int xDiameter, int bgColor,
+                                             int filter, double blur);
+/* height / width -1: the surface's. */
+ZUDORI_API void CDrawArea_vTriangleTransform(CDrawArea* area, int height, int bgColor, int filter,
+                                             double blur);
+ZUDORI_API void CDrawArea_hTriangleTransform(CDrawArea* area, int width, int bgColor, int filter,
+                                             double blur);
+/* Recorded. */
+ZUDORI_API void CDrawArea_shearTransform(CDrawArea* area, double xShear, double yShear,
+                                         int bgColor, int filter, double blur);
+ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, double amplitude,
+                                        double angle, double phase, double blur, int bgColor,
+                                        int filter);
 
 /* Writes the drawing into a file in the format its name ends with, compared
  * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
@@ -167,6 +229,11 @@ ZUDORI_API void CDrawArea_setFontTable(CDrawArea* area, int index, const char* f
  * bytes are not copied: keep them valid until the entry is replaced or
  * removed or the surface ends. A null pointer or a length of 0 removes it. */
 ZUDORI_API void CDrawArea_setResource(CDrawArea* area, const char* name, const char* data, int length);
+/* Registers a surface under a name on this surface, reachable as "@/name"
+ * before the library's resources. This surface keeps one reference to it
+ * until the entry is replaced or removed (null removes it) or this surface
+ * ends. */
+ZUDORI_API void CDrawArea_setResource2(CDrawArea* area, const char* name, CDrawArea* image);
 
 ZUDORI_END_DECLS
 

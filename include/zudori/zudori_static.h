@@ -3,6 +3,7 @@
 #define ZUDORI_STATIC_H
 
 #include "zudori/zudori_base.h"
+#include "zudori/zudori_drawarea.h"
 
 ZUDORI_BEGIN_DECLS
 
@@ -18,6 +19,12 @@ ZUDORI_API ZUdoriResourceLoader ZUdori_getResourceLoader(void);
  * copied: keep them valid until the entry is replaced or removed. A null
  * pointer or a length of 0 removes the entry. */
 ZUDORI_API void ZUdori_setResource(const char* name, const char* data, int length);
+/* Registers a surface under a name, reachable as "@/name" by every surface;
+ * the library keeps one reference to it until the entry is replaced or
+ * removed (null removes it), so the caller may destroy its own at once. Its
+ * image is taken as PNG when it is registered: register it again to publish
+ * later drawing. */
+ZUDORI_API void ZUdori_setResource2(const char* name, CDrawArea* area);
 
 /* 0x7020000: major version in bits 24-31, minor in bits 16-23. */
 ZUDORI_API int ZUdori_getVersion(void);

@@ -11,5 +11,6 @@
 #include "core/search.h"
 #include "core/shape_codes.h"
 #include "core/size_codes.h"
+#include "draw/draw_area.h"
 
 #include "api/static_functions.def"

@@ -87,7 +87,19 @@ class DrawArea : public ImageResource {
                             int32_t r3, int32_t r4, int32_t thickness, int32_t frameColor,
                             int32_t outerEdgeColor, int32_t innerEdgeColor) = 0;
 
-  // move, rotate, hFlip, vFlip, clone slot in here, with images and transforms.
+  // --- whole-area transforms and copies --------------------------------------
+  // Recorded transforms of everything drawn so far (every device shows them).
+  // move shifts by (dx, dy); rotate turns by angle degrees about (cx, cy), a
+  // coordinate of exactly -1 being the centre; the flips mirror the area.
+  virtual void move(double dx, double dy, int32_t bgColor, int32_t filter, double blur) = 0;
+  virtual void rotate(double angle, double cx, double cy, int32_t bgColor, int32_t filter,
+                      double blur) = 0;
+  virtual void hFlip() = 0;
+  virtual void vFlip() = 0;
+  // Records this area into dest, scaled to w x h (-1: this area's size; 0 or
+  // less: 1) and aligned at (x, y) by a keypad code. Nothing for a null dest.
+  virtual void clone(DrawArea* dest, int32_t x, int32_t y, int32_t alignment, int32_t w,
+                     int32_t h) = 0;
   // Blends one pixel of the canvas with the colour (resolved first). Not
   // recorded: it shows in raster output only and is lost when the canvas is
   // rebuilt from the recording.
@@ -172,11 +184,61 @@ class DrawArea : public ImageResource {
                               double y1, double s1, double x2, double y2, double s2) = 0;
   // fill2 and fill slot in here, with the raster canvas.
   // text2 ... createTextW slot in here, with text.
-  // close, merge, mergeWithRotation, mergeBitMap, tile slot in here, with images.
+  // close slots in here, with text.
+  // Records src at its own size aligned at (x, y); nothing for a null src or
+  // a transparency above 254. The recording holds src, so the caller may
+  // release it at once.
+  virtual void merge(DrawArea* src, int32_t x, int32_t y, int32_t alignment,
+                     int32_t transparency) = 0;
+  virtual void mergeWithRotation(DrawArea* src, double x, double y, double angle) = 0;
+  // count / width rows of width ARGB pixels at (x, y). Not copied: the
+  // pixels must stay valid and unchanged as long as the area may be output.
+  virtual void mergeBitMap(int32_t count, const int32_t* pixels, int32_t width, int32_t x,
+                           int32_t y) = 0;
+  // Covers the area with copies of src from (0, 0); a 1 x 1 src fills it
+  // with its pixel.
+  virtual void tile(DrawArea* src, int32_t transparency) = 0;
 
   // Directories searched for image files; copied.
   virtual void setSearchPath(const char* path) = 0;
-  // The loads and the raster transforms slot in here, with images and transforms.
+  // Loads an image file (through the search path, "@/" names from the
+  // resources) as the area's content; the area takes the image's size. False,
+  // changing nothing, for an unreadable, oversized or unrecognised file or
+  // one of another type; load takes any of PNG, GIF, JPEG and BMP, loadWMP
+  // never loads. File names are only opened when they name regular files.
+  [[nodiscard]] virtual bool loadGIF(const char* fileName) = 0;
+  [[nodiscard]] virtual bool loadPNG(const char* fileName) = 0;
+  [[nodiscard]] virtual bool loadJPG(const char* fileName) = 0;
+  [[nodiscard]] virtual bool loadBMP(const char* fileName) = 0;
+  [[nodiscard]] virtual bool loadWMP(const char* fileName) = 0;
+  [[nodiscard]] virtual bool load(const char* fileName) = 0;
+  // The same from bytes in memory (copied when accepted); type -1 takes it
+  // from the bytes.
+  [[nodiscard]] virtual bool load2(ByteBlock bytes, int32_t type) = 0;
+  // Recorded transforms: affineTransform maps with (a ... f) as the record
+  // does, rAffineTransform with its inverse; nothing for a singular matrix.
+  virtual void rAffineTransform(double a, double b, double c, double d, double e, double f,
+                                int32_t bgColor, int32_t filter, double blur) = 0;
+  virtual void affineTransform(double a, double b, double c, double d, double e, double f,
+                               int32_t bgColor, int32_t filter, double blur) = 0;
+  // Raster warps: the canvas's operations of the same name, the background
+  // resolved. Not recorded: raster output only, lost when the canvas is
+  // rebuilt from the recording. A triangle size of -1 is the area's.
+  virtual void sphereTransform(int32_t xDiameter, int32_t yDiameter, int32_t bgColor,
+                               int32_t filter, double blur) = 0;
+  virtual void hCylinderTransform(int32_t yDiameter, int32_t bgColor, int32_t filter,
+                                  double blur) = 0;
+  virtual void vCylinderTransform(int32_t xDiameter, int32_t bgColor, int32_t filter,
+                                  double blur) = 0;
+  virtual void vTriangleTransform(int32_t height, int32_t bgColor, int32_t filter,
+                                  double blur) = 0;
+  virtual void hTriangleTransform(int32_t width, int32_t bgColor, int32_t filter,
+                                  double blur) = 0;
+  // Recorded, as rAffineTransform of (1 + sx sy, -sx, 0, -sy, 1, 0).
+  virtual void shearTransform(double xShear, double yShear, int32_t bgColor, int32_t filter,
+                              double blur) = 0;
+  virtual void waveTransform(int32_t period, int32_t mode, double amplitude, double angle,
+                             double phase, double blur, int32_t bgColor, int32_t filter) = 0;
 
   // --- output ----------------------------------------------------------------
   // Writes the drawing into a file in the format its name ends with, compared
@@ -347,21 +409,53 @@ class DrawArea : public ImageResource {
   // Entry index (0 to 255; others are ignored) becomes the name, the table
   // growing with empty entries; null makes it empty.
   virtual void setFontTable(int32_t index, const char* fontName) = 0;
-  // resolveFontName and findByteResource slot in here, with fonts and resources.
-  // createSubArea and mergeToParent slot in here, with sub-areas.
+  // The font file for a name or a style name ("bold", "italic", "boldItalic",
+  // "font" followed by a table index); file names (with a '.') and unknown
+  // names come back unchanged. Valid until the table or the caller's text
+  // changes.
+  [[nodiscard]] virtual const char* resolveFontName(const char* name) = 0;
+  // The bytes of a resource (name without "@/"): this surface's own, else the
+  // library's, else the loader's. The caller owns them and frees them with
+  // free(); (0, null) when nothing was found.
+  [[nodiscard]] virtual ByteBlock findByteResource(const char* name) = 0;
+
+  // --- sub-areas -------------------------------------------------------------
+  // A new transparent surface that records apart but shares this surface's
+  // palette, dynamic colour ids, output options, resources and registered
+  // images; one reference for the caller. This surface must outlive it.
+  [[nodiscard]] virtual DrawArea* createSubArea(int32_t width, int32_t height) = 0;
+  // On a sub-area: records it into the parent, turned by angle degrees, with
+  // the turned box's top-left corner at (x, y). Nothing on other surfaces.
+  virtual void mergeToParent(double x, double y, double angle) = 0;
 
   // --- resources and named objects -------------------------------------------
   // The text set by setSearchPath; never null.
   [[nodiscard]] virtual const char* getSearchPath() = 0;
   // Begins a block drawn pixel-exact through the raster side.
   virtual void beginSuperPixelMode() = 0;
-  // findNamedObject, addNamedObject, registerImage, getRegisteredImage slot in
-  // here, with fonts and resources.
+  // The first object added under exactly this name, or null; still the
+  // surface's.
+  [[nodiscard]] virtual ImageResource* findNamedObject(const char* name) = 0;
+  // Appends (name, object); the surface owns the object from then on and
+  // releases it when it ends. Nothing when either is null.
+  virtual void addNamedObject(const char* name, ImageResource* object) = 0;
+  // Appends a surface to the registered images and returns its index. The
+  // caller hands one reference over: the list releases it when this surface
+  // ends.
+  virtual int32_t registerImage(DrawArea* area) = 0;
+  // Registered image i, or null outside the list; no reference added.
+  [[nodiscard]] virtual DrawArea* getRegisteredImage(int32_t index) = 0;
   // Registers the caller's bytes under name on this surface (not copied: keep
   // them valid until replaced, removed or the surface ends); a length of 0
   // or null bytes removes the entry.
   virtual void setResource(const char* name, ByteBlock bytes) = 0;
-  // setResource2, findImageResource, drawGlyphs slot in here.
+  // Registers a surface under name on this surface, taking one reference and
+  // giving back the one of the surface it replaces; null removes the entry.
+  virtual void setResource2(const char* name, DrawArea* area) = 0;
+  // The surface registered under name (without "@/") here, else in the
+  // library, or null; no reference added.
+  [[nodiscard]] virtual DrawArea* findImageResource(const char* name) = 0;
+  // drawGlyphs slots in here.
 
   // --- more lines and shapes -------------------------------------------------
   // The band between two curves, column by column in one colour of a pair.
@@ -380,7 +474,14 @@ class DrawArea : public ImageResource {
   // width |w| inside (w > 0) or outside (w < 0).
   virtual void circleSegment(int32_t cx, int32_t cy, int32_t r, int32_t fillColor,
                              int32_t edgeColor, double start, double end, int32_t w) = 0;
-  // readImageBytes and loadImageArea slot in here, with images.
+  // The bytes of an image file or "@/" resource, found as the loads find
+  // them; files above limit bytes (when limit is 1 or more) give nothing.
+  // The caller owns the bytes and frees them with free(); (0, null) when
+  // nothing could be read.
+  [[nodiscard]] virtual ByteBlock readImageBytes(const char* name, int32_t limit) = 0;
+  // The surface registered under an "@/" name, or a new one loaded from the
+  // file, with one reference for the caller; null when nothing loads.
+  [[nodiscard]] virtual DrawArea* loadImageArea(const char* name) = 0;
   // A rounded rectangle with four corner radii and four side colours (left,
   // top, right, bottom); colours are resolved by the recording.
   virtual void multiRoundedRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1,
@@ -412,5 +513,38 @@ inline constexpr int64_t kMaxAreaPixels = int64_t{1} << 28;
 // A new surface holding one reference for the caller: 1 x 1 pixels, an empty
 // recording, the default font table.
 [[nodiscard]] DrawArea* createDrawArea();
+
+// Width and height an image header announces; both 0 when it gives none.
+struct ImageSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The type of encoded image bytes by their first bytes: 0 PNG, 1 GIF, 2 JPEG,
+// 4 BMP; -1 for anything else, fewer than 3 bytes or null. Defined by the
+// raster subsystem, whose decoders dispatch on the same answer.
+[[nodiscard]] int32_t detectImageType(int32_t length, const char* bytes);
+// The size from the header of PNG, GIF, BMP or JPEG bytes (a JPEG's segments
+// are walked to its frame header).
+[[nodiscard]] ImageSize sniffImageSize(int32_t length, const char* bytes);
+// The colour with each colour byte scaled by factor / 1024 (negative counts
+// as 0), above 1024 moved towards 255; transparency kept. Colours above
+// 0xFEFFFFFF give 0xFF000000.
+[[nodiscard]] uint32_t scaleColorBrightness(uint32_t color, int32_t factor);
+// width x height ARGB pixels as an RGBA PNG; false when encoding failed.
+[[nodiscard]] bool encodeArgbAsPng(qor::ostream& out, const uint32_t* pixels, int32_t width,
+                                   int32_t height);
+// The raster subsystem's RGBA PNG encoder behind encodeArgbAsPng; defined
+// there.
+[[nodiscard]] bool encodePngRgba(qor::ostream& out, const uint32_t* pixels, int32_t width,
+                                 int32_t height);
+
+// The library-wide registration behind ZUdori_setResource2: the library's
+// image registry takes one reference to the surface (null removes the entry),
+// and the surface's PNG image is encoded once, here, on the caller's thread.
+// Byte lookups of "@/name" from any thread serve that copy, so they never
+// touch the surface, whose reference count and canvas belong to one thread.
+// Register again to publish later drawing.
+void setLibraryImageResource(const char* name, DrawArea* area);
 
 }  // namespace zd

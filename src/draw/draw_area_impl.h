@@ -74,6 +74,14 @@ class DrawAreaImpl : public DrawArea {
   void roundedFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2,
                     int32_t r3, int32_t r4, int32_t thickness, int32_t frameColor,
                     int32_t outerEdgeColor, int32_t innerEdgeColor) override;
+  // --- whole-area transforms and copies (draw_area_images.cpp) ---------------------
+  void move(double dx, double dy, int32_t bgColor, int32_t filter, double blur) override;
+  void rotate(double angle, double cx, double cy, int32_t bgColor, int32_t filter,
+              double blur) override;
+  void hFlip() override;
+  void vFlip() override;
+  void clone(DrawArea* dest, int32_t x, int32_t y, int32_t alignment, int32_t w,
+             int32_t h) override;
   void pixel(int32_t x, int32_t y, int32_t color) override;
   int32_t getPixel(int32_t x, int32_t y) override;
   void commitSuperPixels() override;
@@ -131,7 +139,37 @@ class DrawAreaImpl : public DrawArea {
   void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1, double y1,
                       double s1, double x2, double y2, double s2) override;
 
+  // --- images (draw_area_images.cpp) -------------------------------------------------
+  void merge(DrawArea* src, int32_t x, int32_t y, int32_t alignment,
+             int32_t transparency) override;
+  void mergeWithRotation(DrawArea* src, double x, double y, double angle) override;
+  void mergeBitMap(int32_t count, const int32_t* pixels, int32_t width, int32_t x,
+                   int32_t y) override;
+  void tile(DrawArea* src, int32_t transparency) override;
   void setSearchPath(const char* path) override;
+  bool loadGIF(const char* fileName) override;
+  bool loadPNG(const char* fileName) override;
+  bool loadJPG(const char* fileName) override;
+  bool loadBMP(const char* fileName) override;
+  bool loadWMP(const char* fileName) override;
+  bool load(const char* fileName) override;
+  bool load2(ByteBlock bytes, int32_t type) override;
+  void rAffineTransform(double a, double b, double c, double d, double e, double f,
+                        int32_t bgColor, int32_t filter, double blur) override;
+  void affineTransform(double a, double b, double c, double d, double e, double f,
+                       int32_t bgColor, int32_t filter, double blur) override;
+  void sphereTransform(int32_t xDiameter, int32_t yDiameter, int32_t bgColor, int32_t filter,
+                       double blur) override;
+  void hCylinderTransform(int32_t yDiameter, int32_t bgColor, int32_t filter,
+                          double blur) override;
+  void vCylinderTransform(int32_t xDiameter, int32_t bgColor, int32_t filter,
+                          double blur) override;
+  void vTriangleTransform(int32_t height, int32_t bgColor, int32_t filter, double blur) override;
+  void hTriangleTransform(int32_t width, int32_t bgColor, int32_t filter, double blur) override;
+  void shearTransform(double xShear, double yShear, int32_t bgColor, int32_t filter,
+                      double blur) override;
+  void waveTransform(int32_t period, int32_t mode, double amplitude, double angle, double phase,
+                     double blur, int32_t bgColor, int32_t filter) override;
 
   // --- output (raster side in draw_area_output.cpp) ---------------------------------
   bool out(const char* fileName) override;
@@ -220,9 +258,19 @@ class DrawAreaImpl : public DrawArea {
   void setDefaultFonts(const char* normal, const char* bold, const char* italic,
                        const char* boldItalic) override;
   void setFontTable(int32_t index, const char* fontName) override;
+  const char* resolveFontName(const char* name) override;
+  ByteBlock findByteResource(const char* name) override;
+  DrawArea* createSubArea(int32_t width, int32_t height) override;
+  void mergeToParent(double x, double y, double angle) override;
   const char* getSearchPath() override { return searchPath_.c_str(); }
   void beginSuperPixelMode() override;
+  ImageResource* findNamedObject(const char* name) override;
+  void addNamedObject(const char* name, ImageResource* object) override;
+  int32_t registerImage(DrawArea* area) override;
+  DrawArea* getRegisteredImage(int32_t index) override;
   void setResource(const char* name, ByteBlock bytes) override;
+  void setResource2(const char* name, DrawArea* area) override;
+  DrawArea* findImageResource(const char* name) override;
 
   // --- more lines and shapes ------------------------------------------------------------
   void fillBetweenCurves(bool swap, LineObj* curveA, LineObj* curveB, int32_t c1, int32_t c2,
@@ -233,6 +281,8 @@ class DrawAreaImpl : public DrawArea {
                  int32_t fillColor) override;
   void circleSegment(int32_t cx, int32_t cy, int32_t r, int32_t fillColor, int32_t edgeColor,
                      double start, double end, int32_t w) override;
+  ByteBlock readImageBytes(const char* name, int32_t limit) override;
+  DrawArea* loadImageArea(const char* name) override;
   void multiRoundedRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2,
                         int32_t r3, int32_t r4, int32_t edgeLeft, int32_t edgeTop,
                         int32_t edgeRight, int32_t edgeBottom, int32_t fillColor) override;
@@ -254,6 +304,11 @@ class DrawAreaImpl : public DrawArea {
   [[nodiscard]] const std::vector<std::string>& fontTable() const { return fontTable_; }
   // The bytes registered on this area under name, or (0, null).
   [[nodiscard]] ByteBlock ownByteResource(const char* name) const;
+  // The PNG bytes a byte lookup of "@/name" gets from a surface: one
+  // registered on this area (a sub-area asks its parent) encoded now, else the
+  // copy the library made when it was registered there. The caller frees them
+  // with free(); (0, null) when no surface is registered under the name.
+  [[nodiscard]] virtual ByteBlock imageResourcePng(const char* name);
 
  protected:
   ~DrawAreaImpl() override;
@@ -263,6 +318,10 @@ class DrawAreaImpl : public DrawArea {
   [[nodiscard]] virtual int32_t dynamicColorCount() const { return dynamicColorCounter_; }
 
  private:
+  // A sub-area keeps its canvas in canvas_ and reads its parent's dynamic
+  // colour count.
+  friend class SubDrawArea;
+
   // One resolved colour cache entry: the key is the metal colour itself, or
   // (factor << 32 | colour) with bit 60 set for brightness adjustments.
   struct CachedColor {
@@ -284,6 +343,14 @@ class DrawAreaImpl : public DrawArea {
   [[nodiscard]] const CachedColor* findCached(uint64_t key) const;
   void addCached(uint64_t key, uint32_t color);
   void truncateCache(size_t length);
+  // Images (draw_area_images.cpp): records length encoded bytes of the type
+  // (-1: any) as the content, taking them over (freed on failure too) when
+  // own is set, copying them otherwise; the bytes of one file or "@/"
+  // resource.
+  [[nodiscard]] bool decodeImageFromMemory(int32_t length, const char* bytes, int32_t type,
+                                           bool own);
+  [[nodiscard]] bool loadWithType(const char* fileName, int32_t type);
+  [[nodiscard]] ByteBlock readImageFile(const char* name, int32_t limit);
   // The raster outputs (draw_area_output.cpp): one canvas writer into a file
   // or into the rewound output buffer. The quality reaches the JPEG writer
   // only.

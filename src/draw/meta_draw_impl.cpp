@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/serial.h"
+#include "core/settings.h"
 #include "draw/draw_area.h"
 #include "draw/draw_bmp.h"
 #include "draw/glyph_container.h"
@@ -332,14 +333,14 @@ void MetaDrawImpl::loadStream(uint32_t length, char* bytes, int32_t imageType, i
   if (!record<Op::LoadStream>(id, imageType, width, height)) unregisterLast(id);
 }
 
-ByteBlock MetaDrawImpl::readImageBytes(const char*) {
-  // The owner's image reading is not part of its interface yet.
-  return {};
+ByteBlock MetaDrawImpl::readImageBytes(const char* name) {
+  // Read as the owner's loads read, under the same file limit: a recording
+  // is no way around it.
+  return owner_ ? owner_->readImageBytes(name, fileLimitSetting()) : ByteBlock();
 }
 
-DrawArea* MetaDrawImpl::loadImageArea(const char*) {
-  // The owner's image loading is not part of its interface yet.
-  return nullptr;
+DrawArea* MetaDrawImpl::loadImageArea(const char* name) {
+  return owner_ ? owner_->loadImageArea(name) : nullptr;
 }
 
 DrawBMP* MetaDrawImpl::getOwnerCanvas() { return owner_ ? owner_->getCanvas() : nullptr; }

@@ -547,8 +547,15 @@ class Interpreter {
     static_assert(lettersAre(Op::DefineSymbol, "i"));
     const int32_t id = in.readInt();
     if (!in.ok()) return;
+    symbolCanvas(id);
+  }
+
+  // The canvas of a nested surface, fetched anew at every use: the surface
+  // may have rebuilt its canvas since (another target asked for it at another
+  // scale), and a canvas kept from an earlier record would then be freed.
+  DrawBMP* symbolCanvas(int32_t id) {
     const auto* entry = rec_.findObject(id, MetaDrawImpl::ObjectKind::Symbol);
-    if (!entry || !entry->object) return;
+    if (!entry || !entry->object) return nullptr;
     auto* nested = static_cast<MetaDrawImpl*>(entry->object);
     // The nested surface is drawn with this recording's options, so at this
     // recording's scale. A recording that contains itself is refused by its
@@ -557,6 +564,7 @@ class Interpreter {
     DrawBMP* symbol = nested->getOwnerCanvas();
     canvas_.setDynamicColor(id, symbol);
     nested->setOptionSource(previous);
+    return symbol;
   }
 
   void onMergeWithScaling(RecordReader& in) {
@@ -578,7 +586,7 @@ class Interpreter {
       w = clampToInt32(int64_t{x2} - x);
       h = clampToInt32(int64_t{y2} - y);
     }
-    canvas_.mergeWithScaling(canvas_.getDynamicColor(id), x, y, w, h, t);
+    canvas_.mergeWithScaling(symbolCanvas(id), x, y, w, h, t);
   }
 
   void onMergeWithRotation(RecordReader& in) {
@@ -588,7 +596,7 @@ class Interpreter {
     const double y = in.readDouble();
     const double angle = in.readDouble();
     if (!in.ok()) return;
-    canvas_.mergeWithRotation(canvas_.getDynamicColor(id), D(x), D(y), angle);
+    canvas_.mergeWithRotation(symbolCanvas(id), D(x), D(y), angle);
   }
 
   void onMergeBitMap(RecordReader& in) {
