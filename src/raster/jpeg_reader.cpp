@@ -14,6 +14,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include <bit>
 #include <csetjmp>
 #include <memory>
 
@@ -22,6 +23,10 @@
 namespace zd {
 
 namespace {
+
+// Whether libjpeg may write 32-bit pixels directly (byte order B, G, R, X is
+// 0xXXRRGGBB only on a little-endian machine).
+constexpr bool kDirectPixels = std::endian::native == std::endian::little;
 
 // libjpeg's standard error manager with the jump target beside it; the
 // decompressor reaches it through cinfo.err.
@@ -76,7 +81,13 @@ bool jpegReadHeader(JpegReadJob* job, const uint8_t* data, size_t length) {
   job->source.term_source = jpegSourceTerm;
   job->cinfo.src = &job->source;
   (void)jpeg_read_header(&job->cinfo, TRUE);
+#ifdef JCS_EXTENSIONS
+  // libjpeg-turbo writes B, G, R, X straight into the 32-bit pixel rows, which
+  // on a little-endian machine is 0xXXRRGGBB; only the top byte is fixed up.
+  job->cinfo.out_color_space = kDirectPixels ? JCS_EXT_BGRX : JCS_RGB;
+#else
   job->cinfo.out_color_space = JCS_RGB;
+#endif
   return true;
 }
 
@@ -88,10 +99,18 @@ bool jpegReadPixels(JpegReadJob* job, uint32_t* pixels, uint8_t* rowBuffer) {
   const JDIMENSION width = cinfo->image_width;
   const JDIMENSION height = cinfo->image_height;
   (void)jpeg_start_decompress(cinfo);
-  if (cinfo->output_width != width || cinfo->output_height != height ||
-      cinfo->output_components != 3) {
-    return false;
+  if (cinfo->output_width != width || cinfo->output_height != height) return false;
+  if (cinfo->output_components == 4) {
+    while (cinfo->output_scanline < height) {
+      uint32_t* out = pixels + size_t{cinfo->output_scanline} * width;
+      JSAMPROW direct = reinterpret_cast<JSAMPROW>(out);
+      if (jpeg_read_scanlines(cinfo, &direct, 1) != 1) return false;
+      for (JDIMENSION x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;  // opaque
+    }
+    (void)jpeg_finish_decompress(cinfo);
+    return true;
   }
+  if (cinfo->output_components != 3) return false;
   JSAMPROW row = rowBuffer;
   while (cinfo->output_scanline < height) {
     const JDIMENSION y = cinfo->output_scanline;
