@@ -176,25 +176,6 @@ bool DrawAreaImpl::isDynamicColor(int32_t color) { return isDynamicId(u(color));
 
 // --- brightness ------------------------------------------------------------------
 
-uint32_t DrawAreaImpl::scaleBrightness(uint32_t color, int32_t factor) const {
-  if (color > 0xFEFFFFFFu) return kNoColor;
-  const int64_t f = std::max<int64_t>(factor, 0);
-  uint32_t out = color & 0xFF000000u;
-  if (f <= 1024) {
-    for (int shift = 16; shift >= 0; shift -= 8) {
-      const int64_t byte = (color >> shift) & 0xFFu;
-      out |= static_cast<uint32_t>(byte * f / 1024) << shift;
-    }
-  } else {
-    const int64_t k = (f / 2 + 262144) / f;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-      const int64_t byte = (color >> shift) & 0xFFu;
-      out |= static_cast<uint32_t>(255 - ((255 - byte) * k) / 256) << shift;
-    }
-  }
-  return out;
-}
-
 int32_t DrawAreaImpl::adjustBrightness(int32_t color, double factor) {
   const int32_t f = factor1024(factor);
   if (f == 1024) return color;
@@ -202,7 +183,7 @@ int32_t DrawAreaImpl::adjustBrightness(int32_t color, double factor) {
   uint32_t c = u(color);
   if (!isContextReference(c)) {
     const uint32_t r = argb(c);
-    if (!isDynamicId(r)) return s(scaleBrightness(r, f));
+    if (!isDynamicId(r)) return s(scaleColorBrightness(r, f));
     if (dynamicIndex(r) >= dynamicColorCount()) return s(kNoColor);
     c = r;
   }
@@ -380,7 +361,7 @@ void DrawAreaImpl::lightingToColorStops(int32_t count, const int32_t* stops, uin
                                         std::vector<int32_t>& out) const {
   out.assign(stops, stops + count);
   for (int32_t k = 1; k < count; k += 2)
-    out[static_cast<size_t>(k)] = s(base > kNoColor ? kNoColor : scaleBrightness(base, stops[k]));
+    out[static_cast<size_t>(k)] = s(base > kNoColor ? kNoColor : scaleColorBrightness(base, stops[k]));
 }
 
 int32_t DrawAreaImpl::relativeGradientColor(int32_t count, const int32_t* stops,

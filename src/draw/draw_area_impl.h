@@ -339,7 +339,6 @@ class DrawAreaImpl : public DrawArea {
   [[nodiscard]] uint32_t resolveMetalColor(uint32_t color);
   // A new dynamic id through the (overridable) newDynamicColor.
   [[nodiscard]] uint32_t newDynamicId() { return static_cast<uint32_t>(newDynamicColor()); }
-  [[nodiscard]] uint32_t scaleBrightness(uint32_t color, int32_t factor) const;
   [[nodiscard]] const CachedColor* findCached(uint64_t key) const;
   void addCached(uint64_t key, uint32_t color);
   void truncateCache(size_t length);
