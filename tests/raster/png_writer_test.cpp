@@ -11,6 +11,7 @@
 #include "core/stream.h"
 #include "raster/draw_bmp_impl.h"
 #include "support/png_reader.h"
+#include "support/limited_stream.h"
 
 namespace zd {
 namespace {
@@ -111,32 +112,7 @@ std::vector<uint32_t> opaque(std::vector<uint32_t> v) {
   return v;
 }
 
-// A stream that refuses everything past a number of bytes.
-class LimitedStream : public qor::ostream {
- public:
-  explicit LimitedStream(int32_t limit) : limit_(limit) {}
-  void write(const void*, int32_t n) override {
-    if (n > limit_ - written_)
-      setFailed();
-    else
-      written_ += n;
-  }
-  ostream& puts(const char* t) override {
-    write(t, static_cast<int32_t>(std::strlen(t)));
-    return *this;
-  }
-  ostream& put(int) override {
-    write("", 1);
-    return *this;
-  }
-  int32_t tell() override { return written_; }
-  void flush() override {}
-  bool reserve(int32_t) override { return true; }
-
- private:
-  int32_t limit_;
-  int32_t written_ = 0;
-};
+using test::LimitedStream;
 
 // --- true colour ------------------------------------------------------------------
 
