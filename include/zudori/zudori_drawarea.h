@@ -17,6 +17,7 @@
 #include "zudori/zudori_base.h"
 
 ZUDORI_HANDLE(DrawArea)
+ZUDORI_HANDLE(TTFText)
 
 ZUDORI_BEGIN_DECLS
 
@@ -89,6 +90,47 @@ ZUDORI_API void CDrawArea_ringSector(CDrawArea* area, int cx, int cy, int rx, in
                                      double startAngle, double endAngle, int edgeColor, int fillColor);
 ZUDORI_API void CDrawArea_ring(CDrawArea* area, int cx, int cy, int rx, int ry, int rx2, int ry2,
                                int edgeColor, int fillColor);
+
+/* Flood fills on the raster image only (SVG, PDF and KVG output do not show
+ * them): fill2 spreads the colour from (x, y) up to pixels of the border
+ * colour, fill over the region of the starting pixel's colour. */
+ZUDORI_API void CDrawArea_fill2(CDrawArea* area, int x, int y, int color, int borderColor);
+ZUDORI_API void CDrawArea_fill(CDrawArea* area, int x, int y, int color);
+
+/* Text. Every text is GFML markup: UTF-8, or 32-bit characters in the w
+ * forms. font is a font file or family name ("arial.ttf", "Liberation Sans
+ * Bold"), a ';' list of names (later ones supply missing characters), or a
+ * style name of the font table; faceIndex picks a face inside a font
+ * collection; fontSize is the font's width and fontHeight its height in
+ * points; angle turns the text counter-clockwise by degrees. alignment is a
+ * keypad code (7 8 9 top row, 4 5 6 middle, 1 2 3 bottom) naming the point of
+ * the text's box placed at (x, y). Nothing is drawn in a colour that resolves
+ * to 0xFF000000. */
+ZUDORI_API void CDrawArea_text2(CDrawArea* area, const char* text, const char* font, int faceIndex,
+                                double fontSize, double fontHeight, double angle, bool vertical,
+                                int x, int y, int color, int alignment);
+ZUDORI_API void CDrawArea_text2w(CDrawArea* area, const wchar_t* text, const char* font,
+                                 int faceIndex, double fontSize, double fontHeight, double angle,
+                                 bool vertical, int x, int y, int color, int alignment);
+/* The text's top-left corner at (x, y). */
+ZUDORI_API void CDrawArea_text(CDrawArea* area, const char* text, const char* font, double fontSize,
+                               int x, int y, int color);
+ZUDORI_API void CDrawArea_textw(CDrawArea* area, const wchar_t* text, const char* font,
+                                double fontSize, int x, int y, int color);
+/* Laid-out text to measure and draw (CTTFText_); owned by the caller, who
+ * ends it with CTTFText_destroy or CDrawArea_close before the surface. */
+ZUDORI_API CTTFText* CDrawArea_text4w(CDrawArea* area, const wchar_t* text, const char* font,
+                                      int faceIndex, double fontSize, double fontHeight,
+                                      double angle, bool vertical);
+ZUDORI_API CTTFText* CDrawArea_text4(CDrawArea* area, const char* text, const char* font,
+                                     int faceIndex, double fontSize, double fontHeight,
+                                     double angle, bool vertical);
+ZUDORI_API CTTFText* CDrawArea_text3(CDrawArea* area, const char* text, const char* font,
+                                     double fontSize);
+ZUDORI_API CTTFText* CDrawArea_text3w(CDrawArea* area, const wchar_t* text, const char* font,
+                                      double fontSize);
+/* Destroys a laid-out text; null is ignored. */
+ZUDORI_API void CDrawArea_close(CDrawArea* area, CTTFText* text);
 
 /* Draws src at its own size, placed at (x, y) by a keypad alignment code;
  * transparency 0 (opaque) to 255 (nothing drawn). */
@@ -171,6 +213,10 @@ ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* lengt
 /* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
  * "bmpscale=2" draws raster output at twice the size. */
 ZUDORI_API void CDrawArea_setOutputOptions(CDrawArea* area, const char* options);
+/* Makes the surface exactly as large as the markup text (Arial, 8 points) on
+ * a transparent background and draws the text in black; drawing on the
+ * surface afterwards reaches no output. */
+ZUDORI_API void CDrawArea_renderGFML(CDrawArea* area, const char* text);
 
 /* Raster settings, applied to every later raster output. */
 ZUDORI_API void CDrawArea_setPaletteMode(CDrawArea* area, int mode);
@@ -234,6 +280,20 @@ ZUDORI_API void CDrawArea_setResource(CDrawArea* area, const char* name, const c
  * until the entry is replaced or removed (null removes it) or this surface
  * ends. */
 ZUDORI_API void CDrawArea_setResource2(CDrawArea* area, const char* name, CDrawArea* image);
+
+/* Laid-out text (from CDrawArea_text3, CDrawArea_text4 and their w forms). */
+/* Ends the text; null is ignored. */
+ZUDORI_API void CTTFText_destroy(CTTFText* text);
+/* Size of the laid-out text in pixels (a turned text: its bounding box). */
+ZUDORI_API int CTTFText_getWidth(CTTFText* text);
+ZUDORI_API int CTTFText_getHeight(CTTFText* text);
+/* Height of the first line, and the distance from the top of the text to
+ * where a following line would start. */
+ZUDORI_API int CTTFText_getLineHeight(CTTFText* text);
+ZUDORI_API int CTTFText_getLineDistance(CTTFText* text);
+/* Draws the text on the surface it was made for, the point of its box that
+ * the keypad alignment code names at (x, y). */
+ZUDORI_API void CTTFText_draw(CTTFText* text, int x, int y, int color, int alignment);
 
 ZUDORI_END_DECLS
 

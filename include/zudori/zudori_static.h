@@ -30,6 +30,13 @@ ZUDORI_API void ZUdori_setResource2(const char* name, CDrawArea* area);
 ZUDORI_API int ZUdori_getVersion(void);
 ZUDORI_API const char* ZUdori_getDescription(void);
 ZUDORI_API const char* ZUdori_getCopyright(void);
+/* Looks a font up as text would (a null or blank name means "arial.ttf")
+ * and writes a report of every file tried into buffer, which must hold 2048
+ * bytes; the report is cut to 2047 bytes and always NUL-terminated. style is
+ * the face index inside a font collection; sizes in points. True once the
+ * report is written. */
+ZUDORI_API bool ZUdori_testFont(const char* font, int style, char* buffer, double fontSize,
+                                double fontHeight);
 
 /* Chart time: seconds since 0001-01-01 00:00:00, proleptic Gregorian, no
  * time zone. */

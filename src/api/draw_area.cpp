@@ -3,5 +3,6 @@
 
 #include "api/shapes.h"
 #include "draw/draw_area_impl.h"
+#include "draw/ttf_text.h"
 
 #include "api/draw_area.def"

@@ -4,6 +4,8 @@
 
 #include "api/shapes.h"
 #include "draw/draw_area.h"
+#include "draw/ttf_text.h"
+#include "text/text_layout.h"
 
 // The list of these functions is irregular.def; the export test expands it.
 #define ZD_IRREGULAR(name)
@@ -30,4 +32,11 @@ ZD_EXPORT int CDrawArea_angleGradientColor(CDrawArea* area, const int* stops, in
                                             double cy, double startAngle, double endAngle,
                                             double length) {
   return area->angleGradientColor(count, stops, cx, cy, startAngle, endAngle, length, length);
+}
+
+// The buffer length is fixed (the caller's buffer holds 2048 bytes), and the
+// surface's size pair (width, height) reaches the driver as (height, width).
+ZD_EXPORT bool ZUdori_testFont(const char* font, int style, char* buffer, double fontSize,
+                               double fontHeight) {
+  return zd::testFont(font, style, buffer, 2048, fontHeight, fontSize);
 }

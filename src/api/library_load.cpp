@@ -10,6 +10,7 @@
 
 #include "core/resources.h"
 #include "core/serial.h"
+#include "text/font_driver.h"
 
 namespace zd {
 namespace {
@@ -22,6 +23,12 @@ __attribute__((constructor)) void loadLibrary() {
 
   initResourceRegistries();
   std::atexit([] { shutdownResourceRegistries(); });
+
+  // The font driver itself is made at the first text call; its exit handler
+  // runs before the registries go, so the rebuilt fonts it registered are
+  // withdrawn while the registry still exists.
+  initTextSubsystem();
+  std::atexit([] { shutdownTextSubsystem(); });
 }
 
 }  // namespace

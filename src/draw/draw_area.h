@@ -30,7 +30,9 @@ namespace zd {
 
 class AbstractAxis;
 class DrawBMP;
+class GlyphContainer;
 class LineObj;
+class TTFText;
 class TransformableGradient;
 
 class DrawArea : public ImageResource {
@@ -182,9 +184,54 @@ class DrawArea : public ImageResource {
   // A triangle whose corner brightness (1.0 unchanged) is blended across it.
   virtual void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1,
                               double y1, double s1, double x2, double y2, double s2) = 0;
-  // fill2 and fill slot in here, with the raster canvas.
-  // text2 ... createTextW slot in here, with text.
-  // close slots in here, with text.
+  // Flood fills on the raster canvas (not recorded: raster output only, lost
+  // when the canvas is rebuilt): fill2 up to pixels of the border colour,
+  // fill over the region of the starting pixel's colour.
+  virtual void fill2(int32_t x, int32_t y, int32_t color, int32_t borderColor) = 0;
+  virtual void fill(int32_t x, int32_t y, int32_t color) = 0;
+  // --- text ------------------------------------------------------------------
+  // Texts are GFML markup, UTF-8 or (the w forms) 32-bit characters. font is
+  // a font file or family name, a ';' list of them, or a style name of the
+  // font table; faceIndex the face inside a font collection; fontSize the
+  // font's width and fontHeight its height in points; angle in degrees.
+  // text2 lays out, draws with the box point that the alignment (1 to 9, as
+  // on a numeric keypad) names at (x, y), and discards the text; nothing when
+  // the colour resolves to 0xFF000000.
+  virtual void text2(const char* text, const char* font, int32_t faceIndex, double fontSize,
+                     double fontHeight, double angle, bool vertical, int32_t x, int32_t y,
+                     int32_t color, int32_t alignment) = 0;
+  virtual void text2w(const wchar_t* text, const char* font, int32_t faceIndex, double fontSize,
+                      double fontHeight, double angle, bool vertical, int32_t x, int32_t y,
+                      int32_t color, int32_t alignment) = 0;
+  // text2 with face 0, height = size, no angle, top-left corner at (x, y).
+  virtual void text(const char* text, const char* font, double fontSize, int32_t x, int32_t y,
+                    int32_t color) = 0;
+  virtual void textw(const wchar_t* text, const char* font, double fontSize, int32_t x,
+                     int32_t y, int32_t color) = 0;
+  // The laid-out text, owned by the caller (close or its destroy); it keeps
+  // a pointer to this surface, which must outlive it.
+  [[nodiscard]] virtual TTFText* text4w(const wchar_t* text, const char* font, int32_t faceIndex,
+                                        double fontSize, double fontHeight, double angle,
+                                        bool vertical) = 0;
+  [[nodiscard]] virtual TTFText* text4(const char* text, const char* font, int32_t faceIndex,
+                                       double fontSize, double fontHeight, double angle,
+                                       bool vertical) = 0;
+  [[nodiscard]] virtual TTFText* text3(const char* text, const char* font, double fontSize) = 0;
+  [[nodiscard]] virtual TTFText* text3w(const wchar_t* text, const char* font,
+                                        double fontSize) = 0;
+  // text4 with a wrapping width (0 or less: none), a line limit and a layout
+  // mode (0: from the angle).
+  [[nodiscard]] virtual TTFText* createText(const char* text, const char* font, int32_t faceIndex,
+                                            double fontSize, double fontHeight, double angle,
+                                            bool vertical, int32_t widthLimit, int32_t maxLines,
+                                            int32_t mode) = 0;
+  [[nodiscard]] virtual TTFText* createTextW(const wchar_t* text, const char* font,
+                                             int32_t faceIndex, double fontSize,
+                                             double fontHeight, double angle, bool vertical,
+                                             int32_t widthLimit, int32_t maxLines,
+                                             int32_t mode) = 0;
+  // Destroys a text returned by the create operations; null is ignored.
+  virtual void close(TTFText* text) = 0;
   // Records src at its own size aligned at (x, y); nothing for a null src or
   // a transparency above 254. The recording holds src, so the caller may
   // release it at once.
@@ -286,7 +333,10 @@ class DrawArea : public ImageResource {
   // Options for the next SVG, PDF or KVG output ("compress;dpi=300");
   // handed to the recording.
   virtual void setOutputOptions(const char* options) = 0;
-  // renderGFML slots in here, with text.
+  // Makes the surface exactly as large as the markup text (Arial, 8 points),
+  // on a transparent background, draws the text in black at (0, 0) and
+  // freezes the recording: later drawing reaches no output.
+  virtual void renderGFML(const char* text) = 0;
   // Raster settings, handed to the canvas before every raster output (the
   // canvas gives each code its meaning); stored unchanged.
   virtual void setPaletteMode(int32_t mode) = 0;
@@ -455,7 +505,11 @@ class DrawArea : public ImageResource {
   // The surface registered under name (without "@/") here, else in the
   // library, or null; no reference added.
   [[nodiscard]] virtual DrawArea* findImageResource(const char* name) = 0;
-  // drawGlyphs slots in here.
+  // Records glyphs from .. to - 1 of a container with the pen at (x, y) in
+  // colour (its glyphs' own colours resolved); the recording keeps a
+  // reference to the container.
+  virtual void drawGlyphs(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
+                          int32_t color) = 0;
 
   // --- more lines and shapes -------------------------------------------------
   // The band between two curves, column by column in one colour of a pair.
@@ -513,6 +567,12 @@ inline constexpr int64_t kMaxAreaPixels = int64_t{1} << 28;
 // A new surface holding one reference for the caller: 1 x 1 pixels, an empty
 // recording, the default font table.
 [[nodiscard]] DrawArea* createDrawArea();
+
+// Where a box of the given width or height is anchored by an alignment code
+// (1 to 9, as on a numeric keypad): the top-left corner of a w x h box
+// aligned at (x, y) is (x - alignmentOffsetX(w, a), y - alignmentOffsetY(h, a)).
+[[nodiscard]] int32_t alignmentOffsetX(int32_t width, int32_t alignment);
+[[nodiscard]] int32_t alignmentOffsetY(int32_t height, int32_t alignment);
 
 // Width and height an image header announces; both 0 when it gives none.
 struct ImageSize {

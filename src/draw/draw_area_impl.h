@@ -138,6 +138,38 @@ class DrawAreaImpl : public DrawArea {
               bool shapeFlag, bool innerEdgeFlag) override;
   void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1, double y1,
                       double s1, double x2, double y2, double s2) override;
+  void fill2(int32_t x, int32_t y, int32_t color, int32_t borderColor) override;
+  void fill(int32_t x, int32_t y, int32_t color) override;
+
+  // --- text (draw_area_text.cpp) ---------------------------------------------------
+  void text2(const char* text, const char* font, int32_t faceIndex, double fontSize,
+             double fontHeight, double angle, bool vertical, int32_t x, int32_t y, int32_t color,
+             int32_t alignment) override;
+  void text2w(const wchar_t* text, const char* font, int32_t faceIndex, double fontSize,
+              double fontHeight, double angle, bool vertical, int32_t x, int32_t y,
+              int32_t color, int32_t alignment) override;
+  void text(const char* text, const char* font, double fontSize, int32_t x, int32_t y,
+            int32_t color) override;
+  void textw(const wchar_t* text, const char* font, double fontSize, int32_t x, int32_t y,
+             int32_t color) override;
+  TTFText* text4w(const wchar_t* text, const char* font, int32_t faceIndex, double fontSize,
+                  double fontHeight, double angle, bool vertical) override;
+  TTFText* text4(const char* text, const char* font, int32_t faceIndex, double fontSize,
+                 double fontHeight, double angle, bool vertical) override;
+  TTFText* text3(const char* text, const char* font, double fontSize) override;
+  TTFText* text3w(const wchar_t* text, const char* font, double fontSize) override;
+  TTFText* createText(const char* text, const char* font, int32_t faceIndex, double fontSize,
+                      double fontHeight, double angle, bool vertical, int32_t widthLimit,
+                      int32_t maxLines, int32_t mode) override;
+  TTFText* createTextW(const wchar_t* text, const char* font, int32_t faceIndex,
+                       double fontSize, double fontHeight, double angle, bool vertical,
+                       int32_t widthLimit, int32_t maxLines, int32_t mode) override;
+  void close(TTFText* text) override;
+  void renderGFML(const char* text) override;
+  void drawGlyphs(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
+                  int32_t color) override;
+  // The text anti-alias code handed to the text engine with every text.
+  [[nodiscard]] int32_t textAACode() const;
 
   // --- images (draw_area_images.cpp) -------------------------------------------------
   void merge(DrawArea* src, int32_t x, int32_t y, int32_t alignment,

@@ -64,6 +64,19 @@ void DrawAreaImpl::pixel(int32_t x, int32_t y, int32_t color) {
   if (canvas) canvas->pixel(x, y, argb(static_cast<uint32_t>(color)));
 }
 
+void DrawAreaImpl::fill2(int32_t x, int32_t y, int32_t color, int32_t borderColor) {
+  DrawBMP* canvas = getCanvas();
+  if (canvas) {
+    canvas->fill2(x, y, argb(static_cast<uint32_t>(color)),
+                  argb(static_cast<uint32_t>(borderColor)));
+  }
+}
+
+void DrawAreaImpl::fill(int32_t x, int32_t y, int32_t color) {
+  DrawBMP* canvas = getCanvas();
+  if (canvas) canvas->fill(x, y, argb(static_cast<uint32_t>(color)));
+}
+
 int32_t DrawAreaImpl::getPixel(int32_t x, int32_t y) {
   DrawBMP* canvas = getCanvas();
   return static_cast<int32_t>(canvas ? canvas->getPixel(x, y) : 0xFFFFFFFFu);

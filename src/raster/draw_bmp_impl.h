@@ -20,7 +20,7 @@
 //                                                 background corners, shadow
 //   color_brush.cpp ...                           the brush factories
 //   quantizer.cpp, png_writer.cpp, bmp_writer.cpp reduceColors and writers
-//   draw_bmp_pending.cpp   operations not written yet (they do nothing)
+//   text_painter.cpp    text (glyph bitmaps)
 //
 // Invariants: width, height >= 1 and width x height <= kMaxCanvasPixels;
 // pixels.size() == width x height; the clip lies inside the canvas (it may
@@ -384,7 +384,9 @@ class DrawBMPImpl final : public DrawBMP {
   std::vector<int32_t> sampledFree;
   int32_t sampledCount = 0;
 
-  // Text painter state (text painter file).
+  // Text painter state (text_painter.cpp): the shifted subpixel row, grown
+  // and kept between calls, and the gamma tables of the gamma code gammaKey
+  // (-1: none built yet).
   std::vector<uint8_t> glyphScratch;
   int32_t gammaKey = -1;
   uint8_t gammaTable[256] = {};

@@ -186,3 +186,25 @@ TEST(DrawAreaOutputApi, ReduceColorsLeavesAtMostTheColoursAskedFor) {
 }
 
 }  // namespace
+
+TEST(DrawAreaOutputApi, FloodFillsActOnTheImageAndAreNotRecorded) {
+  Surface s(kW, kH);
+  CDrawArea_rect(s.get(), 10, 10, 30, 30, 0x000000, 0xFFFFFF, 0);
+  CDrawArea_setAntiAlias(s.get(), false, 0);
+  // Inside the black frame: fill2 stops at the border colour.
+  CDrawArea_fill2(s.get(), 20, 20, 0x00FF00, 0x000000);
+  EXPECT_EQ(CDrawArea_getPixel(s.get(), 20, 20), 0x00FF00);
+  EXPECT_EQ(CDrawArea_getPixel(s.get(), 10, 20), 0x000000);
+  EXPECT_EQ(CDrawArea_getPixel(s.get(), 5, 5), 0xFFFFFF);
+  // Outside: fill takes the white region around the frame, not its inside.
+  CDrawArea_fill(s.get(), 2, 2, 0x0000FF);
+  EXPECT_EQ(CDrawArea_getPixel(s.get(), 60, 40), 0x0000FF);
+  EXPECT_EQ(CDrawArea_getPixel(s.get(), 20, 20), 0x00FF00);
+  // The fills are raster only: the script holds the rectangle and nothing else.
+  const char* data = nullptr;
+  int length = 0;
+  ASSERT_TRUE(CDrawArea_outKVG2(s.get(), &data, &length));
+  const std::string kvg(data, static_cast<size_t>(length));
+  EXPECT_EQ(kvg.find("0x0000ff"), std::string::npos);
+  EXPECT_EQ(kvg.find("0x00ff00"), std::string::npos);
+}

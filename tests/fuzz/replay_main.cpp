@@ -1,5 +1,5 @@
-// Replays every seed of each decoder fuzz target and every known-bad fixture
-// through all four targets. A target aborts (or a sanitizer stops the run)
+// Replays every seed of each fuzz target and every known-bad fixture through
+// all the targets. A target aborts (or a sanitizer stops the run)
 // when a decoder misbehaves, so reaching the end means every input passed.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@ extern "C" int zudori_fuzz_png(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_jpeg(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_gif(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_bmp(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_gfml(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr FuzzTarget kTargets[] = {
     {"jpeg", zudori_fuzz_jpeg},
     {"gif", zudori_fuzz_gif},
     {"bmp", zudori_fuzz_bmp},
+    {"gfml", zudori_fuzz_gfml},
 };
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {

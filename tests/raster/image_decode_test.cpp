@@ -523,7 +523,7 @@ void putTable(Bytes& b, const std::vector<uint32_t>& table) {
 
 Bytes makeGif(const GifSpec& g) {
   Bytes b = {'G', 'I', 'F'};
-  b.insert(b.end(), g.version, g.version + 3);
+  for (int i = 0; i < 3; ++i) b.push_back(static_cast<uint8_t>(g.version[i]));
   putU16(b, g.screenWidth != 0 ? g.screenWidth : g.width);
   putU16(b, g.screenHeight != 0 ? g.screenHeight : g.height);
   b.push_back(g.globalTable.empty() ? 0

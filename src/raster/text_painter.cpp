@@ -1,0 +1,229 @@
+// DrawBMP - text. Paints laid-out glyph bitmaps on the canvas: each glyph is
+// placed on the nearest whole pixel, or for subpixel bitmaps with precise text
+// on the nearest third of a pixel, and its coverage is blended channel by
+// channel in a gamma-adjusted space, so that subpixel (LCD) coverage keeps
+// its colour fringes and thin strokes keep their weight on light and dark
+// backgrounds alike.
+//
+// The bitmaps come from fonts, which are outside data: a glyph whose pixel
+// bytes do not cover rows x pitch draws nothing, and positions beyond any
+// canvas are clamped before they become integers.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/settings.h"
+#include "draw/glyph_container.h"
+#include "raster/draw_bmp_impl.h"
+#include "text/font_face.h"
+
+namespace zd {
+namespace {
+
+// Far beyond any canvas side (kMaxCanvasPixels bounds both), small enough that
+// the integer arithmetic of the placement cannot overflow.
+constexpr double kMaxGlyphPosition = 1.0e9;
+
+// The gamma code (gamma x 100) of a text anti-alias code: bits 6 to 15, 140
+// when they are 0. Mode 2 stands for the library's "@TextAA" code.
+int32_t gammaCodeOf(int32_t textAntiAlias) {
+  const int32_t aa = textAntiAlias == 2 ? parseTextAAOption() : textAntiAlias;
+  const auto code = static_cast<int32_t>((static_cast<uint32_t>(aa) >> 6) & 0x3FFu);
+  return code == 0 ? 140 : code;
+}
+
+uint8_t gammaEntry(int32_t i, double exponent) {
+  return static_cast<uint8_t>(std::floor(std::pow(i / 255.0, exponent) * 255.0 + 0.5));
+}
+
+// Rebuilds the tables when the code differs from the one they were built for.
+void prepareGamma(DrawBMPImpl& canvas, int32_t code) {
+  if (code == canvas.gammaKey) return;
+  const double gamma = code / 100.0;
+  for (int32_t i = 0; i < 256; ++i) {
+    canvas.gammaTable[i] = gammaEntry(i, gamma);
+    canvas.inverseGammaTable[i] = gammaEntry(i, 1.0 / gamma);
+  }
+  canvas.gammaKey = code;
+}
+
+// floor(v) as an integer, v clamped far outside the canvas; false for NaN
+// and infinities, which place nothing.
+bool clampedFloor(double v, int64_t& out) {
+  if (!std::isfinite(v)) return false;
+  out = static_cast<int64_t>(std::floor(std::clamp(v, -kMaxGlyphPosition, kMaxGlyphPosition)));
+  return true;
+}
+
+struct Coverage {
+  uint32_t r = 0, g = 0, b = 0;
+};
+
+// The coverage of the pixel whose bytes start at s. Forms other than the two
+// subpixel ones are read as grey, one byte a pixel.
+Coverage coverageAt(const uint8_t* s, int32_t pixelMode) {
+  if (pixelMode == kGlyphSubpixelColor) return {s[0], s[1], s[2]};
+  if (pixelMode == kGlyphSubpixelGrey) {
+    const uint32_t v = (2u * s[0] + 3u * s[1] + 2u * s[2] + 3u) / 7u;
+    return {v, v, v};
+  }
+  return {s[0], s[0], s[0]};
+}
+
+// One glyph pixel of coverage k in colour c0 at (x, y), inside the clip.
+class GlyphBlender {
+ public:
+  explicit GlyphBlender(DrawBMPImpl& canvas) : canvas_(canvas) {}
+
+  void blend(int32_t x, int32_t y, uint32_t c0, Coverage k) {
+    const uint32_t c = canvas_.resolve(c0, x, y);
+    // Every colour of transparency 0xFF is no colour: it paints nothing.
+    if ((c >> 24) == 0xFFu) return;
+    const uint32_t t = c >> 24;
+    if (t > 0) {
+      k.r = k.r * (255 - t) / 255;
+      k.g = k.g * (255 - t) / 255;
+      k.b = k.b * (255 - t) / 255;
+      // Coverage scaled away: nothing is painted, and the pixel must not go
+      // through the gamma round trip, which is not exact for dark values.
+      if ((k.r | k.g | k.b) == 0) return;
+    }
+    uint32_t& stored = canvas_.row(y)[x];
+    uint32_t p = stored;
+    if (isSuperPixel(p)) {
+      // The glyph replaces the super pixel: its samples are not worth
+      // settling first, and a marker counts as fully transparent.
+      canvas_.releaseSuperPixel(p);
+      p = 0xFF000000u;
+    }
+    const uint32_t sum = k.r + 2 * k.g + k.b;
+    const uint32_t a = 255 - ((sum + 2) >> 2);
+    const uint32_t tp = p >> 24;
+    if (tp < 255 && a != 0) {
+      prepare();
+      const uint8_t* g = canvas_.gammaTable;
+      const uint8_t* inv = canvas_.inverseGammaTable;
+      const auto channel = [&](int shift, uint32_t ck) {
+        const uint32_t pk = g[(p >> shift) & 0xFFu];
+        const uint32_t ck2 = g[(c >> shift) & 0xFFu];
+        uint32_t v;
+        if (tp == 0) {
+          v = (pk * (255 - ck) + ck2 * ck) / 255;
+        } else {
+          v = (pk * (255 - ck) * (255 - tp) + ck2 * ck * 255) /
+              ((255 - ck) * (255 - tp) + ck * 255);
+        }
+        return static_cast<uint32_t>(inv[v]) << shift;
+      };
+      const uint32_t rgb = channel(16, k.r) | channel(8, k.g) | channel(0, k.b);
+      stored = (tp == 0 ? 0u : (a * tp / 255) << 24) | rgb;
+    } else {
+      stored = sum < 2 ? 0xFF000000u : a << 24 | (c & 0xFFFFFFu);
+    }
+  }
+
+ private:
+  // The tables for the canvas's current text anti-alias code, fetched once
+  // per call: neither the code nor the cached "@TextAA" setting changes
+  // while a text is drawn.
+  void prepare() {
+    if (prepared_) return;
+    prepareGamma(canvas_, gammaCodeOf(canvas_.textAntiAlias));
+    prepared_ = true;
+  }
+
+  DrawBMPImpl& canvas_;
+  bool prepared_ = false;
+};
+
+}  // namespace
+
+void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
+                       uint32_t color) {
+  if (glyphs == nullptr) return;
+  from = std::max(from, 0);
+  to = std::min(to, glyphs->getGlyphCount());
+  GlyphBlender blender(*this);
+  for (int32_t i = from; i < to; ++i) {
+    const GlyphRecord* record = glyphs->getGlyph(i);
+    if (record == nullptr || record->glyph == nullptr) continue;
+    const uint32_t c0 = record->color == 0xFFFFFFFFu ? color : record->color;
+    const FontGlyph& glyph = *record->glyph;
+    if (c0 == 0xFF000000u || glyph.rows < 1 || glyph.pitch < 1) continue;
+    const int64_t pitch = glyph.pitch;
+    if (static_cast<uint64_t>(glyph.rows) * static_cast<uint64_t>(pitch) > glyph.pixels.size()) {
+      continue;
+    }
+    const bool subpixel =
+        glyph.pixelMode == kGlyphSubpixelGrey || glyph.pixelMode == kGlyphSubpixelColor;
+    const int64_t step = subpixel ? 3 : 1;
+    const int64_t glyphWidth = pitch / step;
+    if (glyphWidth < 1) continue;
+
+    // Horizontal: the nearest third of a pixel for subpixel bitmaps with
+    // precise text, else the nearest whole pixel.
+    double gx = record->x + record->xOffset + glyph.left;
+    int64_t x0 = 0;
+    if (!clampedFloor(gx, x0)) continue;
+    gx = std::clamp(gx, -kMaxGlyphPosition, kMaxGlyphPosition);
+    const double f = gx - static_cast<double>(x0);
+    int32_t shift = 0;
+    if (subpixel && preciseText) {
+      if (f >= 5.0 / 6.0) {
+        ++x0;
+      } else if (f > 0.5) {
+        shift = 2;
+      } else if (f > 1.0 / 6.0) {
+        shift = 1;
+      }
+    } else if (f >= 0.5) {
+      ++x0;
+    }
+    int64_t baseline = 0;
+    if (!clampedFloor(record->y + record->yOffset + 0.5, baseline)) continue;
+    const int64_t column0 = int64_t{x} + x0;
+    const int64_t row0 = int64_t{y} - glyph.top - baseline;
+
+    // A shifted subpixel row is one pixel wider: its pixels' bytes (not the
+    // row's padding up to the pitch) move s subpixels right into the zeroed
+    // scratch row.
+    const int64_t drawWidth = shift != 0 ? glyphWidth + 1 : glyphWidth;
+    if (shift != 0) {
+      const auto scratchBytes = static_cast<size_t>(drawWidth * 3);
+      if (glyphScratch.size() < scratchBytes) glyphScratch.resize(scratchBytes);
+    }
+
+    // Only the part inside the clip is visited: every pixel outside it is
+    // dropped anyway.
+    const int64_t firstRow = std::max<int64_t>(0, clipRect.top - row0);
+    const int64_t endRow = std::min<int64_t>(glyph.rows, int64_t{clipRect.bottom} - row0 + 1);
+    const int64_t firstColumn = std::max<int64_t>(0, clipRect.left - column0);
+    const int64_t endColumn = std::min<int64_t>(drawWidth, int64_t{clipRect.right} - column0 + 1);
+    if (firstRow >= endRow || firstColumn >= endColumn) continue;
+
+    for (int64_t r = firstRow; r < endRow; ++r) {
+      const uint8_t* src = glyph.pixels.data() + static_cast<size_t>(r * pitch);
+      if (shift != 0) {
+        uint8_t* scratch = glyphScratch.data();
+        std::memset(scratch, 0, static_cast<size_t>(drawWidth * 3));
+        std::memcpy(scratch + shift, src, static_cast<size_t>(glyphWidth * 3));
+        src = scratch;
+      }
+      const auto py = static_cast<int32_t>(row0 + r);
+      for (int64_t col = firstColumn; col < endColumn; ++col) {
+        const Coverage k = coverageAt(src + col * step, glyph.pixelMode);
+        if ((k.r | k.g | k.b) == 0) continue;
+        const auto px = static_cast<int32_t>(column0 + col);
+        if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
+          putPixel(px, py, c0);
+        } else {
+          blender.blend(px, py, c0, k);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace zd

@@ -1,0 +1,118 @@
+// GlyphContainerImpl: lifetime of the records and the rescaled copy that the
+// raster replay draws at scales other than 1.
+#include "text/glyph_container_impl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/font_driver.h"
+#include "text/font_face.h"
+
+namespace zd {
+
+namespace {
+
+// Underline widths and the two ints of an advance record follow the
+// replay's integer rule, floor(v * scale - 1e-7 + 0.5), kept inside 32 bits
+// so that a hostile scale cannot make the conversion undefined.
+int32_t scaledInt(int32_t v, double scale) {
+  const double p = std::floor(v * scale - 0.0000001 + 0.5);
+  if (std::isnan(p)) return 0;
+  if (p <= -2147483648.0) return INT32_MIN;
+  if (p >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(p);
+}
+
+void releaseRecord(GlyphRecord& r) {
+  if (r.glyph) {
+    r.glyph->release();
+    r.glyph = nullptr;
+  }
+  if (r.face) {
+    r.face->release();
+    r.face = nullptr;
+  }
+}
+
+}  // namespace
+
+double snapScaled(double v, double scale) {
+  const double p = v * scale - 0.0000001;
+  if (!std::isfinite(p)) return p;
+  const double lo = std::floor(p);
+  if (p - lo <= 0.1) return lo;
+  const double hi = std::ceil(p);
+  if (hi - p <= 0.1) return hi;
+  return p;
+}
+
+GlyphContainerImpl::~GlyphContainerImpl() {
+  for (GlyphRecord& r : records) releaseRecord(r);
+}
+
+void GlyphContainerImpl::release() {
+  if (refCount-- > 1) return;
+  // Deleting releases faces and glyphs, whose counts live under textMutex;
+  // a recording may drop the last reference outside any text call.
+  CountedLock lock(textMutex);
+  delete this;
+}
+
+void GlyphContainerImpl::releaseLocked() {
+  if (refCount-- > 1) return;
+  delete this;
+}
+
+GlyphContainer* GlyphContainerImpl::scaledCopy(double scale, int32_t from, int32_t to) {
+  CountedLock lock(textMutex);
+  auto* copy = new GlyphContainerImpl();
+  const int32_t count = getGlyphCount();
+  if (from < 0) from = 0;
+  if (to > count) to = count;
+
+  // Records rendered by one face come in runs; the scaled face is asked for
+  // once per run, and each record keeps its own reference to it.
+  FontFace* source = nullptr;
+  FontFace* scaled = nullptr;
+  for (int32_t i = from; i < to; ++i) {
+    const GlyphRecord& r = records[static_cast<size_t>(i)];
+    FontFace* face = r.glyph ? r.glyph->face : nullptr;
+    if (face != source) {
+      if (scaled) scaled->release();
+      scaled = face ? face->createScaledFace(scale) : nullptr;
+      source = face;
+    }
+
+    GlyphRecord n;
+    n.character = r.character;
+    n.shapedCharacter = r.shapedCharacter;
+    n.textAACode = r.textAACode;
+    n.color = r.color;
+    n.bgColor = r.bgColor;
+    n.underline = scaledInt(r.underline, scale);
+    n.xOffset = scaledInt(r.xOffset, scale);
+    n.yOffset = scaledInt(r.yOffset, scale);
+    if (scaled) {
+      n.ascent = scaled->ascent;
+      n.descent = scaled->descent;
+      n.belowBaseline = static_cast<int32_t>(
+          std::clamp<int64_t>(int64_t{scaled->lineSpacing} - scaled->ascent, INT32_MIN, INT32_MAX));
+      scaled->addRef();
+      n.face = scaled;
+      if (r.character != 0xFFFF) {
+        const auto c = static_cast<int32_t>(r.shapedCharacter ? r.shapedCharacter : r.character);
+        n.glyph = scaled->renderGlyph(c, r.textAACode);
+        if (!n.glyph) n.glyph = scaled->fallbackGlyph(c, r.textAACode);
+      }
+    }
+    n.x = snapScaled(r.x, scale);
+    n.y = snapScaled(r.y, scale);
+    n.x2 = snapScaled(r.x2, scale);
+    n.y2 = snapScaled(r.y2, scale);
+    copy->records.push_back(n);
+  }
+  if (scaled) scaled->release();
+  return copy;
+}
+
+}  // namespace zd

@@ -1,0 +1,49 @@
+// GlyphContainerImpl: the glyph records of one laid-out text. The run
+// builder appends records, the line layout positions and reorders them, and
+// painting hands the container to the drawing surface, whose recordings keep
+// references of their own. The last release deletes it, which releases faces
+// and glyphs and so needs textMutex.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "draw/glyph_container.h"
+
+namespace zd {
+
+class GlyphContainerImpl final : public GlyphContainer {
+ public:
+  GlyphContainerImpl() { records.reserve(30); }
+  ~GlyphContainerImpl() override;  // releases every record's glyph and face
+
+  void addRef() override { ++refCount; }
+  // One reference less; the last locks textMutex and deletes the container.
+  void release() override;
+  // The same for a caller that already holds textMutex (the lock is not
+  // recursive).
+  void releaseLocked();
+  // Takes textMutex itself: the raster replay calls it outside any text
+  // call. The range is cut to the records held.
+  GlyphContainer* scaledCopy(double scale, int32_t from, int32_t to) override;
+  int32_t getTag() override { return tag; }
+  void setTag(int32_t value) override { tag = value; }
+  // Null outside [0, getGlyphCount()).
+  GlyphRecord* getGlyph(int32_t i) override {
+    return i >= 0 && static_cast<size_t>(i) < records.size() ? &records[static_cast<size_t>(i)]
+                                                            : nullptr;
+  }
+  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+
+  int32_t refCount = 1;
+  int32_t tag = 0;
+  std::vector<GlyphRecord> records;
+};
+
+// The scaled-copy rule for positions and sizes: p = v * scale - 1e-7, then
+// floor(p) when p lies within 0.1 above it, ceil(p) when within 0.1 below
+// it, else p.
+[[nodiscard]] double snapScaled(double v, double scale);
+
+}  // namespace zd

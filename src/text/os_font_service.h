@@ -1,0 +1,53 @@
+// The operating system's font service, as the font lookup and the
+// per-character fallback use it: find a font by family (or PostScript) name
+// with bold and italic traits, give its file path and face index or its
+// tables, its traits and PostScript name, and find a font able to show a
+// character. On Linux it is built over fontconfig. A match is accepted only
+// when the family or PostScript name really equals the request, or when a
+// metric-compatible alias applies (Arial -> Liberation Sans, Times New Roman
+// -> Liberation Serif, Courier New -> Liberation Mono); fontconfig's best
+// guess for an unknown name is no match.
+//
+// Callers hold textMutex; the service keeps its fontconfig configuration for
+// the life of the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+// A font of the service; released with releaseOSFont.
+struct OSFont;
+
+// The font of a family with style bits (2 bold, 4 italic): the first of the
+// trait sets {bold+italic, bold, italic} (as the style asks) that exists,
+// else the plain font; else the font of that PostScript name; null when the
+// service has no such font.
+[[nodiscard]] OSFont* createOSFont(const char* familyName, int32_t style);
+void releaseOSFont(OSFont* font);
+
+// The font's file (UTF-8 path), empty when it has none; faceIndex receives
+// the face's index in that file.
+[[nodiscard]] std::string osFontFilePath(const OSFont* font, int32_t* faceIndex);
+// One table of the font by its tag ('name', 'head', ...); false when the
+// font has no such table.
+[[nodiscard]] bool osFontTable(const OSFont* font, uint32_t tag, std::vector<uint8_t>& table);
+// Style bits of the font itself (2 bold, 4 italic).
+[[nodiscard]] int32_t osFontStyle(const OSFont* font);
+[[nodiscard]] std::string osFontPostScriptName(const OSFont* font);
+// A font that can show the character, preferring base's family and style;
+// null when none can.
+[[nodiscard]] OSFont* osFontForCharacter(const OSFont* base, uint32_t character);
+
+// One table of face faceIndex of an sfnt file or 'ttcf' collection, every
+// offset checked against the file's size; only regular files are read.
+[[nodiscard]] bool readSfntTable(const char* path, int32_t faceIndex, uint32_t tag,
+                                 std::vector<uint8_t>& table);
+
+// Frees the service's configuration (at exit, under textMutex); a later call
+// makes a new one.
+void shutdownOSFontService();
+
+}  // namespace zd

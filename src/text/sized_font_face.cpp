@@ -1,0 +1,365 @@
+// LibTTFSizedFontFace - sizes, faces and glyph rendering over FreeType.
+#include "text/sized_font_face.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace zd {
+
+namespace {
+
+// A double truncated to int64 within [lo, hi]; NaN counts as 0.
+int64_t clampToInt64(double v, double lo, double hi) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int64_t>(std::clamp(v, lo, hi));
+}
+
+// FreeType takes pixel sizes up to 0xFFFF; the clamp also keeps negative
+// sizes from turning into huge unsigned ones.
+FT_UInt freeTypePixels(int32_t pixels) {
+  return static_cast<FT_UInt>(std::clamp(pixels, 0, 0xFFFF));
+}
+
+uint64_t glyphKey(int32_t character, int32_t aa, int32_t hint) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(character)) |
+         static_cast<uint64_t>(aa) << 32 | static_cast<uint64_t>(hint) << 40;
+}
+
+}  // namespace
+
+int64_t syntheticItalicShift(int64_t y, int64_t k) {
+  return y >= 0 ? (y * k + 128) >> 8 : -((-y * k + 128) >> 8);
+}
+
+int32_t pointsToPixels(double points) {
+  const double v = points * 96 + 36;
+  if (std::isnan(v)) return 0;
+  const double clamped = std::clamp(v, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                    static_cast<double>(std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(clamped) / 72;
+}
+
+int64_t sizedFaceKey(double size, double width, int32_t style) {
+  // Bounds keep the conversions defined; real sizes are far inside them.
+  constexpr double kLimit = 4.0e18;
+  const uint64_t sizePart = static_cast<uint64_t>(clampToInt64(size * 20, -kLimit, kLimit));
+  const uint64_t widthPart =
+      static_cast<uint64_t>(clampToInt64(width * 20, -kLimit, kLimit)) & 0xFFFF;
+  const uint64_t stylePart = static_cast<uint64_t>(static_cast<uint32_t>(style)) << 48;
+  return static_cast<int64_t>(sizePart | stylePart | widthPart << 24);
+}
+
+double scaledPointSize(double points, double scale) {
+  double p = pointsToPixels(points) * scale - 0.0000001;
+  const double down = std::floor(p);
+  const double up = std::ceil(p);
+  if (p - down <= 0.1) {
+    p = down;
+  } else if (up - p <= 0.1) {
+    p = up;
+  }
+  return p * 72 / 96;
+}
+
+void setPixelSizes(LibTTFFontFile* file, double width, double size) {
+  if (!file || !file->face) return;
+  const int32_t pixelWidth = pointsToPixels(width);
+  const int32_t pixelHeight = pointsToPixels(size);
+  if (pixelWidth == file->pixelWidth && pixelHeight == file->pixelHeight) return;
+  file->pixelWidth = pixelWidth;
+  file->pixelHeight = pixelHeight;
+  FT_Face face = file->face;
+  if (FT_Set_Pixel_Sizes(face, freeTypePixels(pixelWidth), freeTypePixels(pixelHeight)) == 0)
+    return;
+  if (face->num_fixed_sizes <= 0 || !face->available_sizes) return;
+  int best = 0;
+  int64_t bestDistance = std::numeric_limits<int64_t>::max();
+  for (int i = 0; i < face->num_fixed_sizes; ++i) {
+    const int64_t distance = std::llabs(int64_t{face->available_sizes[i].height} - pixelHeight);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  const FT_Bitmap_Size& strike = face->available_sizes[best];
+  (void)FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(std::max<FT_Short>(strike.width, 0)),
+                           static_cast<FT_UInt>(std::max<FT_Short>(strike.height, 0)));
+}
+
+LibTTFSizedFontFace* createSizedFace(LibTTFFontFile* file, int32_t style, double size,
+                                     double width) {
+  if (!file || !file->face) return nullptr;
+  const FT_Face face = file->face;
+  if ((face->style_flags & FT_STYLE_FLAG_BOLD) || (file->osStyleOrTime & kStyleBold))
+    style &= ~kStyleBold;
+  if ((face->style_flags & FT_STYLE_FLAG_ITALIC) || (file->osStyleOrTime & kStyleItalic))
+    style &= ~kStyleItalic;
+  const int64_t key = sizedFaceKey(size, width, style);
+  auto found = file->sizedFaces.find(key);
+  if (found != file->sizedFaces.end()) {
+    found->second->addRef();
+    return found->second.get();
+  }
+  setPixelSizes(file, width, size);
+  auto made = std::make_unique<LibTTFSizedFontFace>(file, style, size, width);
+  if (face->size) {
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    made->ascent = static_cast<int32_t>(metrics.ascender >> 6);
+    made->descent = static_cast<int32_t>(std::labs(metrics.descender >> 6));
+    made->lineSpacing = static_cast<int32_t>(metrics.height >> 6);
+  }
+  LibTTFSizedFontFace* result = made.get();
+  file->sizedFaces[key] = std::move(made);
+  result->addRef();
+  return result;
+}
+
+// LibTTFSizedFontFace - the face
+
+LibTTFSizedFontFace::LibTTFSizedFontFace(LibTTFFontFile* file, int32_t faceStyle,
+                                         double sizePoints, double widthPoints)
+    : fontFile(file), width(widthPoints), size(sizePoints), style(faceStyle) {}
+
+LibTTFSizedFontFace::~LibTTFSizedFontFace() = default;
+
+FontFace* LibTTFSizedFontFace::createScaledFace(double scale) {
+  return createSizedFace(fontFile, style, scaledPointSize(size, scale),
+                         scaledPointSize(width, scale));
+}
+
+bool LibTTFSizedFontFace::isItalic() {
+  return (fontFile->face->style_flags & FT_STYLE_FLAG_ITALIC) ||
+         (fontFile->osStyleOrTime & kStyleItalic) || isSyntheticItalic();
+}
+
+bool LibTTFSizedFontFace::isBold() {
+  return (fontFile->face->style_flags & FT_STYLE_FLAG_BOLD) ||
+         (fontFile->osStyleOrTime & kStyleBold) || isSyntheticBold();
+}
+
+int32_t LibTTFSizedFontFace::getPixelSize() {
+  double s = std::min(size, width);
+  if (!(s > 0)) s = std::max(size, width);
+  return pointsToPixels(s);
+}
+
+const char* LibTTFSizedFontFace::getFamilyName() {
+  const char* family = fontFile->face->family_name;
+  return family ? family : "";
+}
+
+const char* LibTTFSizedFontFace::getPostScriptName() {
+  return FT_Get_Postscript_Name(fontFile->face);
+}
+
+const char* LibTTFSizedFontFace::getFileName() { return fontFile->name.c_str(); }
+
+int32_t LibTTFSizedFontFace::getFaceIndex() { return fontFile->faceIndex; }
+
+// LibTTFSizedFontFace - glyph rendering
+
+bool coverageFromBitmap(const FT_Bitmap& bitmap, std::vector<uint8_t>& out, int32_t& columns) {
+  const int64_t rows = bitmap.rows;
+  const int64_t width = bitmap.width;
+  const int64_t stride = std::llabs(int64_t{bitmap.pitch});
+  columns = 0;
+  out.clear();
+  if (rows == 0 || width == 0) return true;  // an empty glyph, a space
+  int64_t needed = 0;  // bytes of one source row
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO: needed = (width + 7) / 8; break;
+    case FT_PIXEL_MODE_GRAY2: needed = (width + 3) / 4; break;
+    case FT_PIXEL_MODE_GRAY4: needed = (width + 1) / 2; break;
+    case FT_PIXEL_MODE_GRAY:
+    case FT_PIXEL_MODE_LCD: needed = width; break;
+    case FT_PIXEL_MODE_BGRA: needed = width * 4; break;
+    default: return false;
+  }
+  if (!bitmap.buffer || stride < needed || rows * width > kMaxGlyphBytes) return false;
+  out.assign(static_cast<size_t>(rows * width), 0);
+  for (int64_t row = 0; row < rows; ++row) {
+    // A negative pitch means the rows are stored bottom up from buffer.
+    const uint8_t* src =
+        bitmap.buffer + (bitmap.pitch >= 0 ? row : rows - 1 - row) * stride;
+    uint8_t* dst = out.data() + row * width;
+    for (int64_t x = 0; x < width; ++x) {
+      uint8_t v = 0;
+      switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO: v = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
+        case FT_PIXEL_MODE_GRAY2:
+          v = static_cast<uint8_t>(((src[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85);
+          break;
+        case FT_PIXEL_MODE_GRAY4:
+          v = static_cast<uint8_t>(((src[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17);
+          break;
+        case FT_PIXEL_MODE_BGRA: v = src[x * 4 + 3]; break;
+        default: v = src[x]; break;
+      }
+      dst[x] = v;
+    }
+  }
+  columns = static_cast<int32_t>(width);
+  return true;
+}
+
+FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
+  const int32_t aa = textAACode & 63;
+  const int32_t hint = (textAACode >> 16) & 15;
+  const bool autohint = (textAACode & 0xF00000) == 0x100000;
+  const uint64_t key = glyphKey(character, aa, hint);
+  auto cached = glyphs.find(key);
+  if (cached != glyphs.end()) {
+    cached->second->addRef();
+    return cached->second.get();
+  }
+  FT_Face face = fontFile ? fontFile->face : nullptr;
+  if (!face) return nullptr;
+  const FT_UInt glyphIndex =
+      character == 0 ? 0 : FT_Get_Char_Index(face, static_cast<uint32_t>(character));
+  if (character != 0 && glyphIndex == 0) return nullptr;
+
+  FT_Int32 flags = FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+  if (autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
+  bool linear = false;
+  switch (hint) {
+    case 2: break;
+    case 3: flags |= FT_LOAD_TARGET_LIGHT; linear = true; break;
+    case 4: flags |= FT_LOAD_NO_HINTING; break;
+    case 5: flags |= FT_LOAD_TARGET_LCD; linear = true; break;
+    case 6: flags |= FT_LOAD_TARGET_MONO; break;
+    default:
+      if (aa == 4 || aa == 5) {
+        flags |= FT_LOAD_TARGET_LCD;
+        linear = true;
+      } else if (aa == 0) {
+        flags |= FT_LOAD_TARGET_MONO;
+      }
+      break;
+  }
+  setPixelSizes(fontFile, width, size);
+  if (FT_Load_Glyph(face, glyphIndex, flags) != 0) return nullptr;
+  FT_GlyphSlot slot = face->glyph;
+
+  auto glyph = std::make_unique<FontGlyph>();
+  glyph->face = this;
+  glyph->advance = linear ? slot->linearHoriAdvance / 65536.0 : slot->advance.x / 64.0;
+  glyph->verticalAdvance = -lineSpacing;
+
+  bool italicDone = false;
+  if (aa != 0 && (style & kStyleItalic) && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};
+    FT_Outline_Transform(&slot->outline, &shear);
+    italicDone = true;
+  }
+  FT_Render_Mode mode = FT_RENDER_MODE_NORMAL;
+  if (aa == 0) mode = FT_RENDER_MODE_MONO;
+  else if (aa == 4 || aa == 5) mode = FT_RENDER_MODE_LCD;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // FreeType would allocate the whole bitmap of a huge glyph itself.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const int64_t w = (int64_t{box.xMax} - box.xMin) / 64 + 3;
+    const int64_t h = (int64_t{box.yMax} - box.yMin) / 64 + 3;
+    if (w * (mode == FT_RENDER_MODE_LCD ? 3 : 1) * h > kMaxGlyphBytes) return nullptr;
+  }
+  (void)FT_Render_Glyph(slot, mode);
+
+  const FT_Bitmap& bitmap = slot->bitmap;
+  std::vector<uint8_t> source;
+  int32_t columns = 0;
+  if (!coverageFromBitmap(bitmap, source, columns)) return nullptr;
+  const bool lcd = bitmap.pixel_mode == FT_PIXEL_MODE_LCD;
+  const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+  const int64_t bpp = lcd ? 3 : 1;
+  const int64_t rows = columns == 0 ? 0 : bitmap.rows;
+  const bool bold = (style & kStyleBold) != 0;
+  const bool italic = (style & kStyleItalic) && !italicDone;
+  glyph->pixelMode = lcd ? (aa == 5 ? kGlyphSubpixelColor : kGlyphSubpixelGrey) : kGlyphGrey;
+
+  int64_t pitch = columns + (bold ? bpp : 0);
+  int64_t top = slot->bitmap_top;
+  int64_t left = slot->bitmap_left;
+  // Every growth of the bitmap is known up front: check the largest form.
+  const int64_t k = bpp * 64;
+  const int64_t shiftBottom = italic ? syntheticItalicShift(top - rows, k) : 0;
+  const int64_t shiftTop = italic ? syntheticItalicShift(top, k) : 0;
+  const int64_t finalPitch = pitch + (shiftTop - shiftBottom) +
+                             (glyph->pixelMode == kGlyphSubpixelColor ? 6 : 0);
+  if (finalPitch > kMaxGlyphBytes || rows * finalPitch > kMaxGlyphBytes) return nullptr;
+
+  std::vector<uint8_t> pixels(static_cast<size_t>(rows * pitch), 0);
+  for (int64_t row = 0; row < rows; ++row) {
+    const uint8_t* s = source.data() + row * columns;
+    uint8_t* d = pixels.data() + row * pitch;
+    if (!bold) {
+      std::copy(s, s + columns, d);
+      continue;
+    }
+    // The glyph plus itself one pixel to the right, capped.
+    for (int64_t x = 0; x < columns; ++x) {
+      d[x] = static_cast<uint8_t>(std::min(255, d[x] + s[x]));
+      d[x + bpp] = s[x];
+    }
+  }
+
+  if (italic) {
+    const int64_t newPitch = shiftTop - shiftBottom + pitch;
+    std::vector<uint8_t> slanted(static_cast<size_t>(rows * newPitch), 0);
+    for (int64_t row = 0; row < rows; ++row) {
+      const int64_t column = syntheticItalicShift(top - row, k) - shiftBottom;
+      std::copy(pixels.data() + row * pitch, pixels.data() + (row + 1) * pitch,
+                slanted.data() + row * newPitch + column);
+    }
+    pixels.swap(slanted);
+    pitch = newPitch;
+    left += shiftBottom;
+  }
+
+  if (!mono) {
+    const int32_t p = std::max(11, getPixelSize());
+    if (p < 19) {
+      const int32_t gain = 1024 + 20 * (19 - p);
+      for (uint8_t& v : pixels) v = static_cast<uint8_t>(std::min(255, (v * gain) >> 10));
+    }
+  }
+
+  if (glyph->pixelMode == kGlyphSubpixelColor) {
+    // A [85, 86, 85]/256 filter across neighbouring subpixels, rounded to
+    // multiples of 32 (256 stored as 255).
+    const int64_t newPitch = pitch + 6;
+    std::vector<uint8_t> filtered(static_cast<size_t>(rows * newPitch), 0);
+    std::vector<uint8_t> b(static_cast<size_t>(pitch + 12), 0);
+    for (int64_t row = 0; row < rows; ++row) {
+      std::fill(b.begin(), b.end(), 0);
+      std::copy(pixels.data() + row * pitch, pixels.data() + (row + 1) * pitch, b.data() + 6);
+      uint8_t* d = filtered.data() + row * newPitch;
+      for (int64_t i = 0; i < newPitch; ++i) {
+        const int v = ((b[i + 3] * 86 + (b[i + 2] + b[i + 4]) * 85 + 4096) >> 8) & 0x1E0;
+        d[i] = static_cast<uint8_t>(std::min(255, v));
+      }
+    }
+    pixels.swap(filtered);
+    pitch = newPitch;
+    left -= 1;
+  }
+
+  // Placement beyond the int range would only come from a broken font.
+  if (top < std::numeric_limits<int32_t>::min() || top > std::numeric_limits<int32_t>::max() ||
+      left < std::numeric_limits<int32_t>::min() || left > std::numeric_limits<int32_t>::max())
+    return nullptr;
+  glyph->top = static_cast<int32_t>(top);
+  glyph->left = static_cast<int32_t>(left);
+  glyph->pitch = static_cast<int32_t>(pitch);
+  glyph->rows = static_cast<int32_t>(rows);
+  glyph->pixels = std::move(pixels);
+  FontGlyph* result = glyph.get();
+  glyphs[key] = std::move(glyph);
+  result->addRef();
+  return result;
+}
+
+}  // namespace zd

@@ -1,0 +1,484 @@
+// Glyph painting on the raster canvas, with glyph records and bitmaps built by
+// hand (no fonts): placement on whole and third pixels, coverage of the three
+// bitmap forms, the gamma-space blend over opaque, translucent and empty
+// pixels, colours, clip, and bitmaps that do not hold what they claim.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/settings.h"
+#include "draw/draw_area.h"
+#include "draw/glyph_container.h"
+#include "draw/meta_draw_impl.h"
+#include "raster/draw_bmp_impl.h"
+#include "support/png_reader.h"
+#include "text/font_face.h"
+
+namespace zd {
+namespace {
+
+constexpr uint32_t kNone = 0xFF000000u;
+constexpr uint32_t kWhite = 0x00FFFFFFu;
+constexpr uint32_t kBlack = 0x00000000u;
+
+// The gamma curves computed here on their own, to check the canvas's tables.
+uint32_t gammaOf(uint32_t v, double gamma) {
+  return static_cast<uint32_t>(std::floor(std::pow(v / 255.0, gamma) * 255.0 + 0.5));
+}
+uint32_t grey(uint32_t v) { return v << 16 | v << 8 | v; }
+
+// One colour everywhere, reached through a dynamic colour id.
+class SolidBrush final : public ColorBrush {
+ public:
+  explicit SolidBrush(uint32_t color) : color_(color) {}
+  uint32_t colorAt(int32_t, int32_t) override { return color_; }
+
+ private:
+  uint32_t color_;
+};
+
+// A container that only holds records; the test owns it.
+class HandGlyphs final : public GlyphContainer {
+ public:
+  void addRef() override { ++refs; }
+  void release() override { --refs; }
+  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
+  int32_t getTag() override { return tag; }
+  void setTag(int32_t t) override { tag = t; }
+  GlyphRecord* getGlyph(int32_t i) override { return &records[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+
+  std::vector<GlyphRecord> records;
+  int32_t refs = 1;
+  int32_t tag = 0;
+};
+
+std::unique_ptr<FontGlyph> makeGlyph(int32_t mode, int32_t pitch, int32_t rows,
+                                     std::vector<uint8_t> bytes, int32_t top = 0,
+                                     int32_t left = 0) {
+  auto g = std::make_unique<FontGlyph>();
+  g->pixelMode = mode;
+  g->pitch = pitch;
+  g->rows = rows;
+  g->pixels = std::move(bytes);
+  g->top = top;
+  g->left = left;
+  return g;
+}
+
+GlyphRecord placed(FontGlyph* glyph, double x, double y = 0, uint32_t color = 0xFFFFFFFFu) {
+  GlyphRecord r;
+  r.glyph = glyph;
+  r.x = x;
+  r.y = y;
+  r.color = color;
+  return r;
+}
+
+std::unique_ptr<DrawBMPImpl> makeCanvas(int32_t w, int32_t h, uint32_t bg) {
+  auto canvas = std::make_unique<DrawBMPImpl>(nullptr, nullptr);
+  canvas->setSize(w, h, bg);
+  canvas->setAntiAlias(true, 4);  // a mode without gamma bits: gamma 1.40
+  return canvas;
+}
+
+// Draws one glyph record with the pen at (x, y).
+void paint(DrawBMPImpl& canvas, const GlyphRecord& record, int32_t x, int32_t y,
+           uint32_t color = kBlack) {
+  HandGlyphs glyphs;
+  glyphs.records.push_back(record);
+  canvas.text(&glyphs, 0, 1, x, y, color);
+}
+
+// --- coverage and blend ------------------------------------------------------------
+
+TEST(TextPainter, BlendsGreyCoverageInGammaSpace) {
+  const uint32_t inv127 = gammaOf(127, 1 / 1.4);
+  ASSERT_EQ(inv127, 155u);
+  struct Case {
+    uint8_t coverage;
+    uint32_t under;
+    uint32_t color;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {128, kWhite, kBlack, grey(155)},       // (255 x 127 + 0 x 128) / 255 = 127
+      {255, kWhite, kBlack, kBlack},          // full coverage: the colour itself
+      {255, kWhite, 0x00123456u, 0x00123456u},
+      {0, kWhite, kBlack, kWhite},            // no coverage: untouched
+      // White over black: gamma[255] x 128 / 255 = 128.
+      {128, kBlack, kWhite, grey(gammaOf(128, 1 / 1.4))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.coverage} << " " << std::hex << c.color);
+    auto canvas = makeCanvas(6, 6, c.under);
+    auto glyph = makeGlyph(kGlyphGrey, 1, 1, {c.coverage});
+    paint(*canvas, placed(glyph.get(), 0), 2, 3, c.color);
+    EXPECT_EQ(canvas->getPixel(2, 3), c.expected);
+    EXPECT_EQ(canvas->getPixel(3, 3), c.under);
+  }
+}
+
+TEST(TextPainter, SubpixelColourKeepsChannelsAndGreyWeighsThem) {
+  // Coverage red 255, green 128, blue 0, black on white.
+  auto colour = makeCanvas(4, 4, kWhite);
+  auto fringe = makeGlyph(kGlyphSubpixelColor, 3, 1, {255, 128, 0});
+  paint(*colour, placed(fringe.get(), 0), 1, 1);
+  EXPECT_EQ(colour->getPixel(1, 1), 0x00009BFFu);  // red 0, green 155, blue 255
+
+  // The same bytes shown in grey: (2 x 255 + 3 x 128 + 0 + 3) / 7 = 128.
+  auto mono = makeCanvas(4, 4, kWhite);
+  auto weighed = makeGlyph(kGlyphSubpixelGrey, 3, 1, {255, 128, 0});
+  paint(*mono, placed(weighed.get(), 0), 1, 1);
+  EXPECT_EQ(mono->getPixel(1, 1), grey(155));
+  // The weights 2, 3, 2: the middle byte counts most.
+  auto left = makeCanvas(4, 4, kWhite);
+  auto middle = makeCanvas(4, 4, kWhite);
+  auto onLeft = makeGlyph(kGlyphSubpixelGrey, 3, 1, {210, 0, 0});
+  auto inMiddle = makeGlyph(kGlyphSubpixelGrey, 3, 1, {0, 210, 0});
+  paint(*left, placed(onLeft.get(), 0), 1, 1);
+  paint(*middle, placed(inMiddle.get(), 0), 1, 1);
+  const uint32_t l = (2 * 210 + 3) / 7;  // 60
+  const uint32_t m = (3 * 210 + 3) / 7;  // 90
+  EXPECT_EQ(left->getPixel(1, 1), grey(gammaOf(255 * (255 - l) / 255, 1 / 1.4)));
+  EXPECT_EQ(middle->getPixel(1, 1), grey(gammaOf(255 * (255 - m) / 255, 1 / 1.4)));
+}
+
+TEST(TextPainter, OverEmptyAndTranslucentPixels) {
+  // Over nothing the glyph leaves its colour with the coverage as opacity:
+  // a = 255 - ((cr + 2 cg + cb + 2) >> 2).
+  auto empty = makeCanvas(4, 4, kNone);
+  auto glyph = makeGlyph(kGlyphSubpixelColor, 9, 1, {128, 128, 128, 1, 0, 0, 0, 0, 40});
+  paint(*empty, placed(glyph.get(), 0), 0, 0, 0x00FF0000u);
+  EXPECT_EQ(empty->getPixel(0, 0), 0x7FFF0000u);
+  EXPECT_EQ(empty->getPixel(1, 0), kNone);         // cr + 2 cg + cb below 2
+  EXPECT_EQ(empty->getPixel(2, 0), 0xF5FF0000u);  // (40 + 2) >> 2 = 10
+
+  // Over a translucent pixel the channels are weighted by what each side
+  // contributes, and the transparencies multiply.
+  auto translucent = makeCanvas(4, 4, 0x80FFFFFFu);
+  auto half = makeGlyph(kGlyphGrey, 1, 1, {128});
+  paint(*translucent, placed(half.get(), 0), 1, 1, kBlack);
+  const uint32_t mixed = gammaOf(255 * 127 * 127 / (127 * 127 + 128 * 255), 1 / 1.4);
+  EXPECT_EQ(translucent->getPixel(1, 1), (127u * 128 / 255) << 24 | grey(mixed));
+}
+
+TEST(TextPainter, ASuperPixelUnderTheGlyphIsReplacedAndItsRecordFreed) {
+  for (const uint8_t coverage : {uint8_t{128}, uint8_t{255}}) {
+    SCOPED_TRACE(int{coverage});
+    auto canvas = makeCanvas(4, 4, kWhite);
+    canvas->storeMixed(canvas->row(1)[2], kBlack, kWhite, 0x00FFu);
+    ASSERT_EQ(canvas->mixedCount, 1);
+    auto glyph = makeGlyph(kGlyphGrey, 1, 1, {coverage});
+    paint(*canvas, placed(glyph.get(), 0), 2, 1, 0x00FF0000u);
+    EXPECT_EQ(canvas->mixedCount, 0);
+    // The marker counts as nothing: no blend with the record's colours.
+    EXPECT_EQ(canvas->getPixel(2, 1), coverage == 255 ? 0x00FF0000u : 0x7FFF0000u);
+  }
+}
+
+// --- placement ---------------------------------------------------------------------
+
+TEST(TextPainter, PlacesSubpixelGlyphsOnThirdsOfAPixelWhenPrecise) {
+  const uint32_t kRed = 0x00FF0000u, kCyan = 0x0000FFFFu, kYellow = 0x00FFFF00u,
+                 kBlue = 0x000000FFu;
+  struct Case {
+    int32_t mode;
+    bool precise;
+    double x;
+    uint32_t col2, col3;
+  };
+  const Case cases[] = {
+      {kGlyphSubpixelColor, true, 0.1, kBlack, kWhite},
+      {kGlyphSubpixelColor, true, 0.4, kRed, kCyan},      // one subpixel right
+      {kGlyphSubpixelColor, true, 0.5, kRed, kCyan},
+      {kGlyphSubpixelColor, true, 0.6, kYellow, kBlue},   // two subpixels right
+      {kGlyphSubpixelColor, true, 0.9, kWhite, kBlack},   // the next whole pixel
+      {kGlyphSubpixelColor, true, 1.4 - 1.0, kRed, kCyan},
+      {kGlyphSubpixelColor, false, 0.4, kBlack, kWhite},  // rounded down
+      {kGlyphSubpixelColor, false, 0.5, kWhite, kBlack},
+      // Grey from 0 255 255 | 255 0 0: (3 x 255 + 2 x 255 + 3) / 7 = 182 and
+      // (2 x 255 + 3) / 7 = 73.
+      {kGlyphSubpixelGrey, true, 0.4, grey(gammaOf(255 - 182, 1 / 1.4)),
+       grey(gammaOf(255 - 73, 1 / 1.4))},
+      {kGlyphGrey, true, 0.4, kBlack, kWhite},  // grey bitmaps only round
+      {kGlyphGrey, true, 0.6, kWhite, kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.precise << " " << c.x);
+    auto canvas = makeCanvas(6, 3, kWhite);
+    canvas->preciseText = c.precise;
+    const bool subpixel = c.mode != kGlyphGrey;
+    auto glyph = subpixel ? makeGlyph(c.mode, 3, 1, {255, 255, 255})
+                          : makeGlyph(c.mode, 1, 1, {255});
+    paint(*canvas, placed(glyph.get(), c.x), 2, 1);
+    EXPECT_EQ(canvas->getPixel(1, 1), kWhite);
+    EXPECT_EQ(canvas->getPixel(2, 1), c.col2);
+    EXPECT_EQ(canvas->getPixel(3, 1), c.col3);
+    EXPECT_EQ(canvas->getPixel(4, 1), kWhite);
+  }
+}
+
+TEST(TextPainter, PreciseTextFollowsTheRecordingsOption) {
+  struct Case {
+    const char* options;
+    bool precise;
+  };
+  const Case cases[] = {
+      {"precisetext=0", false}, {"precisetext=-1", false}, {"", true}, {"precisetext=1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    MetaDrawImpl recording(nullptr);
+    recording.setOutputOptions(c.options);
+    DrawBMPImpl canvas(&recording, nullptr);
+    canvas.setSize(5, 2, kWhite);
+    canvas.setAntiAlias(true, 4);
+    auto glyph = makeGlyph(kGlyphSubpixelColor, 3, 1, {255, 255, 255});
+    paint(canvas, placed(glyph.get(), 0.4), 1, 0);
+    EXPECT_EQ(canvas.preciseText, c.precise);
+    EXPECT_EQ(canvas.getPixel(1, 0), c.precise ? 0x00FF0000u : kBlack);
+  }
+}
+
+TEST(TextPainter, PlacesRowsAndColumnsFromPenRecordAndBitmapOrigin) {
+  struct Case {
+    double x, y;
+    int32_t xOffset, yOffset, left, top;
+    int32_t column, row;  // of the bitmap's first pixel, pen at (4, 6)
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0, 4, 6},
+      {1.2, 1.4, 0, 0, 0, 0, 5, 5},   // y counts upwards, halves round up
+      {1.5, 1.5, 0, 0, 0, 0, 6, 4},
+      {0, 0, 2, -1, 0, 0, 6, 7},
+      {0, 0, 0, 0, -3, 4, 1, 2},      // bitmap origin left of and above the pen
+      {-0.4, -0.6, 0, 0, 0, 0, 4, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.left << " " << c.top);
+    auto canvas = makeCanvas(12, 12, kWhite);
+    auto glyph = makeGlyph(kGlyphGrey, 2, 2, {255, 0, 0, 0}, c.top, c.left);
+    GlyphRecord r = placed(glyph.get(), c.x, c.y);
+    r.xOffset = c.xOffset;
+    r.yOffset = c.yOffset;
+    paint(*canvas, r, 4, 6);
+    for (int32_t py = 0; py < 12; ++py) {
+      for (int32_t px = 0; px < 12; ++px) {
+        const bool inked = px == c.column && py == c.row;
+        ASSERT_EQ(canvas->getPixel(px, py), inked ? kBlack : kWhite) << px << "," << py;
+      }
+    }
+  }
+}
+
+TEST(TextPainter, ShiftedRowsStartFromAClearedScratchRow) {
+  auto canvas = makeCanvas(8, 4, kWhite);
+  auto wide = makeGlyph(kGlyphSubpixelColor, 9, 1, std::vector<uint8_t>(9, 255));
+  auto narrow = makeGlyph(kGlyphSubpixelColor, 3, 1, {255, 255, 255});
+  HandGlyphs glyphs;
+  glyphs.records = {placed(wide.get(), 0.6, 0), placed(narrow.get(), 0.4, -2)};
+  canvas->text(&glyphs, 0, 2, 1, 0, kBlack);
+  // The wide glyph, two subpixels right: 0 0 255 | 255 255 255 x 2 | 255 255 0.
+  EXPECT_EQ(canvas->getPixel(1, 0), 0x00FFFF00u);
+  EXPECT_EQ(canvas->getPixel(2, 0), kBlack);
+  EXPECT_EQ(canvas->getPixel(4, 0), 0x000000FFu);
+  // The narrow one, one subpixel right, leaves the rest of the scratch clear.
+  EXPECT_EQ(canvas->getPixel(1, 2), 0x00FF0000u);
+  EXPECT_EQ(canvas->getPixel(2, 2), 0x0000FFFFu);
+  EXPECT_EQ(canvas->getPixel(3, 2), kWhite);
+  EXPECT_GE(canvas->glyphScratch.size(), 12u);
+}
+
+// --- colours and clip ------------------------------------------------------------------
+
+TEST(TextPainter, RecordColoursAndTheColourOfTheCall) {
+  auto canvas = makeCanvas(8, 2, kWhite);
+  canvas->registerBrush(0xFFFE0003u, std::make_unique<SolidBrush>(0x00112233u));
+  auto glyph = makeGlyph(kGlyphGrey, 1, 1, {255});
+  auto empty = makeGlyph(kGlyphGrey, 1, 0, {});
+  HandGlyphs glyphs;
+  glyphs.records = {
+      placed(glyph.get(), 0),                    // the call's colour
+      placed(glyph.get(), 1, 0, 0x0000FF00u),    // its own
+      placed(glyph.get(), 2, 0, kNone),          // no colour: skipped
+      placed(nullptr, 3),                        // no bitmap
+      placed(empty.get(), 4),                    // no rows
+      placed(glyph.get(), 5, 0, 0xFFFE0003u),    // a dynamic colour
+      placed(glyph.get(), 6, 0, 0xFF123456u),    // fully transparent
+  };
+  canvas->text(&glyphs, 0, 7, 0, 0, 0x000000FFu);
+  const uint32_t expected[] = {0x000000FFu, 0x0000FF00u, kWhite, kWhite,
+                               kWhite,      0x00112233u, kWhite, kWhite};
+  for (int32_t px = 0; px < 8; ++px) EXPECT_EQ(canvas->getPixel(px, 0), expected[px]) << px;
+}
+
+TEST(TextPainter, TranslucentColourScalesCoverage) {
+  // Transparency 128: even full coverage becomes 255 x 127 / 255 = 127.
+  auto canvas = makeCanvas(4, 2, kWhite);
+  auto glyph = makeGlyph(kGlyphGrey, 1, 1, {255});
+  paint(*canvas, placed(glyph.get(), 0), 1, 0, 0x80000000u);
+  EXPECT_EQ(canvas->getPixel(1, 0), grey(gammaOf(255 * 128 / 255, 1 / 1.4)));
+
+  // Coverage scaled down to nothing paints nothing, even where the gamma
+  // round trip would darken the pixel.
+  auto dark = makeCanvas(4, 2, 0x00020202u);
+  auto faint = makeGlyph(kGlyphGrey, 1, 1, {1});
+  paint(*dark, placed(faint.get(), 0), 1, 0, 0x80FFFFFFu);
+  EXPECT_EQ(dark->getPixel(1, 0), 0x00020202u);
+}
+
+TEST(TextPainter, KeepsToTheClip) {
+  for (const uint8_t coverage : {uint8_t{255}, uint8_t{128}}) {
+    SCOPED_TRACE(int{coverage});
+    auto canvas = makeCanvas(8, 8, kWhite);
+    canvas->setClipRect(2, 3, 4, 5);
+    auto glyph = makeGlyph(kGlyphGrey, 8, 8, std::vector<uint8_t>(64, coverage));
+    paint(*canvas, placed(glyph.get(), 0), 0, 0);
+    const uint32_t inked = coverage == 255 ? kBlack : grey(155);
+    for (int32_t py = 0; py < 8; ++py) {
+      for (int32_t px = 0; px < 8; ++px) {
+        const bool inside = px >= 2 && px <= 4 && py >= 3 && py <= 5;
+        ASSERT_EQ(canvas->getPixel(px, py), inside ? inked : kWhite) << px << "," << py;
+      }
+    }
+  }
+}
+
+// --- hostile glyphs and positions ------------------------------------------------------
+
+TEST(TextPainter, BitmapsAndPositionsThatCannotBeDrawnDrawNothing) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* what;
+    int32_t mode, pitch, rows, bytes, top, left;
+    double x, y;
+    int32_t penX, penY;
+  };
+  const Case cases[] = {
+      {"bytes short of rows x pitch", kGlyphGrey, 4, 4, 15, 0, 0, 1, 0, 0, 0},
+      {"rows x pitch past 32 bits", kGlyphGrey, 1 << 30, 1 << 30, 16, 0, 0, 0, 0, 0, 0},
+      {"negative pitch", kGlyphGrey, -4, 4, 16, 0, 0, 0, 0, 0, 0},
+      {"subpixel row narrower than a pixel", kGlyphSubpixelColor, 2, 4, 16, 0, 0, 0, 0, 0, 0},
+      {"huge x", kGlyphGrey, 4, 4, 16, 0, 0, 1e300, 0, 0, 0},
+      {"huge negative x", kGlyphGrey, 4, 4, 16, 0, 0, -1e300, 0, 0, 0},
+      {"NaN x", kGlyphSubpixelColor, 12, 4, 48, 0, 0, kNaN, 0, 0, 0},
+      {"infinite y", kGlyphGrey, 4, 4, 16, 0, 0, 0, -kInf, 0, 0},
+      {"huge y", kGlyphGrey, 4, 4, 16, 0, 0, 0, 1e300, 0, 0},
+      {"extreme origin", kGlyphGrey, 4, 4, 16, kMin, kMax, 0, 0, kMax, kMax},
+      {"extreme origin the other way", kGlyphGrey, 4, 4, 16, kMax, kMin, 0, 0, kMin, kMin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto canvas = makeCanvas(6, 6, kWhite);
+    auto glyph = makeGlyph(c.mode, c.pitch, c.rows,
+                           std::vector<uint8_t>(static_cast<size_t>(c.bytes), 255), c.top, c.left);
+    paint(*canvas, placed(glyph.get(), c.x, c.y), c.penX, c.penY);
+    for (int32_t py = 0; py < 6; ++py)
+      for (int32_t px = 0; px < 6; ++px) ASSERT_EQ(canvas->getPixel(px, py), kWhite);
+  }
+}
+
+TEST(TextPainter, PartlyOutsideTheCanvasAndRangesBeyondTheContainer) {
+  auto canvas = makeCanvas(4, 4, kWhite);
+  auto glyph = makeGlyph(kGlyphGrey, 3, 3, std::vector<uint8_t>(9, 255));
+  HandGlyphs glyphs;
+  glyphs.records = {placed(glyph.get(), -1, 1)};  // columns -1 to 1, rows -1 to 1
+  canvas->text(&glyphs, -5, 40, 0, 0, kBlack);
+  EXPECT_EQ(canvas->getPixel(0, 0), kBlack);
+  EXPECT_EQ(canvas->getPixel(1, 1), kBlack);
+  EXPECT_EQ(canvas->getPixel(2, 0), kWhite);
+  EXPECT_EQ(canvas->getPixel(0, 2), kWhite);
+  auto untouched = makeCanvas(4, 4, kWhite);
+  untouched->text(&glyphs, 1, 1, 0, 0, kBlack);
+  untouched->text(&glyphs, 1, 0, 0, 0, kBlack);
+  untouched->text(nullptr, 0, 1, 0, 0, kBlack);
+  EXPECT_EQ(untouched->getPixel(0, 0), kWhite);
+}
+
+// --- gamma -----------------------------------------------------------------------
+
+TEST(TextPainter, GammaTablesFollowTheAntiAliasCode) {
+  struct Case {
+    int32_t textAntiAlias;
+    int32_t code;
+  };
+  const Case cases[] = {{4, 140}, {5, 140}, {(220 << 6) | 5, 220}, {(100 << 6) | 4 | 0x30000, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.textAntiAlias);
+    auto canvas = makeCanvas(3, 3, kWhite);
+    canvas->setAntiAlias(true, c.textAntiAlias);
+    EXPECT_EQ(canvas->gammaKey, -1);
+    auto glyph = makeGlyph(kGlyphGrey, 1, 1, {128});
+    paint(*canvas, placed(glyph.get(), 0), 1, 1);
+    ASSERT_EQ(canvas->gammaKey, c.code);
+    const double gamma = c.code / 100.0;
+    for (uint32_t i = 0; i < 256; ++i) {
+      ASSERT_EQ(canvas->gammaTable[i], gammaOf(i, gamma)) << i;
+      ASSERT_EQ(canvas->inverseGammaTable[i], gammaOf(i, 1 / gamma)) << i;
+    }
+    EXPECT_EQ(canvas->getPixel(1, 1),
+              grey(gammaOf(gammaOf(255, gamma) * 127 / 255, 1 / gamma)));
+  }
+}
+
+TEST(TextPainter, GammaTablesAreRebuiltOnlyWhenTheCodeChanges) {
+  auto canvas = makeCanvas(3, 3, kWhite);
+  auto glyph = makeGlyph(kGlyphGrey, 1, 1, {128});
+  paint(*canvas, placed(glyph.get(), 0), 0, 0);
+  ASSERT_EQ(canvas->gammaKey, 140);
+  canvas->gammaTable[3] = 77;  // a mark a rebuild would wipe
+  paint(*canvas, placed(glyph.get(), 0), 1, 0);
+  EXPECT_EQ(canvas->gammaTable[3], 77);
+  canvas->setAntiAlias(true, (180 << 6) | 4);
+  paint(*canvas, placed(glyph.get(), 0), 2, 0);
+  EXPECT_EQ(canvas->gammaKey, 180);
+  EXPECT_EQ(canvas->gammaTable[3], gammaOf(3, 1.8));
+}
+
+TEST(TextPainter, ModeTwoTakesTheGammaOfTheLibrarySetting) {
+  ASSERT_EQ(setenv("ZUDORI_TEXTAA", "cleartypecolor, 1.9", 1), 0);
+  // The setting is read once per process: when an earlier test in this
+  // process read it first, the variable comes too late.
+  const int32_t setting = parseTextAAOption();
+  unsetenv("ZUDORI_TEXTAA");
+  if (((setting >> 6) & 0x3FF) != 190) GTEST_SKIP() << "\"@TextAA\" was read before";
+  auto canvas = makeCanvas(3, 3, kWhite);
+  canvas->setAntiAlias(true, 2);
+  auto glyph = makeGlyph(kGlyphGrey, 1, 1, {128});
+  paint(*canvas, placed(glyph.get(), 0), 0, 0);
+  EXPECT_EQ(canvas->gammaKey, 190);
+}
+
+// --- through the drawing surface ------------------------------------------------------
+
+TEST(TextPainter, GlyphsDrawnOnASurfaceReachItsPng) {
+  auto glyph = makeGlyph(kGlyphGrey, 2, 1, {128, 255});
+  HandGlyphs glyphs;
+  glyphs.records = {placed(glyph.get(), 0)};
+  DrawArea* area = createDrawArea();
+  area->setSize(10, 8, 0xFFFFFF);
+  area->setAntiAliasText(4);
+  area->drawGlyphs(&glyphs, 0, 1, 3, 4, 0x000000);
+  const ByteBlock png = area->outPNG3();
+  ASSERT_GT(png.len, 0);
+  const test::PngImage image = test::readPng(png.data, static_cast<size_t>(png.len));
+  ASSERT_EQ(image.width, 10u);
+  ASSERT_EQ(image.height, 8u);
+  EXPECT_EQ(image.pixels[4 * 10 + 3], grey(155));
+  EXPECT_EQ(image.pixels[4 * 10 + 4], kBlack);
+  EXPECT_EQ(image.pixels[4 * 10 + 5], kWhite);
+  EXPECT_EQ(image.pixels[3 * 10 + 3], kWhite);
+  area->release();
+  EXPECT_EQ(glyphs.refs, 1);  // the recording gave its reference back
+}
+
+}  // namespace
+}  // namespace zd
