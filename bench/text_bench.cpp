@@ -65,22 +65,40 @@ void BM_LabelsWarmGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsWarmGlyphs)->Unit(benchmark::kMillisecond);
 
-// Layout alone (no drawing), warm: the cost of the interpreter and the
-// line layout per label.
-void BM_LabelLayoutOnly(benchmark::State& state) {
+// One label laid out (no drawing) at a size no earlier label used, so that
+// each of its glyphs is rendered anew, against the same labels once their
+// glyphs are cached. Both runs take the sizes 60 to 110 points, a twentieth
+// of a point apart (the unit the faces are kept in); the warm run renders
+// them before it is timed.
+constexpr int32_t kLayoutSizes = 1000;
+
+void layOutOne(zd::DrawArea* area, double size) {
+  zd::TTFText* text = area->text3("Q3 2017.45", "arial.ttf", size);
+  benchmark::DoNotOptimize(text->getWidth());
+  area->close(text);
+}
+
+void BM_LabelLayoutColdGlyphs(benchmark::State& state) {
   useTestFonts();
   zd::DrawArea* area = zd::createDrawArea();
-  area->setSize(100, 100, 0xFFFFFF);
-  int32_t i = 0;
-  for (auto _ : state) {
-    zd::TTFText* text = area->text3(label(i++).c_str(), "arial.ttf", 9);
-    benchmark::DoNotOptimize(text->getWidth());
-    area->close(text);
-  }
+  // Each iteration one size never asked for before.
+  static int32_t next = 0;
+  for (auto _ : state) layOutOne(area, 60 + 0.05 * next++);
   area->release();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LabelLayoutOnly);
+BENCHMARK(BM_LabelLayoutColdGlyphs)->Iterations(kLayoutSizes);
+
+void BM_LabelLayoutWarmGlyphs(benchmark::State& state) {
+  useTestFonts();
+  zd::DrawArea* area = zd::createDrawArea();
+  for (int32_t i = 0; i < kLayoutSizes; ++i) layOutOne(area, 60 + 0.05 * i);
+  int32_t i = 0;
+  for (auto _ : state) layOutOne(area, 60 + 0.05 * (i++ % kLayoutSizes));
+  area->release();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LabelLayoutWarmGlyphs);
 
 void BM_WrappedBlock2000(benchmark::State& state) {
   useTestFonts();

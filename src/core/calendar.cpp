@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "core/int_clamp.h"
 
 namespace zd {
 
@@ -54,12 +55,6 @@ void normaliseMonth(int64_t& year, int64_t& month) {
   const int64_t carry = floorDiv(month - 1, 12);
   year += carry;
   month -= carry * 12;
-}
-
-int32_t clampToInt32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }
 
 // The fields widened to 64 bits, so that stepping them cannot overflow; the

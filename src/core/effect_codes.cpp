@@ -4,18 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/int_clamp.h"
+
 namespace zd {
 
 namespace {
-
-// floor(v + 0.5) held inside the int32 range; NaN gives 0.
-int32_t roundToInt32(double v) {
-  if (!(v == v)) return 0;
-  const double r = std::floor(v + 0.5);
-  if (r >= 2147483647.0) return INT32_MAX;
-  if (r <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(r);
-}
 
 int32_t clampInt(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));

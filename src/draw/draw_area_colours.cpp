@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/int_clamp.h"
 #include "draw/abstract_axis.h"
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw.h"
@@ -39,7 +40,7 @@ inline bool isContextReference(uint32_t c) { return c >= 0xFFFF0004u && c <= 0xF
 // unchanged, huge factors are clamped.
 int32_t factor1024(double factor) {
   if (std::isnan(factor)) return 1024;
-  return detail::toInt32(std::floor(1024 * factor + 0.5));
+  return clampToInt32(std::floor(1024 * factor + 0.5));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/file.h"
+#include "core/int_clamp.h"
 #include "core/resources.h"
 #include "core/settings.h"
 #include "core/stream.h"
@@ -29,10 +30,6 @@ constexpr uint32_t kNoColour = 0xFF000000u;
 // that grew since its size was taken is cut there).
 constexpr int64_t kReadSlack = 256;
 constexpr int64_t kReadOver = 128;
-
-int32_t clampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The top-left corner of a w x h box placed at (x, y) with a keypad
 // alignment code.

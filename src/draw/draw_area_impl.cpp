@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "core/file.h"
 #include "draw/draw_bmp.h"
@@ -42,13 +41,6 @@ void exactSinCos(double degrees, double& s, double& c) {
   const double r = degToRad(degrees);
   s = std::sin(r);
   c = std::cos(r);
-}
-
-int32_t toInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }
 
 }  // namespace detail

@@ -37,9 +37,6 @@ void exactSinCos(double degrees, double& s, double& c);
 // so that points at multiples of 90 degrees fall exactly on the axes.
 inline double snapTiny(double v) { return (v < 0.01 && v > -0.01) ? 0.0 : v; }
 
-// Clamps a double into the int32_t range (NaN gives 0) before converting.
-int32_t toInt32(double v);
-
 }  // namespace detail
 
 class DrawAreaImpl : public DrawArea {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/effect_codes.h"
+#include "core/int_clamp.h"
 #include "draw/curve_flatten.h"
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw.h"
@@ -41,10 +42,6 @@ double offsetAngle(double dx, double dy) {
 // centre and radii are the caller's.
 bool ellipseOutside(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int32_t w, int32_t h) {
   return cx + rx < 0 || cy + ry < 0 || cx - rx >= w || cy - ry >= h;
-}
-
-int32_t clampToInt(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -138,8 +135,8 @@ void DrawAreaImpl::roundedFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
       shape.addLineEdge(outline, 1, x2, y2, x1, y2);
       addRoundedRectPath(static_cast<double>(x1 + k), static_cast<double>(y1 + k),
                          static_cast<double>(x2 - k), static_cast<double>(y2 - k),
-                         clampToInt(r1 - k), clampToInt(r2 - k), clampToInt(r3 - k),
-                         clampToInt(r4 - k), inner == kNoColor ? f : inner);
+                         clampToInt32(r1 - k), clampToInt32(r2 - k), clampToInt32(r3 - k),
+                         clampToInt32(r4 - k), inner == kNoColor ? f : inner);
       shape.drawShape(recording_, f, 1, 0);
     } else {
       multiRoundedRect(x1, y1, x2, y2, 0, 0, 0, 0, s(outline), s(outline), s(outline), s(outline),
@@ -241,14 +238,14 @@ void DrawAreaImpl::boxWithEffect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          s(e), s(e));
         done = true;
       } else {
-        multiRoundedRect(clampToInt(ix1), clampToInt(iy1), clampToInt(ix2), clampToInt(iy2),
+        multiRoundedRect(clampToInt32(ix1), clampToInt32(iy1), clampToInt32(ix2), clampToInt32(iy2),
                          radii[0] - k, radii[1] - k, radii[2] - k, radii[3] - k, s(b), s(b), s(b),
                          s(b), s(b));  // k >= 0 here: radii - k cannot overflow
       }
       if (!done) {
         int32_t inner[4];
         for (int i = 0; i < 4; ++i)
-          inner[i] = (k < 0 && radii[i] == 0) ? 0 : clampToInt(int64_t{radii[i]} - k);
+          inner[i] = (k < 0 && radii[i] == 0) ? 0 : clampToInt32(int64_t{radii[i]} - k);
         MetaDraw::MetaShape& shape = recording_->getShape();
         shape.clearShape();
         addRoundedRectPath(x1, y1, x2, y2, radii[0], radii[1], radii[2], radii[3], e);
@@ -330,28 +327,28 @@ void DrawAreaImpl::drawGlare(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     case 0:
       bx1 = x1 + c1.j, by1 = y1 + n, bx2 = x2 - c2.j, by2 = y1 + n + depth;
       rr[0] = c1.rho, rr[1] = c2.rho, rr[2] = c1.sigma, rr[3] = c2.sigma;
-      angle = 0, sy = clampToInt(y1 + n);
+      angle = 0, sy = clampToInt32(y1 + n);
       break;
     case 1:
       bx1 = x1 + n, by1 = y1 + c2.j, bx2 = x1 + n + depth, by2 = y2 - c1.j;
       rr[0] = c2.rho, rr[1] = c2.sigma, rr[2] = c1.sigma, rr[3] = c1.rho;
-      angle = 270, sx = clampToInt(x1 + n);
+      angle = 270, sx = clampToInt32(x1 + n);
       break;
     case 2:
       bx1 = x1 + c2.j, by1 = y2 - n - depth, bx2 = x2 - c1.j, by2 = y2 - n;
       rr[0] = c2.sigma, rr[1] = c1.sigma, rr[2] = c1.rho, rr[3] = c2.rho;
-      angle = 180, sy = clampToInt(y2 - n);
+      angle = 180, sy = clampToInt32(y2 - n);
       break;
     default:
       bx1 = x2 - n - depth, by1 = y1 + c1.j, bx2 = x2 - n, by2 = y2 - c2.j;
       rr[0] = c1.sigma, rr[1] = c1.rho, rr[2] = c2.rho, rr[3] = c2.sigma;
-      angle = 90, sx = clampToInt(x2 - n);
+      angle = 90, sx = clampToInt32(x2 - n);
       break;
   }
   const int32_t brush = gradientColor2(IntArray(4, stops), angle, scale, sx, sy);
-  multiRoundedRect(clampToInt(bx1), clampToInt(by1), clampToInt(bx2), clampToInt(by2),
-                   clampToInt(rr[0]), clampToInt(rr[1]), clampToInt(rr[2]), clampToInt(rr[3]),
-                   brush, brush, brush, brush, brush);
+  multiRoundedRect(clampToInt32(bx1), clampToInt32(by1), clampToInt32(bx2), clampToInt32(by2),
+                   clampToInt32(rr[0]), clampToInt32(rr[1]), clampToInt32(rr[2]),
+                   clampToInt32(rr[3]), brush, brush, brush, brush, brush);
 }
 
 // The bevel of a raised (or sunken) box: outlines inset one pixel a level,
@@ -422,9 +419,9 @@ void DrawAreaImpl::surfaceEx(double x0, double y0, double x1, double y1, int32_t
     const uint32_t id = u(newDynamicColor());
     if (id == kNoColor) return kNoColor;
     if (wide)
-      recording_->transformedColor(id, c, 0, shf, -detail::toInt32(y0 * shf), 0, 4096, 0);
+      recording_->transformedColor(id, c, 0, shf, -clampToInt32(y0 * shf), 0, 4096, 0);
     else
-      recording_->transformedColor(id, c, 0, 0, 0, shf, 4096, -detail::toInt32(x0 * shf));
+      recording_->transformedColor(id, c, 0, 0, 0, shf, 4096, -clampToInt32(x0 * shf));
     return id;
   };
   const bool sameColor = e == fc;
@@ -520,7 +517,7 @@ void DrawAreaImpl::ringEx(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_
     ryi = ry2 + static_cast<int64_t>(std::floor(static_cast<double>(w) * ratio + 0.5));
   }
   const int32_t rxO = static_cast<int32_t>(rxo), ryO = static_cast<int32_t>(ryo);
-  const int32_t rxI = clampToInt(rxi), ryI = clampToInt(ryi);
+  const int32_t rxI = clampToInt32(rxi), ryI = clampToInt32(ryi);
   if (isOpaqueColor(s(a))) drawRingShape(cx, cy, rxO, ryO, rxI, ryI, kNoColor, kNoColor, fc, false);
   drawRingShape(cx, cy, rx, ry, rxO, ryO, a, a, a, false);
   if (hole) drawRingShape(cx, cy, rxI, ryI, rx2, ry2, a, a, a, false);
@@ -623,7 +620,7 @@ void DrawAreaImpl::circleSegment(int32_t cx, int32_t cy, int32_t r, int32_t fill
   const int64_t R = r + std::max<int64_t>(wp, 0);
   if (R < 1 || R > INT32_MAX || ellipseOutside(cx, cy, R, R, width_, height_)) return;
   const int32_t radius = static_cast<int32_t>(R);
-  const int32_t bandWidth = clampToInt(wp < 0 ? -wp : wp);
+  const int32_t bandWidth = clampToInt32(wp < 0 ? -wp : wp);
 
   const double a1 = detail::normaliseAngle(start);
   const double a2 = detail::normaliseAngle(end);
@@ -673,7 +670,7 @@ void DrawAreaImpl::circleSegment(int32_t cx, int32_t cy, int32_t r, int32_t fill
   const double beta = std::acos(tau) * 180 / kPi;
   const double b1 = detail::normaliseAngle(a1 + half - beta);
   const double b2 = detail::normaliseAngle(a2 - half + beta);
-  const int32_t innerRadius = clampToInt(rho);
+  const int32_t innerRadius = clampToInt32(rho);
   if (w2 < 0 && opaqueEdge) {
     shape.clearShape();
     addArcEdges(shape, cx, cy, innerRadius, fc, b1, b2);

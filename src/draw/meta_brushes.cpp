@@ -4,19 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 
 namespace zd {
 
 namespace detail {
 
-int32_t floorToInt(double v) {
-  const double r = std::floor(v);
-  if (std::isnan(r)) return 0;
-  if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
+int32_t floorToInt(double v) { return clampToInt32(std::floor(v)); }
 
 uint32_t colorFromDouble(double v) {
   const double r = std::floor(v + 0.5);
@@ -31,12 +26,7 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 
 // p + d, kept inside the int32 range.
-int32_t addClamped(int32_t p, int32_t d) {
-  const int64_t r = int64_t{p} + d;
-  if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
+int32_t addClamped(int32_t p, int32_t d) { return clampToInt32(int64_t{p} + d); }
 
 // The stop position floor(v + 0.5) + add as a word.
 uint32_t position(double v, int32_t add) {

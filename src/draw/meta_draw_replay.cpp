@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "draw/draw_bmp.h"
 #include "draw/glyph_container.h"
@@ -29,17 +30,6 @@ namespace zd {
 namespace detail {
 
 namespace {
-
-int32_t clampToInt32(double r) {
-  if (std::isnan(r)) return 0;
-  if (r <= -2147483648.0) return INT32_MIN;
-  if (r >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
-
-int32_t clampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The pull onto a whole pixel of the double rule, on a value already scaled.
 double snapToPixel(double w) {
@@ -80,8 +70,6 @@ double replayScale(double bmpscale, double dpi, int32_t width, int32_t height) {
 // MetaDraw - replay - interpreter ---------------------------------------------------
 
 namespace {
-
-using detail::clampToInt32;
 
 // Reasons of the warnings; each is followed by the opcode (or path-item kind)
 // and the bytes skipped.

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "core/int_clamp.h"
+
 namespace zd {
 
 namespace {
@@ -86,7 +88,7 @@ int readReals(const wchar_t* v, double (&out)[4]) {
 }
 
 int32_t roundedSide(double x) {
-  return clampToInt(std::floor(x + 0.5), -kMaxBlockSize, kMaxBlockSize);
+  return clampToRange(std::floor(x + 0.5), -kMaxBlockSize, kMaxBlockSize);
 }
 
 }  // namespace
@@ -121,9 +123,7 @@ int32_t readMarkupInt(const wchar_t* s, const wchar_t* end, int base) {
   // be applied in 64 bits and the result saturated.
   auto v = static_cast<int64_t>(readDigits(s, end, base, uint64_t{1} << 32));
   if (negative) v = -v;
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
+  return clampToInt32(v);
 }
 
 const wchar_t* scanMarkupReal(const wchar_t* s, const wchar_t* end, double& value) {
@@ -166,13 +166,6 @@ double readMarkupReal(const wchar_t* s, const wchar_t* end) {
   double v = 0;
   scanMarkupReal(s, end, v);
   return v;
-}
-
-int32_t clampToInt(double v, int32_t lo, int32_t hi) {
-  if (std::isnan(v)) return (0 < lo) ? lo : (0 > hi ? hi : 0);
-  if (v <= lo) return lo;
-  if (v >= hi) return hi;
-  return static_cast<int32_t>(v);
 }
 
 void BlockAttributes::reset() {

@@ -55,8 +55,5 @@ void parseBlockAttributes(BlockAttributes& attributes, wchar_t* tagText, wchar_t
 // position after the number, s itself when there is none (value 0).
 const wchar_t* scanMarkupReal(const wchar_t* s, const wchar_t* end, double& value);
 [[nodiscard]] double readMarkupReal(const wchar_t* s, const wchar_t* end);
-// v clamped to [lo, hi] and rounded toward zero; NaN gives 0 (or lo when 0
-// lies outside the range).
-[[nodiscard]] int32_t clampToInt(double v, int32_t lo, int32_t hi);
 
 }  // namespace zd

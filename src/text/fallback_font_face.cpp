@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
+#include "core/int_clamp.h"
 #include "text/sized_font_face.h"
 
 namespace zd {
@@ -14,11 +14,7 @@ namespace {
 
 // Tenths of a point for the cache key, clamped so that the conversion holds.
 int32_t tenths(double points) {
-  const double v = points * 10;
-  if (std::isnan(v)) return 0;
-  return static_cast<int32_t>(
-      std::clamp(v, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                 static_cast<double>(std::numeric_limits<int32_t>::max())));
+  return clampToInt32(points * 10);
 }
 
 // PostScript names longer than this are not looked up.

@@ -2,9 +2,9 @@
 // raster replay draws at scales other than 1.
 #include "text/glyph_container_impl.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "core/int_clamp.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
 
@@ -16,14 +16,12 @@ namespace {
 // replay's integer rule, floor(v * scale - 1e-7 + 0.5), kept inside 32 bits
 // so that a hostile scale cannot make the conversion undefined.
 int32_t scaledInt(int32_t v, double scale) {
-  const double p = std::floor(v * scale - 0.0000001 + 0.5);
-  if (std::isnan(p)) return 0;
-  if (p <= -2147483648.0) return INT32_MIN;
-  if (p >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(p);
+  return clampToInt32(std::floor(v * scale - 0.0000001 + 0.5));
 }
 
-void releaseRecord(GlyphRecord& r) {
+}  // namespace
+
+void releaseGlyphRecord(GlyphRecord& r) {
   if (r.glyph) {
     r.glyph->release();
     r.glyph = nullptr;
@@ -33,8 +31,6 @@ void releaseRecord(GlyphRecord& r) {
     r.face = nullptr;
   }
 }
-
-}  // namespace
 
 double snapScaled(double v, double scale) {
   const double p = v * scale - 0.0000001;
@@ -47,7 +43,7 @@ double snapScaled(double v, double scale) {
 }
 
 GlyphContainerImpl::~GlyphContainerImpl() {
-  for (GlyphRecord& r : records) releaseRecord(r);
+  for (GlyphRecord& r : records) releaseGlyphRecord(r);
 }
 
 void GlyphContainerImpl::release() {
@@ -95,8 +91,7 @@ GlyphContainer* GlyphContainerImpl::scaledCopy(double scale, int32_t from, int32
     if (scaled) {
       n.ascent = scaled->ascent;
       n.descent = scaled->descent;
-      n.belowBaseline = static_cast<int32_t>(
-          std::clamp<int64_t>(int64_t{scaled->lineSpacing} - scaled->ascent, INT32_MIN, INT32_MAX));
+      n.belowBaseline = clampToInt32(int64_t{scaled->lineSpacing} - scaled->ascent);
       scaled->addRef();
       n.face = scaled;
       if (r.character != 0xFFFF) {

@@ -41,6 +41,10 @@ class GlyphContainerImpl final : public GlyphContainer {
   std::vector<GlyphRecord> records;
 };
 
+// Releases the record's glyph and face, if any, and clears both pointers.
+// The counts live under textMutex, which the caller holds.
+void releaseGlyphRecord(GlyphRecord& r);
+
 // The scaled-copy rule for positions and sizes: p = v * scale - 1e-7, then
 // floor(p) when p lies within 0.1 above it, ceil(p) when within 0.1 below
 // it, else p.

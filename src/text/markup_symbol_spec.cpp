@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/int_clamp.h"
 #include "core/number_text.h"
 
 namespace zd {
@@ -109,13 +110,7 @@ int32_t arrowCode(const std::vector<double>& numbers) {
 
 }  // namespace
 
-int32_t roundSymbolNumber(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::floor(value + 0.5);
-  if (r <= -2147483648.0) return INT32_MIN;
-  if (r >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
+int32_t roundSymbolNumber(double value) { return roundToInt32(value); }
 
 bool parseMarkupSymbolSpec(const wchar_t* text, MarkupSymbolSpec& spec) {
   const wchar_t* p = text ? text : L"";

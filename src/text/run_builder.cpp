@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "text/bidi.h"
 #include "text/block_attributes.h"
@@ -90,7 +91,7 @@ void applyScript(TextStyle& s, bool super) {
   s.dropFace();
   double ref2 = s.size > 0 ? s.size : s.width;
   double offset = super ? std::floor(ref - 9 * ref2 / 10 + 0.5) : -std::floor(ref2 / 10 + 0.5);
-  s.yOffset = clampToInt(offset, -kMaxTagPixels, kMaxTagPixels);
+  s.yOffset = clampToRange(offset, -kMaxTagPixels, kMaxTagPixels);
 }
 
 void applyItem(TextStyle& s, const wchar_t* b, const wchar_t* e) {

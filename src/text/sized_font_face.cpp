@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/int_clamp.h"
+
 namespace zd {
 
 namespace {
@@ -36,11 +38,7 @@ int64_t syntheticItalicShift(int64_t y, int64_t k) {
 }
 
 int32_t pointsToPixels(double points) {
-  const double v = points * 96 + 36;
-  if (std::isnan(v)) return 0;
-  const double clamped = std::clamp(v, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                    static_cast<double>(std::numeric_limits<int32_t>::max()));
-  return static_cast<int32_t>(clamped) / 72;
+  return clampToInt32(points * 96 + 36) / 72;
 }
 
 int64_t sizedFaceKey(double size, double width, int32_t style) {

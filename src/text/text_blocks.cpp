@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/counted_mutex.h"
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "text/block_attributes.h"
 #include "text/font_driver.h"
@@ -21,18 +22,6 @@ constexpr double kPi = 3.14159265358979;
 constexpr int32_t kNoLimit = 0x7FFFFFFF;
 // Width limits above this count as "no limit" to a block.
 constexpr int32_t kLargestWrapWidth = 0x10000000;
-
-int32_t clampToInt32(int64_t v) {
-  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
-}
-
-// A double to int32: NaN gives 0, the rest is cut to the int32 range.
-int32_t clampToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  if (v <= -2147483648.0) return INT32_MIN;
-  if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
 
 double angleInRadians(double degrees) { return degrees * kPi / 180; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "text/font_face.h"
 #include "text/glyph_container_impl.h"
@@ -14,7 +15,6 @@ namespace zd {
 
 namespace {
 
-constexpr uint32_t kAdvanceRecord = 0xFFFF;
 constexpr uint32_t kNoBackground = 0xFF000000u;
 constexpr uint32_t kTextColor = 0xFFFFFFFFu;
 
@@ -29,20 +29,10 @@ constexpr int64_t kMaxExtent = 0x3FFFFFFF;
 // algorithm's own limit); it bounds the reordering passes.
 constexpr int32_t kMaxLevel = 125;
 
-int32_t clampInt(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 int32_t metric(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kMaxExtent, kMaxExtent)); }
 
-// Truncation toward zero, clamped to 32 bits; NaN gives 0.
-int32_t toInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v <= -2147483648.0) return INT32_MIN;
-  if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
-int32_t floorInt(double v) { return toInt(std::floor(v)); }
-int32_t ceilInt(double v) { return toInt(std::ceil(v)); }
+int32_t floorInt(double v) { return clampToInt32(std::floor(v)); }
+int32_t ceilInt(double v) { return clampToInt32(std::ceil(v)); }
 
 // Places a record with the pen at (x, y): x2, y2 after a glyph, or after an
 // advance record, whose xOffset is the advance and yOffset the position to
@@ -56,17 +46,6 @@ void place(GlyphRecord& r, double x, double y, int32_t startX) {
   } else {
     r.x2 = std::max(x + r.xOffset, static_cast<double>(r.yOffset) - startX);
     r.y2 = std::min(y - r.xOffset, -static_cast<double>(r.yOffset));
-  }
-}
-
-void releaseGlyphAndFace(GlyphRecord& r) {
-  if (r.glyph) {
-    r.glyph->release();
-    r.glyph = nullptr;
-  }
-  if (r.face) {
-    r.face->release();
-    r.face = nullptr;
   }
 }
 
@@ -186,7 +165,7 @@ bool TTFTextImpl::layout(int32_t startX, int32_t maxWidth, int32_t linesLeft) {
         const int32_t level = levelOf(j);
         for (int32_t k = j + 1; k <= j + 2; ++k) {
           if (k < count()) {
-            releaseGlyphAndFace(rec(k));
+            releaseGlyphRecord(rec(k));
             rec(k) = dot;
           } else {
             recs.push_back(dot);
@@ -232,8 +211,8 @@ bool TTFTextImpl::layout(int32_t startX, int32_t maxWidth, int32_t linesLeft) {
       const FontGlyph& g = *r.glyph;
       const int32_t perPixel =
           g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor ? 3 : 1;
-      const int64_t l = int64_t{toInt(r.x)} + g.left;
-      const int64_t t = int64_t{toInt(r.y)} + g.top;
+      const int64_t l = int64_t{clampToInt32(r.x)} + g.left;
+      const int64_t t = int64_t{clampToInt32(r.y)} + g.top;
       inkLeft = std::min(inkLeft, l);
       inkRight = std::max(inkRight, l + g.pitch / perPixel);
       inkTop = std::max(inkTop, t);
@@ -397,8 +376,8 @@ void TTFTextImpl::paint(DrawArea* target, int32_t x, int32_t y, int32_t color,
   auto flushBox = [&] {
     if (open) {
       const auto fill = static_cast<int32_t>(box.color);
-      target->rect(clampInt(box.x1), clampInt(box.y1), clampInt(box.x2), clampInt(box.y2), fill,
-                   fill, 0);
+      target->rect(clampToInt32(box.x1), clampToInt32(box.y1), clampToInt32(box.x2),
+                   clampToInt32(box.y2), fill, fill, 0);
     }
     open = false;
   };
@@ -425,7 +404,7 @@ void TTFTextImpl::paint(DrawArea* target, int32_t x, int32_t y, int32_t color,
   flushBox();
 
   // One Text record for the whole line.
-  target->drawGlyphs(container, first, end, clampInt(left), clampInt(top), c);
+  target->drawGlyphs(container, first, end, clampToInt32(left), clampToInt32(top), c);
 
   // Underlines one pixel below the baseline, touching pieces of one width,
   // colour and height merged.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/effect_codes.h"
+#include "core/int_clamp.h"
 #include "core/shape_codes.h"
 #include "core/size_codes.h"
 #include "core/value_array.h"
@@ -19,8 +20,9 @@ constexpr int32_t s(uint32_t v) { return static_cast<int32_t>(v); }
 
 // Geometry is worked out in 64 bits: sizes reach us from users' data and
 // markup, and the sphere fractions (4 rx / 5, 13 rx / 20) overflow 32 bits
-// long before the sizes do.
-inline int32_t sat(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+// long before the sizes do; sat() is the short name of the saturating
+// conversion back, written many times below.
+constexpr int32_t sat(int64_t v) { return clampToInt32(v); }
 
 constexpr int32_t kNoColor = s(0xFF000000u);
 // Palette entry 7 is the colour of the item being drawn; layers set it to the

@@ -181,6 +181,49 @@ TEST_F(TextApi, FontTestCutsALongReportAt2047Bytes) {
   EXPECT_EQ(std::string(buffer.data(), 14), "Searching for ");
 }
 
+TEST_F(TextApi, ScaledRasterOutputRendersTheGlyphsAtTheScale) {
+  // The same text at raster scale 1 and 2: the glyphs are rendered again at
+  // twice the pixel size, so the ink box doubles (within a pixel or two of
+  // hinting) rather than being resampled.
+  auto inkWidthAt = [](const char* options, int& height) {
+    CDrawArea* area = CDrawArea_create();
+    CDrawArea_setSize(area, 120, 40, 0xFFFFFF);
+    CDrawArea_text(area, "Wide", "arial.ttf", 14, 10, 5, 0x000000);
+    CDrawArea_setOutputOptions(area, options);
+    CDrawArea_setPaletteMode(area, 2);  // true colour: 24-bit rows
+    const char* data = nullptr;
+    int length = 0;
+    int width = -1;
+    height = -1;
+    if (CDrawArea_outBMP2(area, &data, &length) && length > 54 && (data[28] & 0xFF) == 24) {
+      const auto* b = reinterpret_cast<const unsigned char*>(data);
+      auto le32 = [b](int at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24; };
+      const int w = le32(18), h = le32(22), offset = le32(10), bits = le32(28) & 0xFFFF;
+      const int row = (w * (bits / 8) + 3) & ~3;
+      int left = w, right = -1, top = h, bottom = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* p = b + offset + (h - 1 - y) * row + x * (bits / 8);
+          if (p[0] + p[1] + p[2] >= 3 * 128) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      width = right - left + 1;
+      height = bottom - top + 1;
+    }
+    CDrawArea_destroy(area);
+    return width;
+  };
+  int h1 = 0, h2 = 0;
+  const int w1 = inkWidthAt("", h1);
+  const int w2 = inkWidthAt("bmpscale=2", h2);
+  ASSERT_GT(w1, 20);
+  EXPECT_NEAR(w2, 2 * w1, 3);
+  EXPECT_NEAR(h2, 2 * h1, 3);
+}
+
 // What one thread draws: several texts, turned ones and a right-to-left one
 // among them, as a BMP.
 std::string drawSample(int seed) {

@@ -3,77 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "fake_font.h"
 #include "text/font_face.h"
 #include "text/glyph_container_impl.h"
 
 namespace zd {
 namespace {
 
-class FakeGlyph : public FontGlyph {
- public:
-  int32_t character = 0;
-};
-
-// A face that hands out one glyph per character and logs what it was asked.
-class FakeFace : public FontFace {
- public:
-  std::vector<int32_t> rendered;                  // renderGlyph calls
-  std::vector<std::pair<int32_t, int32_t>> fallbacks;  // fallbackGlyph (character, textAACode)
-  std::vector<int32_t> renderedAA;                // textAACode of each renderGlyph call
-  std::set<int32_t> missing;                      // renderGlyph yields null for these
-
-  FakeGlyph* glyphFor(int32_t c) {
-    std::unique_ptr<FakeGlyph>& g = glyphs_[c];
-    if (!g) {
-      g = std::make_unique<FakeGlyph>();
-      g->face = this;
-      g->character = c;
-    }
-    return g.get();
-  }
-
-  FontGlyph* renderGlyph(int32_t character, int32_t textAACode) override {
-    rendered.push_back(character);
-    renderedAA.push_back(textAACode);
-    if (missing.count(character) != 0) return nullptr;
-    FakeGlyph* g = glyphFor(character);
-    g->addRef();
-    return g;
-  }
-  FontGlyph* fallbackGlyph(int32_t character, int32_t textAACode) override {
-    fallbacks.emplace_back(character, textAACode);
-    FakeGlyph* g = glyphFor(character);
-    g->addRef();
-    return g;
-  }
-  FontFace* createScaledFace(double) override { return nullptr; }
-  void addRef() override {}
-  void release() override {}
-  bool isItalic() override { return false; }
-  bool isBold() override { return false; }
-  bool isSyntheticItalic() override { return false; }
-  bool isSyntheticBold() override { return false; }
-  int32_t getPixelSize() override { return 12; }
-  const char* getFamilyName() override { return ""; }
-  const char* getPostScriptName() override { return ""; }
-  const char* getFileName() override { return ""; }
-  int32_t getFaceIndex() override { return 0; }
-
- private:
-  std::map<int32_t, std::unique_ptr<FakeGlyph>> glyphs_;
-};
+using test::FakeFace;
+using test::FakeGlyph;
 
 constexpr int32_t kAA = 5;
 
-// One record per character, each with its glyph; the face's log is cleared
-// afterwards so that it shows only what the pass asked for.
+// One record per character, each with its glyph: the face is set to render
+// every character. Its log is cleared afterwards so that it shows only what
+// the pass asked for.
 std::vector<GlyphRecord> makeRecords(FakeFace& face, const std::u32string& text) {
+  face.rendersAll = true;
   std::vector<GlyphRecord> records;
   for (char32_t ch : text) {
     GlyphRecord r;
@@ -197,6 +146,9 @@ TEST(BidiPass, EmptyRun) {
 
 TEST(BidiPass, MirrorsOnOddLevels) {
   FakeFace face;
+  FakeFace rescue;
+  rescue.rendersAll = true;
+  face.fallback = &rescue;
   std::vector<GlyphRecord> records = makeRecords(face, U"\u05D0(\u05D1<\u05D2\u00AB\u05D3");
   FontGlyph* oldParen = records[1].glyph;
   records[1].shapedCharacter = 0x1234;
@@ -311,6 +263,9 @@ TEST(BidiPass, LamAlefLigature) {
 
 TEST(BidiPass, JoinsWordAndFallsBack) {
   FakeFace face;
+  FakeFace rescue;
+  rescue.rendersAll = true;
+  face.fallback = &rescue;
   std::vector<GlyphRecord> records = makeRecords(face, U"\u0643\u062A\u0628");
   face.missing.insert(0xFE98);
 

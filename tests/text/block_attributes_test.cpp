@@ -228,11 +228,6 @@ TEST(MarkupNumbers, ReadIntHexAndReal) {
   EXPECT_EQ(v, 2.5);
   EXPECT_EQ(scanMarkupReal(after, s + 7, v), after);
   EXPECT_EQ(v, 0);
-
-  EXPECT_EQ(clampToInt(std::nan(""), -5, 5), 0);
-  EXPECT_EQ(clampToInt(1e300, -5, 5), 5);
-  EXPECT_EQ(clampToInt(-1e300, -5, 5), -5);
-  EXPECT_EQ(clampToInt(-2.7, -5, 5), -2);
 }
 
 }  // namespace

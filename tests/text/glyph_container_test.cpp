@@ -8,103 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <memory>
-#include <vector>
 
+#include "fake_font.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
 
 namespace zd {
 namespace {
 
-// Whole pixels of a test metric; 0 for what an absurd scale makes of it.
-int32_t pixels(double v) {
-  return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int32_t>(v) : 0;
-}
-
-// A face that renders the characters given an advance, at a scale that its
-// scaled faces multiply. It owns its glyphs and the faces it scaled; the
-// counts only count, as with the real faces.
-class FakeFace final : public FontFace {
- public:
-  explicit FakeFace(double scale = 1) : scale_(scale) {
-    ascent = pixels(10 * scale);
-    descent = pixels(3 * scale);
-    lineSpacing = pixels(15 * scale);
-  }
-
-  std::map<int32_t, double> advances;  // at scale 1
-  FakeFace* fallback = nullptr;        // answers fallbackGlyph
-  int refs = 0;
-  int unlockedCalls = 0;  // scaling and releases made without textMutex held
-  int scaledCalls = 0;
-  std::vector<double> scales;
-  std::vector<std::unique_ptr<FakeFace>> scaledFaces;
-
-  FontFace* createScaledFace(double scale) override {
-    ++scaledCalls;
-    if (textMutex.holders() == 0) ++unlockedCalls;
-    scales.push_back(scale);
-    auto f = std::make_unique<FakeFace>(scale_ * scale);
-    f->advances = advances;
-    f->fallback = fallback;
-    f->addRef();
-    scaledFaces.push_back(std::move(f));
-    return scaledFaces.back().get();
-  }
-  FontGlyph* renderGlyph(int32_t c, int32_t) override {
-    const auto it = advances.find(c);
-    if (it == advances.end()) return nullptr;
-    auto& g = glyphs_[c];
-    if (!g) {
-      g = std::make_unique<FontGlyph>();
-      g->face = this;
-      g->advance = it->second * scale_;
-      g->verticalAdvance = -lineSpacing;
-    }
-    g->addRef();
-    return g.get();
-  }
-  FontGlyph* fallbackGlyph(int32_t c, int32_t aa) override {
-    return fallback ? fallback->renderGlyph(c, aa) : nullptr;
-  }
-  void addRef() override { ++refs; }
-  void release() override {
-    --refs;
-    if (textMutex.holders() == 0) ++unlockedCalls;
-  }
-  bool isItalic() override { return false; }
-  bool isBold() override { return false; }
-  bool isSyntheticItalic() override { return false; }
-  bool isSyntheticBold() override { return false; }
-  int32_t getPixelSize() override { return 16; }
-  const char* getFamilyName() override { return "Fake"; }
-  const char* getPostScriptName() override { return nullptr; }
-  const char* getFileName() override { return "fake.ttf"; }
-  int32_t getFaceIndex() override { return 0; }
-
-  [[nodiscard]] int glyphRefs() const {
-    int n = 0;
-    for (const auto& [c, g] : glyphs_) n += g->refCount;
-    for (const auto& f : scaledFaces) n += f->glyphRefs();
-    return n;
-  }
-  [[nodiscard]] int scaledRefs() const {
-    int n = 0;
-    for (const auto& f : scaledFaces) n += f->refs;
-    return n;
-  }
-  [[nodiscard]] int unlocked() const {
-    int n = unlockedCalls;
-    for (const auto& f : scaledFaces) n += f->unlocked();
-    return n;
-  }
-
- private:
-  double scale_;
-  std::map<int32_t, std::unique_ptr<FontGlyph>> glyphs_;
-};
+using test::FakeFace;
 
 // A record of face rendering c (through face's fallback when the face has
 // no glyph of its own), holding its references as the run builder does.

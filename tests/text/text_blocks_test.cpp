@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/draw_area.h"
+#include "test_surface.h"
 #include "text/block_attributes.h"
 #include "text/font_driver.h"
 
@@ -128,21 +129,7 @@ class BlockFixture : public ::testing::Test {
   TTFBlocks* block = new TTFBlocks(nullptr, false);
 };
 
-// A white surface of the given size, released with the holder.
-class Surface {
- public:
-  Surface(int32_t w, int32_t h) : area_(createDrawArea()) { area_->setSize(w, h, 0xFFFFFF); }
-  ~Surface() { area_->release(); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  DrawArea* get() const { return area_; }
-  uint32_t rgb(int32_t x, int32_t y) const {
-    return static_cast<uint32_t>(area_->getPixel(x, y)) & 0xFFFFFFu;
-  }
-
- private:
-  DrawArea* area_;
-};
+using test::Surface;
 
 // --- wrapping ------------------------------------------------------------------
 

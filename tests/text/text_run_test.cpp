@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "draw/draw_area.h"
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw_impl.h"
+#include "fake_font.h"
 #include "support/probe_canvas.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
@@ -23,73 +23,10 @@
 namespace zd {
 namespace {
 
+using test::FakeFace;
+using test::FakeInk;
 using test::ProbeCall;
 using test::ProbeCanvas;
-
-// The bitmap placement of a fake glyph.
-struct Ink {
-  int32_t left = 0, top = 8, pitch = 6, rows = 10, mode = kGlyphGrey;
-};
-
-// A face with fixed advances and metrics; it owns its glyphs, and its counts
-// only count, as with the real faces.
-class FakeFace final : public FontFace {
- public:
-  FakeFace(int32_t asc = 10, int32_t desc = 3, int32_t spacing = 15) {
-    ascent = asc;
-    descent = desc;
-    lineSpacing = spacing;
-  }
-
-  std::map<int32_t, double> advances;
-  Ink ink;
-  int refs = 0;
-  int unlockedReleases = 0;  // releases made without textMutex held
-
-  FontFace* createScaledFace(double) override { return nullptr; }
-  FontGlyph* renderGlyph(int32_t c, int32_t) override {
-    const auto it = advances.find(c);
-    if (it == advances.end()) return nullptr;
-    auto& g = glyphs_[c];
-    if (!g) {
-      g = std::make_unique<FontGlyph>();
-      g->face = this;
-      g->advance = it->second;
-      g->verticalAdvance = -lineSpacing;
-      g->left = ink.left;
-      g->top = ink.top;
-      g->pitch = ink.pitch;
-      g->rows = ink.rows;
-      g->pixelMode = ink.mode;
-    }
-    g->addRef();
-    return g.get();
-  }
-  FontGlyph* fallbackGlyph(int32_t, int32_t) override { return nullptr; }
-  void addRef() override { ++refs; }
-  void release() override {
-    --refs;
-    if (textMutex.holders() == 0) ++unlockedReleases;
-  }
-  bool isItalic() override { return false; }
-  bool isBold() override { return false; }
-  bool isSyntheticItalic() override { return false; }
-  bool isSyntheticBold() override { return false; }
-  int32_t getPixelSize() override { return 16; }
-  const char* getFamilyName() override { return "Fake"; }
-  const char* getPostScriptName() override { return nullptr; }
-  const char* getFileName() override { return "fake.ttf"; }
-  int32_t getFaceIndex() override { return 0; }
-
-  [[nodiscard]] int glyphRefs() const {
-    int n = 0;
-    for (const auto& [c, g] : glyphs_) n += g->refCount;
-    return n;
-  }
-
- private:
-  std::map<int32_t, std::unique_ptr<FontGlyph>> glyphs_;
-};
 
 // Letters a-z of advance 10, blanks of 10, '.' of 3.
 void tenPixelLetters(FakeFace& face, bool dots = true) {
@@ -307,7 +244,7 @@ TEST(TextRun, AnAdvanceRecordMovesThePenToItsPositionOnTheLine) {
 
 TEST(TextRun, TheInkBoxMeasuresTheLastLineOfAnInkBoxRun) {
   struct Case {
-    Ink ink;
+    FakeInk ink;
     int32_t width, height;
   };
   const Case cases[] = {
