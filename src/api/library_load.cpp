@@ -29,6 +29,10 @@ __attribute__((constructor)) void loadLibrary() {
   // withdrawn while the registry still exists.
   initTextSubsystem();
   std::atexit([] { shutdownTextSubsystem(); });
+
+  // First of all at exit: the registered surfaces, whose recordings may hold
+  // laid-out text (glyph containers refer to the driver's faces and glyphs).
+  std::atexit([] { releaseImageResources(); });
 }
 
 }  // namespace

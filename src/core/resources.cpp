@@ -160,6 +160,16 @@ void initResourceRegistries() {
   makeRegistries();
 }
 
+void releaseImageResources() {
+  ImageRegistry released;
+  {
+    CountedLock hold(settingsMutex);
+    if (imageRegistry) released.swap(*imageRegistry);
+  }
+  // As in setResource2: references are given back outside the lock.
+  for (auto& entry : released) entry.second->release();
+}
+
 void shutdownResourceRegistries() {
   ByteRegistry* bytes = nullptr;
   ImageRegistry* images = nullptr;

@@ -78,5 +78,10 @@ void setResource2(const char* name, ImageResource* surface);
 // settingsMutex.
 void initResourceRegistries();
 void shutdownResourceRegistries();
+// Gives back the library's references to the registered surfaces and empties
+// the image registry, which stays usable. The exit sequence does this first:
+// a surface's recording may hold laid-out text, which must go while the font
+// machinery it refers to still exists.
+void releaseImageResources();
 
 }  // namespace zd

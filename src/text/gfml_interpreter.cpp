@@ -204,8 +204,10 @@ TTFText* createTTFText(DrawArea* area, wchar_t* text, const char* fontName, int3
     style.width = width > 4096 ? 100 : width;
     style.textAACode = textAACode;
     layoutMarkupBlock(*block, area, attributes, style, vertical, layoutMode);
+    // The block's own layout, in the same hold: giving the lock up between
+    // the two only lets other threads queue up for it once more.
+    block->layoutHoldingLock(widthLimit, maxLines);
   }
-  block->layout(0, widthLimit, maxLines);
   return block.release();
 }
 

@@ -229,6 +229,12 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
     if (c == 0) break;
     ++p;
     if (static_cast<uint32_t>(c) == kAdvanceCharacter) continue;
+    // Wide text holds characters above U+FFFF as surrogate pairs; a pair is
+    // one character to the font (a lone surrogate stays as it is).
+    if (c >= 0xD800 && c <= 0xDBFF && *p >= 0xDC00 && *p <= 0xDFFF) {
+      c = static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (*p - 0xDC00));
+      ++p;
+    }
 
     FontFace* face = styleFace(s, area);
     if (!face) continue;

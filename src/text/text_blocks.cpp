@@ -244,6 +244,10 @@ bool TTFBlocks::layout(int32_t, int32_t widthLimit, int32_t maxLinesArg) {
   // which holds the lock already.
   std::optional<CountedLock> lock;
   if (topLevel) lock.emplace(textMutex);
+  return layoutHoldingLock(widthLimit, maxLinesArg);
+}
+
+bool TTFBlocks::layoutHoldingLock(int32_t widthLimit, int32_t maxLinesArg) {
   const bool truncated = wrapItems(widthLimit, maxLinesArg);
   placeLines();
   return truncated;

@@ -36,6 +36,9 @@ class TTFBlocks final : public TTFText {
   int32_t getAscent() override { return ascent; }
   int32_t getDescent() override { return descent; }
   bool layout(int32_t startX, int32_t widthLimit, int32_t maxLines) override;
+  // layout for a caller that holds textMutex already (the text entry lays
+  // a new top-level block out in the same hold as its interpretation).
+  bool layoutHoldingLock(int32_t widthLimit, int32_t maxLines);
   TTFText* remainder() override { return nullptr; }
   void draw(int32_t x, int32_t y, int32_t color, int32_t alignment) override;
   void paint(DrawArea* surface, int32_t x, int32_t y, int32_t color, int32_t alignment) override;

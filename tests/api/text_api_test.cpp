@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -222,6 +223,24 @@ TEST_F(TextApi, ScaledRasterOutputRendersTheGlyphsAtTheScale) {
   ASSERT_GT(w1, 20);
   EXPECT_NEAR(w2, 2 * w1, 3);
   EXPECT_NEAR(h2, 2 * h1, 3);
+}
+
+TEST_F(TextApi, ASurfaceWithTextStillRegisteredAtExitEndsCleanly) {
+  // The library's registry keeps the surface, and its recording the laid-out
+  // text's glyphs, until the process exits; the exit sequence must give them
+  // back while the fonts they refer to still exist (a sanitizer report in
+  // the child fails its exit code).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CDrawArea* area = CDrawArea_create();
+        CDrawArea_setSize(area, 80, 30, 0xFFFFFF);
+        CDrawArea_text(area, "kept", "arial.ttf", 12, 2, 2, 0x000000);
+        ZUdori_setResource2("kept-at-exit", area);
+        CDrawArea_destroy(area);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // What one thread draws: several texts, turned ones and a right-to-left one

@@ -262,6 +262,16 @@ TEST_F(RunBuilder, LiteralsTagsAndSkippedCharacters) {
   for (const Case& c : cases) EXPECT_EQ(chars(build(c.text)), c.drawn);
 }
 
+TEST_F(RunBuilder, ASurrogatePairIsOneCharacter) {
+  // U+1F600 as the wide text holds it; whether the font has it or not (the
+  // missing-glyph box stands in), it is one record of the whole character.
+  Built pair = build(std::wstring{L'a', wchar_t(0xD83D), wchar_t(0xDE00), L'b'});
+  EXPECT_EQ(chars(pair), U"a\U0001F600b");
+  // A surrogate without its partner is drawn as the unit it is.
+  Built lone = build(std::wstring{wchar_t(0xD83D), L'b'});
+  EXPECT_EQ(chars(lone), std::u32string({0xD83D, U'b'}));
+}
+
 TEST_F(RunBuilder, RightToLeftCharactersGetLevels) {
   style.fontName = "DejaVuSans.ttf";
   Built ltr = build(L"abc");
