@@ -81,9 +81,10 @@ class TTFBlocks final : public TTFText {
 };
 
 // The largest side and pixel count of the sub-area a rotated block is drawn
-// through; a larger rotated block draws nothing.
+// through (16M pixels, a 64 MiB canvas at output); a larger rotated block
+// draws nothing. Nested turned blocks each have a sub-area of their own.
 inline constexpr int32_t kMaxRotatedBlockSide = 8192;
-inline constexpr int64_t kMaxRotatedBlockPixels = int64_t{1} << 26;
+inline constexpr int64_t kMaxRotatedBlockPixels = int64_t{1} << 24;
 
 // An image or symbol inside text, made from the attributes of an "img" tag
 // (width, height, bgColor as fill, edgeColor as edge, imageSource as the

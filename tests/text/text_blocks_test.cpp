@@ -531,12 +531,14 @@ TEST_F(BlockFixture, RotatedBlockDrawsThroughATurnedSubArea) {
 
 TEST_F(BlockFixture, OversizedRotatedBlockPaintsNothing) {
   add("content", {1}, 0, 1, 1, 1);
-  // The sub-area is the box plus 10 on each axis, at most 8192 a side.
+  // The sub-area is the box plus 10 on each axis, at most 8192 a side and
+  // 2^24 pixels.
   const struct {
     int32_t w, h;
     bool paints;
-  } cases[] = {{8182, 10, true}, {8183, 10, false}, {10, 8183, false}, {200, 100, true},
-               {INT32_MAX, 10, false}};
+  } cases[] = {{8182, 10, true},    {8183, 10, false},   {10, 8183, false},
+               {200, 100, true},    {INT32_MAX, 10, false}, {4086, 4086, true},
+               {4087, 4086, false}};
   for (const auto& c : cases) {
     BlockAttributes attributes;
     attributes.angle = 30;
