@@ -15,6 +15,7 @@ extern "C" int zudori_fuzz_jpeg(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_gif(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_bmp(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_gfml(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_template(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr FuzzTarget kTargets[] = {
     {"gif", zudori_fuzz_gif},
     {"bmp", zudori_fuzz_bmp},
     {"gfml", zudori_fuzz_gfml},
+    {"template", zudori_fuzz_template},
 };
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
