@@ -5,5 +5,6 @@
 #include "zudori/zudori_base.h"
 #include "zudori/zudori_static.h"
 #include "zudori/zudori_drawarea.h"
+#include "zudori/zudori_arraymath.h"
 
 #endif /* ZUDORI_H */

@@ -5,6 +5,7 @@
 #include "api/shapes.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
+#include "interact/array_math.h"
 #include "text/text_layout.h"
 
 // The list of these functions is irregular.def; the export test expands it.
@@ -39,4 +40,13 @@ ZD_EXPORT int CDrawArea_angleGradientColor(CDrawArea* area, const int* stops, in
 ZD_EXPORT bool ZUdori_testFont(const char* font, int style, char* buffer, double fontSize,
                                double fontHeight) {
   return zd::testFont(font, style, buffer, 2048, fontHeight, fontSize);
+}
+
+// The element pointer handed back is the caller's own source pointer, also
+// for an empty source, which the folding into a ValueArray would turn to null.
+ZD_EXPORT void CArrayMath_aggregate(CArrayMath* am, double* source, int count, int method,
+                                    double parameter, const double** data, int* resultCount) {
+  const zd::DoubleArray result = am->aggregate(zd::DoubleArray(count, source), method, parameter);
+  if (data) *data = source;
+  if (resultCount) *resultCount = result.len;
 }
