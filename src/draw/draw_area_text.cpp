@@ -28,8 +28,6 @@ int32_t alignmentOffsetY(int32_t height, int32_t alignment) {
 
 namespace {
 
-// The surface's font size is the glyphs' width and its font height their
-// height; the engine takes the height as its size.
 constexpr bool kNotVertical = false;
 
 }  // namespace
@@ -46,6 +44,8 @@ int32_t DrawAreaImpl::textAACode() const {
   return (mode & 0xF0000) | low;
 }
 
+// The surface's font size is the glyphs' width and its font height their
+// height; the engine takes the height as its size and the width second.
 TTFText* DrawAreaImpl::createText(const char* text, const char* font, int32_t faceIndex,
                                   double fontSize, double fontHeight, double angle,
                                   bool vertical, int32_t widthLimit, int32_t maxLines,
