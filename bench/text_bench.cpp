@@ -9,22 +9,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/resources.h"
+#include "bench_fonts.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 
 namespace {
 
-constexpr int32_t kLabels = 10000;
+using zd::bench::useTestFonts;
 
-void useTestFonts() {
-  static const bool done = [] {
-    setenv("FONTCONFIG_FILE", ZUDORI_BENCH_FONTCONFIG, 0);
-    zd::setFontSearchPath(ZUDORI_BENCH_FONTS);
-    return true;
-  }();
-  (void)done;
-}
+constexpr int32_t kLabels = 10000;
 
 // Label i: a short axis-like text, so that most glyphs repeat.
 std::string label(int32_t i) {

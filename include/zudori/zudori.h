@@ -6,5 +6,7 @@
 #include "zudori/zudori_static.h"
 #include "zudori/zudori_drawarea.h"
 #include "zudori/zudori_arraymath.h"
+#include "zudori/zudori_drawobj.h"
+#include "zudori/zudori_chart.h"
 
 #endif /* ZUDORI_H */

@@ -3,6 +3,8 @@
 #include "zudori/zudori.h"
 
 #include "api/shapes.h"
+#include "chart/base_chart.h"
+#include "chart/legend_box.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 #include "interact/array_math.h"
@@ -49,4 +51,18 @@ ZD_EXPORT void CArrayMath_aggregate(CArrayMath* am, double* source, int count, i
   const zd::DoubleArray result = am->aggregate(zd::DoubleArray(count, source), method, parameter);
   if (data) *data = source;
   if (resultCount) *resultCount = result.len;
+}
+
+// The chart's makeChart2 has two forms; the exported function is the one that
+// writes the data pointer and length through the caller's out-parameters.
+ZD_EXPORT bool CBaseChart_makeChart2(CBaseChart* chart, int format, const char** data,
+                                     int* length) {
+  return chart->makeChart2(format, data, length);
+}
+
+// The legend keeps its box's getImageCoor (the whole legend) beside its own
+// of the same name (one entry); the exported function is the entry's.
+ZD_EXPORT const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int offsetX,
+                                              int offsetY) {
+  return legend->getImageCoor(index, offsetX, offsetY);
 }

@@ -8,6 +8,7 @@
 // No library call may run during or after the tear-down.
 #include <cstdlib>
 
+#include "chart/text_box_impl2.h"
 #include "core/resources.h"
 #include "core/serial.h"
 #include "text/font_driver.h"
@@ -18,6 +19,12 @@ namespace {
 __attribute__((constructor)) void loadLibrary() {
   // The label formatter's date range (1800-01-01 to 2200-01-01) is a
   // compile-time constant of the calendar and needs no step here.
+
+  // The root of every text style chain comes first and goes last: any
+  // later object may hold text boxes that read it.
+  initDefaultTextBox();
+  std::atexit([] { shutdownDefaultTextBox(); });
+
   initSerialCounter();
   std::atexit([] { shutdownSerialCounter(); });
 

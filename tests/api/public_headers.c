@@ -33,5 +33,19 @@ const char* zudori_c_check(void) {
   ZUdori_setResource("c-test", bytes, (int)sizeof bytes);
   ZUdori_setResource("c-test", NULL, 0);
   ZUdori_setFontSearchPath(NULL);
+  if (MultiChart2BaseChart(NULL) != NULL) return "MultiChart2BaseChart(NULL)";
+  if (LegendBox2TextBox(NULL) != NULL) return "LegendBox2TextBox(NULL)";
+  {
+    CMultiChart* multi = CMultiChart_create(64, 48, 0xFFFFFF, (int)0xFF000000, 0);
+    CBaseChart* chart = MultiChart2BaseChart(multi);
+    CTextBox* text = CBaseChart_addText(chart, 1, 1, "c", "", 8, 0x000000, 7, 0, false);
+    const char* failed = NULL;
+    if (CBaseChart_getWidth(chart) != 64 || CBaseChart_getHeight(chart) != 48)
+      failed = "CMultiChart_create";
+    else if ((void*)TextBox2Box(text) != (void*)text) failed = "TextBox2Box";
+    else if (!CBaseChart_makeChart(chart, NULL)) failed = "CBaseChart_makeChart(NULL)";
+    CBaseChart_destroy(chart);
+    if (failed) return failed;
+  }
   return NULL;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "draw/draw_area.h"
-#include "test_surface.h"
+#include "support/test_surface.h"
 #include "text/block_attributes.h"
 #include "text/font_driver.h"
 

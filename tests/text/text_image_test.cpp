@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "draw/draw_area.h"
-#include "test_surface.h"
+#include "support/test_surface.h"
 #include "text/block_attributes.h"
 #include "text/markup_symbol_spec.h"
 #include "text/text_blocks.h"

@@ -1,0 +1,62 @@
+/* A chart page without a plot: a chart (here a multi-chart with no member
+ * charts, whose body is empty) with a rounded, shadowed frame, a top title
+ * and a bottom note, a table of figures with a header row and a spanning
+ * cell, free text at two angles, a line and a legend of keys. Writes
+ * chart_page.png into the current folder. */
+#include <stdio.h>
+
+#include "zudori/zudori.h"
+
+int main(void) {
+  CMultiChart* multi = CMultiChart_create(560, 380, 0xF4F8FF, 0x6080B0, 0);
+  CBaseChart* chart = MultiChart2BaseChart(multi);
+  CBaseChart_setRoundedFrame(chart, 0xFFFFFF, 16, -1, -1, -1);
+  CBaseChart_setDropShadow(chart, 0x999999, 4, 4, 6);
+
+  CTextBox* title = CBaseChart_addTitle(chart, "Regional sales <*font=italic,size=10*>(first half)",
+                                        "bold", 15, 0xFFFFFF, 0x30508C, -1);
+  CTextBox_setMargin2(title, 8, 8, 6, 6);
+  CBaseChart_addTitle2(chart, 2, "Figures in thousands of units", "", 8, 0x506070,
+                       (int)0xFF000000, (int)0xFF000000);
+
+  /* A table: a header row, three regions, a total spanning two columns. */
+  CGFMLTable* table = CBaseChart_addTable(chart, 30, 70, 7, 3, 5);
+  const char* header[3] = {"Region", "Q1", "Q2"};
+  const char* rows[3][3] = {{"North", "120", "135"}, {"South", "98", "110"}, {"East", "143", "151"}};
+  for (int c = 0; c < 3; ++c) {
+    CGFMLTable_setText(table, c, 0, header[c]);
+    for (int r = 0; r < 3; ++r) CGFMLTable_setText(table, c, r + 1, rows[r][c]);
+  }
+  CGFMLTable_setCell(table, 1, 4, 2, 1, "<*font=bold*>757 in total");
+  CGFMLTable_setText(table, 0, 4, "All");
+  CTextBox* headerStyle = CGFMLTable_getRowStyle(table, 0);
+  CTextBox_setFontStyle(headerStyle, "bold", 0);
+  CBox_setBackground(TextBox2Box(headerStyle), 0xC8D8F0, -1, 0);
+  CTextBox* firstColumn = CGFMLTable_getColStyle(table, 0);
+  CTextBox_setAlignment(firstColumn, 4);
+  CBox_setSize(TextBox2Box(firstColumn), 90, 0);
+  CTextBox* tableStyle = CGFMLTable_getStyle(table);
+  CTextBox_setMargin2(tableStyle, 6, 6, 3, 3);
+  CBox_setBackground(TextBox2Box(tableStyle), 0xFFFFFF, 0x8090A8, 0);
+
+  /* Free text, upright and turned, and a line under the table. */
+  CBaseChart_addText(chart, 330, 80, "Best quarter:\n<*size=18,color=C03030*>East, Q2", "", 10,
+                     0x203040, 7, 0, false);
+  CTextBox* turned = CBaseChart_addText(chart, 520, 200, "provisional", "italic", 11, 0xA0A0A0,
+                                        5, 90, false);
+  CDrawObj_setZOrder(Box2DrawObj(TextBox2Box(turned)), 100);
+  CBaseChart_addLine(chart, 30, 250, 300, 250, 0x6080B0, 2);
+
+  /* The legend: three colour keys and one line key. */
+  CLegendBox* legend = CBaseChart_addLegend(chart, 330, 160, true, "", 10);
+  CLegendBox_addKey(legend, "North", 0xE05050, 0, NULL);
+  CLegendBox_addKey(legend, "South", 0x50A050, 0, NULL);
+  CLegendBox_addKey(legend, "East", 0x5070D0, 0, NULL);
+  CLegendBox_addKey(legend, "Target", 0x303030, 2, NULL);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), 0xFFFFFF, 0x8090A8, 0);
+
+  const bool ok = CBaseChart_makeChart(chart, "chart_page.png");
+  if (!ok) fprintf(stderr, "chart_page: writing chart_page.png failed\n");
+  CBaseChart_destroy(chart);
+  return ok ? 0 : 1;
+}
