@@ -8,5 +8,8 @@
 #include "zudori/zudori_arraymath.h"
 #include "zudori/zudori_drawobj.h"
 #include "zudori/zudori_chart.h"
+#include "zudori/zudori_axis.h"
+#include "zudori/zudori_layer.h"
+#include "zudori/zudori_xychart.h"
 
 #endif /* ZUDORI_H */

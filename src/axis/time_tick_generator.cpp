@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "axis/auto_scale.h"
 #include "axis/tick_generator.h"
 #include "core/calendar.h"
 
@@ -35,25 +36,11 @@ int64_t wholeSeconds(double v) {
   return static_cast<int64_t>(v);
 }
 
-// niceValue with the multiplier it chose: the smallest of 1, 2, 5 and 10
-// times a power of ten not below x; 1.0000001, 2.0000001 and 5.0000001 times
-// a power of ten still count as 1, 2 and 5. 0 for x not positive and finite.
-double niceValue(double x, double* multiplier) {
-  *multiplier = 0;
-  if (!(x > 0) || !std::isfinite(x)) return 0;
-  const double lg = std::log10(x);
-  const double e = std::floor(lg);
-  const double m = std::pow(10.0, lg - e);
-  *multiplier = m <= 1.0000001 ? 1 : m <= 2.0000001 ? 2 : m <= 5.0000001 ? 5 : 10;
-  return *multiplier * std::pow(10.0, e);
-}
-
 // The minor step of a decimal major step.
 double decimalMinor(double major, double multiplier, int minorCount) {
   if (minorCount <= 1) return major;
   if (minorCount <= 4 && multiplier == 5) return major * 0.5;
-  double ignored = 0;
-  return niceValue(major / minorCount, &ignored);
+  return niceValue(major / minorCount);
 }
 
 }  // namespace

@@ -15,6 +15,62 @@ static bool load_nothing(const char* name, void* (*allocate)(int size), char** d
   return false;
 }
 
+/* No axis can be reached from C before the charts that hand axes out, so the
+ * axis functions are only bound here, to pointers of the types a C caller
+ * writes: a prototype that differs from them fails to compile. */
+typedef struct {
+  CTextBox* (*setLabelStyle)(CAxis*, const char*, double, int, double);
+  const char* (*getFormattedLabel)(CAxis*, double, const char*);
+  void (*setMultiFormat)(CAxis*, int, const char*, int, const char*, int, bool);
+  void (*setRounding)(CAxis*, bool, bool);
+  CTextBox* (*setLabels)(CAxis*, const char* const*, int);
+  CTextBox* (*setLabels2)(CAxis*, const double*, int, const char*);
+  CGFMLTable* (*makeLabelTable)(CAxis*);
+  void (*setLinearScale2)(CAxis*, double, double, const char* const*, int);
+  void (*setDateScale)(CAxis*, double, double, double, double);
+  void (*syncScale)(CAxis*, CAxis*, double, double);
+  int (*getCoor)(CAxis*, double);
+  void (*getTicks)(CAxis*, const double**, int*);
+  const char* (*getLabel)(CAxis*, double);
+  void (*setOffset)(CAxis*, int, int);
+} zudori_c_axis_functions;
+
+const zudori_c_axis_functions zudori_c_axis_bound = {
+    CAxis_setLabelStyle, CAxis_getFormattedLabel, CAxis_setMultiFormat, CAxis_setRounding,
+    CAxis_setLabels,     CAxis_setLabels2,        CAxis_makeLabelTable, CAxis_setLinearScale2,
+    CAxis_setDateScale,  CAxis_syncScale,         CAxis_getCoor,        CAxis_getTicks,
+    CAxis_getLabel,      CAxis_setOffset,
+};
+
+/* Layers cannot be made from C before the layer kinds that the chart's layer
+ * functions create, so the layer and data set functions are bound here to
+ * the types a C caller writes. */
+typedef struct {
+  CDataSet* (*addDataSet)(CLayer*, const double*, int, int, const char*);
+  void (*addExtraField)(CLayer*, const char* const*, int);
+  void (*moveFront)(CLayer*, CLayer*);
+  void (*setUseYAxis)(CLayer*, CAxis*);
+  void (*setXData2)(CLayer*, double, double);
+  double (*getXPosition)(CLayer*, int);
+  void (*alignLayer)(CLayer*, CLayer*, int);
+  int (*getYCoor)(CLayer*, double, bool);
+  int (*yZoneColor2)(CLayer*, double, int, int, CAxis*);
+  void (*setData)(CDataSet*, const double*, int);
+  const char* (*getDataName)(CDataSet*);
+  void (*setDataSymbol3)(CDataSet*, CDrawArea*);
+  void (*setDataSymbol4)(CDataSet*, const int*, int, int, int, int);
+  CTextBox* (*setDataLabelStyle)(CDataSet*, const char*, double, int, double);
+  CAxis* (*getUseYAxis)(CDataSet*);
+} zudori_c_layer_functions;
+
+const zudori_c_layer_functions zudori_c_layer_bound = {
+    CLayer_addDataSet,         CLayer_addExtraField,     CLayer_moveFront,
+    CLayer_setUseYAxis,        CLayer_setXData2,         CLayer_getXPosition,
+    CLayer_alignLayer,         CLayer_getYCoor,          CLayer_yZoneColor2,
+    CDataSet_setData,          CDataSet_getDataName,     CDataSet_setDataSymbol3,
+    CDataSet_setDataSymbol4,   CDataSet_setDataLabelStyle, CDataSet_getUseYAxis,
+};
+
 const char* zudori_c_check(void) {
   static const double sorted[] = {10, 20, 30};
   static const char bytes[] = "payload";
@@ -35,6 +91,25 @@ const char* zudori_c_check(void) {
   ZUdori_setFontSearchPath(NULL);
   if (MultiChart2BaseChart(NULL) != NULL) return "MultiChart2BaseChart(NULL)";
   if (LegendBox2TextBox(NULL) != NULL) return "LegendBox2TextBox(NULL)";
+  if (XYChart2BaseChart(NULL) != NULL) return "XYChart2BaseChart(NULL)";
+  {
+    CXYChart* xy = CXYChart_create(200, 150, 0xFFFFFF, (int)0xFF000000, 0);
+    CPlotArea* plot = CXYChart_setPlotArea(xy, 30, 20, 140, 100, 0xFFFFFF, -1, -1, 0xC0C0C0, -1);
+    const double scale[] = {0, 0x0000FF};
+    const char* failed = NULL;
+    CXYChart_setTrimData(xy, 1, 2);
+    if (plot != CXYChart_getPlotArea(xy)) failed = "CXYChart_setPlotArea";
+    else if (CPlotArea_getRightX(plot) != 170 || CPlotArea_getBottomY(plot) != 120)
+      failed = "CPlotArea_getRightX";
+    else if (CXYChart_addAxis(xy, 5, 0) != NULL) failed = "CXYChart_addAxis(5)";
+    else if (CAxis_getAlignment(CXYChart_yAxis2(xy)) != 6) failed = "CXYChart_yAxis2";
+    else if (CXYChart_xScaleColor(xy, scale, 2) != 0x0000FF) failed = "CXYChart_xScaleColor";
+    else if (CXYChart_getLayerCount(xy) != 0 || CXYChart_getLayer(xy, 0) != NULL)
+      failed = "CXYChart_getLayer";
+    else if (!CBaseChart_makeChart(XYChart2BaseChart(xy), NULL)) failed = "CXYChart makeChart";
+    CBaseChart_destroy(XYChart2BaseChart(xy));
+    if (failed) return failed;
+  }
   {
     CMultiChart* multi = CMultiChart_create(64, 48, 0xFFFFFF, (int)0xFF000000, 0);
     CBaseChart* chart = MultiChart2BaseChart(multi);

@@ -169,6 +169,9 @@ TEST_F(TextApi, FontTestReportsTheSearchAndEndsTheBuffer) {
   EXPECT_EQ(buffer[2047 + 1], 'x');  // nothing past the 2048 bytes it declares
 }
 
+// The font driver takes the search path once, when the process first needs
+// it; this case therefore runs in a process of its own (as CTest runs every
+// case), before any other text call.
 TEST_F(TextApi, FontTestCutsALongReportAt2047Bytes) {
   // Many directories that do not exist: one "Searching for" line each.
   std::string path;

@@ -1,0 +1,156 @@
+/* zudori: what every layer of an XY chart has in common (CLayer_), and its
+ * data sets (CDataSet_).
+ *
+ * A layer draws data sets on an XY chart's plot area: bars, lines, areas,
+ * HLOC, box-whisker, trend, vector, contour and heat-map layers all reach
+ * these functions through their cast to CLayer. No layer or data set is made
+ * or ended by a function of its own: layers come from the chart's layer
+ * functions, data sets from CLayer_addDataSet (or with the layer); both
+ * belong to the chart and end with it (CBaseChart_destroy).
+ *
+ * Data arrays are copied when handed in, cut to the chart's trim window
+ * (CXYChart_setTrimData); NaN and infinities become ZUDORI_NO_VALUE, which
+ * marks a missing value. Arrays are a pointer followed by a count; a count of
+ * 0 is an empty array whatever the pointer. Colours are 0xTTRRGGBB; -1 as a
+ * data colour means "automatic". Pixel results are image pixels once the
+ * chart's axes are laid out. The functions test nothing: a handle must be a
+ * live object of the function's interface.
+ */
+#ifndef ZUDORI_LAYER_H
+#define ZUDORI_LAYER_H
+
+#include "zudori/zudori_base.h"
+#include "zudori/zudori_axis.h"
+#include "zudori/zudori_drawarea.h"
+#include "zudori/zudori_drawobj.h"
+
+ZUDORI_HANDLE(Layer)
+ZUDORI_HANDLE(DataSet)
+
+ZUDORI_BEGIN_DECLS
+
+/* Layers. */
+/* 3D depth and the gap to the layer behind, in pixels; depth -1: chosen by
+ * the chart. */
+ZUDORI_API void CLayer_set3D(CLayer* layer, int depth, int gap);
+/* Line width of the data sets that set none of their own. */
+ZUDORI_API void CLayer_setLineWidth(CLayer* layer, int width);
+/* Edge colour of the data sets that set none of their own, and of bars and
+ * areas; effect is a bevel width or an effect code. */
+ZUDORI_API void CLayer_setBorderColor(CLayer* layer, int color, int effect);
+/* CLayer_setLegendOrder with an automatic layer order. */
+ZUDORI_API void CLayer_setLegend(CLayer* layer, int order);
+/* dataSetOrder 0: the legend lists the first data set first, 2: the layer
+ * adds no legend entries, another value: reversed. layerOrder places the
+ * layer's entries among those of the other layers; -1: by the order the
+ * layers were added. */
+ZUDORI_API void CLayer_setLegendOrder(CLayer* layer, int dataSetOrder, int layerOrder);
+/* Paints the layer just in front of (behind) another layer of the chart;
+ * NULL or a layer of another chart: in front of (behind) all. */
+ZUDORI_API void CLayer_moveFront(CLayer* layer, CLayer* other);
+ZUDORI_API void CLayer_moveBack(CLayer* layer, CLayer* other);
+/* How the data sets combine: 1 stacked, 3 side by side (bars), 4 stacked
+ * as percentages; another value overlays them. */
+ZUDORI_API void CLayer_setDataCombineMethod(CLayer* layer, int method);
+/* A new data set of the values, its colour (-1: the chart's next data
+ * colour) and name (NULL: none), in the data group last added. Owned by the
+ * layer. */
+ZUDORI_API CDataSet* CLayer_addDataSet(CLayer* layer, const double* data, int count, int color,
+                                       const char* name);
+/* Starts a data group: the data sets added from now on belong to it. */
+ZUDORI_API void CLayer_addDataGroup(CLayer* layer, const char* name);
+/* Columns of texts or numbers, one entry per data position, that the layer's
+ * label templates show as field0, field1 ... in the order added. Copied. */
+ZUDORI_API void CLayer_addExtraField(CLayer* layer, const char* const* texts, int count);
+ZUDORI_API void CLayer_addExtraField2(CLayer* layer, const double* numbers, int count);
+/* Data set i in the order added; getDataSetByZ counts from the last one
+ * added. NULL when i is negative or not below the count. */
+ZUDORI_API CDataSet* CLayer_getDataSet(CLayer* layer, int i);
+ZUDORI_API CDataSet* CLayer_getDataSetByZ(CLayer* layer, int i);
+ZUDORI_API int CLayer_getDataSetCount(CLayer* layer);
+/* The y axis the layer's values are shown on: the chart's yAxis2 when
+ * secondary, else its yAxis; setUseYAxis takes any axis of the chart, NULL
+ * the primary y axis. Data sets may choose their own. */
+ZUDORI_API void CLayer_setUseYAxis2(CLayer* layer, bool secondary);
+ZUDORI_API void CLayer_setUseYAxis(CLayer* layer, CAxis* axis);
+/* The x values of the data positions (copied); without x data the positions
+ * are the indexes 0, 1, 2 ... */
+ZUDORI_API void CLayer_setXData(CLayer* layer, const double* xValues, int count);
+/* The data positions spread evenly from minValue (the first) to maxValue
+ * (the last). */
+ZUDORI_API void CLayer_setXData2(CLayer* layer, double minValue, double maxValue);
+/* The x value of data position i; ZUDORI_NO_VALUE beyond the x data. */
+ZUDORI_API double CLayer_getXPosition(CLayer* layer, int i);
+/* Shifts the layer's x positions by the offset that data set (or group)
+ * dataSet has within the other layer, as side-by-side bars have. */
+ZUDORI_API void CLayer_alignLayer(CLayer* layer, CLayer* other, int dataSet);
+/* The value bars and areas grow from. */
+ZUDORI_API void CLayer_setBaseLine(CLayer* layer, double value);
+/* Image pixels of a value as this layer places it, kept within
+ * +-1073741823: getXCoor on the x axis, getYCoor on the chart's
+ * yAxis (primary) or yAxis2, getYCoor2 on the axis (NULL: the layer's). */
+ZUDORI_API int CLayer_getXCoor(CLayer* layer, double value);
+ZUDORI_API int CLayer_getYCoor(CLayer* layer, double value, bool primary);
+ZUDORI_API int CLayer_getYCoor2(CLayer* layer, double value, CAxis* axis);
+/* Colours that paint belowColor where the value on the axis is below the
+ * threshold and aboveColor from it on, placed as this layer places values:
+ * xZoneColor on the x axis, yZoneColor on yAxis (primary) or yAxis2,
+ * yZoneColor2 on the axis (NULL: the layer's y axis). They mean something
+ * only on the layer's chart. */
+ZUDORI_API int CLayer_xZoneColor(CLayer* layer, double threshold, int belowColor, int aboveColor);
+ZUDORI_API int CLayer_yZoneColor(CLayer* layer, double threshold, int belowColor, int aboveColor,
+                                 bool primary);
+ZUDORI_API int CLayer_yZoneColor2(CLayer* layer, double threshold, int belowColor, int aboveColor,
+                                  CAxis* axis);
+
+/* Data sets. */
+/* Replaces the values (copied, cut to the chart's trim window). */
+ZUDORI_API void CDataSet_setData(CDataSet* dataSet, const double* data, int count);
+/* Value i; ZUDORI_NO_VALUE outside the data. */
+ZUDORI_API double CDataSet_getValue(CDataSet* dataSet, int i);
+/* Value i as the layer combines it: the top of its stack, or its
+ * percentage. */
+ZUDORI_API double CDataSet_getPosition(CDataSet* dataSet, int i);
+/* The name shown in the legend; NULL: none. getDataName is held by the data
+ * set until its next setDataName. */
+ZUDORI_API void CDataSet_setDataName(CDataSet* dataSet, const char* name);
+ZUDORI_API const char* CDataSet_getDataName(CDataSet* dataSet);
+/* Fill and edge colour; -1: automatic (the chart's next data colour, the
+ * layer's border colour), settled when the chart lays out its legend.
+ * getDataColor gives the colour as stored, -1 before that. */
+ZUDORI_API void CDataSet_setDataColor(CDataSet* dataSet, int color, int edgeColor);
+ZUDORI_API int CDataSet_getDataColor(CDataSet* dataSet);
+/* The symbol drawn at each point: an image file; a surface the caller keeps
+ * alive as long as the chart; a built-in shape of a size (pixels, or a size
+ * code) with its colours and line width; a polygon of count integers, x, y
+ * pairs on a box -500 ... 500 across and 0 ... 1000 up, scaled to the size.
+ * Colours -1: the data colour. */
+ZUDORI_API void CDataSet_setDataSymbol2(CDataSet* dataSet, const char* imageFile);
+ZUDORI_API void CDataSet_setDataSymbol3(CDataSet* dataSet, CDrawArea* image);
+ZUDORI_API void CDataSet_setDataSymbol(CDataSet* dataSet, int shape, int size, int fillColor,
+                                       int edgeColor, int lineWidth);
+ZUDORI_API void CDataSet_setDataSymbol4(CDataSet* dataSet, const int* polygon, int count, int size,
+                                        int fillColor, int edgeColor);
+/* Pixel offset of the symbol from its point. */
+ZUDORI_API void CDataSet_setSymbolOffset(CDataSet* dataSet, int dx, int dy);
+/* Line width; -1: the layer's. */
+ZUDORI_API void CDataSet_setLineWidth(CDataSet* dataSet, int width);
+/* The template of the data set's labels at its points; it switches the
+ * labels on in the palette text colour when no style has given them a
+ * colour. */
+ZUDORI_API void CDataSet_setDataLabelFormat(CDataSet* dataSet, const char* format);
+/* Font, size in points, colour and angle in degrees of the data set's
+ * labels; returns their style box, owned by the data set, to style them
+ * further. A font colour of 0xFF000000 keeps the labels off. */
+ZUDORI_API CTextBox* CDataSet_setDataLabelStyle(CDataSet* dataSet, const char* font,
+                                                double fontSize, int fontColor, double fontAngle);
+/* The y axis of the data set: as for CLayer_setUseYAxis2 and
+ * CLayer_setUseYAxis. getUseYAxis gives its own, else its layer's, else the
+ * chart's yAxis. */
+ZUDORI_API void CDataSet_setUseYAxis2(CDataSet* dataSet, bool secondary);
+ZUDORI_API void CDataSet_setUseYAxis(CDataSet* dataSet, CAxis* axis);
+ZUDORI_API CAxis* CDataSet_getUseYAxis(CDataSet* dataSet);
+
+ZUDORI_END_DECLS
+
+#endif /* ZUDORI_LAYER_H */

@@ -1,0 +1,171 @@
+/* zudori: XY charts (CXYChart_) and their plot areas (CPlotArea_).
+ *
+ * An XY chart places layers of data (its layer functions hand them out, see
+ * zudori_layer.h) on a rectangular plot area framed by four main axes, xAxis
+ * at the bottom, yAxis on the left, xAxis2 on top and yAxis2 on the right,
+ * and any number of added axes. The chart reaches the CBaseChart_ functions
+ * through XYChart2BaseChart and ends with CBaseChart_destroy, which deletes
+ * its axes, layers and plot area with it.
+ *
+ * Pixels are image pixels. Positions of values are known once the axes are
+ * laid out: at the first output, or earlier through CXYChart_layoutAxes,
+ * CXYChart_packPlotArea or CBaseChart_layout. Colours are 0xTTRRGGBB; those
+ * the zone and scale functions return mean something only on this chart.
+ * Arrays are a pointer followed by a count; a count of 0 is an empty array
+ * whatever the pointer. An axis argument of NULL means yAxis where a
+ * function says so. The functions test nothing: a handle must be a live
+ * object of the function's interface; only the cast accepts NULL.
+ */
+#ifndef ZUDORI_XYCHART_H
+#define ZUDORI_XYCHART_H
+
+#include "zudori/zudori_base.h"
+#include "zudori/zudori_axis.h"
+#include "zudori/zudori_chart.h"
+#include "zudori/zudori_layer.h"
+
+ZUDORI_HANDLE(XYChart)
+ZUDORI_HANDLE(PlotArea)
+
+ZUDORI_BEGIN_DECLS
+
+/* NULL for NULL; otherwise the chart's CBaseChart handle. */
+ZUDORI_API CBaseChart* XYChart2BaseChart(CXYChart* chart);
+/* A chart of width x height pixels with its background (as
+ * CBaseChart_setBackground), its plot area and its four main axes; owned by
+ * the caller until CBaseChart_destroy. */
+ZUDORI_API CXYChart* CXYChart_create(int width, int height, int bgColor, int edgeColor,
+                                     int raisedEffect);
+
+/* Axes, all owned by the chart. */
+/* A further axis on side 2 (bottom), 4 (left), 6 (right) or 8 (top), offset
+ * pixels out from the plot area; NULL for any other side. */
+ZUDORI_API CAxis* CXYChart_addAxis(CXYChart* chart, int side, int offset);
+ZUDORI_API CAxis* CXYChart_yAxis(CXYChart* chart);
+ZUDORI_API CAxis* CXYChart_yAxis2(CXYChart* chart);
+/* yAxis2 follows yAxis: value on yAxis2 = value on yAxis x slope +
+ * intercept. */
+ZUDORI_API void CXYChart_syncYAxis(CXYChart* chart, double slope, double intercept);
+/* yAxis on the right and yAxis2 on the left. */
+ZUDORI_API void CXYChart_setYAxisOnRight(CXYChart* chart, bool onRight);
+ZUDORI_API CAxis* CXYChart_xAxis(CXYChart* chart);
+ZUDORI_API CAxis* CXYChart_xAxis2(CXYChart* chart);
+/* xAxis on top and xAxis2 at the bottom. */
+ZUDORI_API void CXYChart_setXAxisOnTop(CXYChart* chart, bool onTop);
+/* The x axes vertical (xAxis on the left) and the y axes horizontal (yAxis
+ * at the bottom). */
+ZUDORI_API void CXYChart_swapXY(CXYChart* chart, bool swap);
+/* mode bit 1 places xAxis where yAxis has the value 0, bit 2 yAxis where
+ * xAxis has 0 (the nearer end when 0 is out of range); a mode other than 0
+ * also drops the plot area's default border. option bits make ranges
+ * symmetric about 0: 1 the x range, 2 the x range when it spans both signs,
+ * 4 and 8 the same for the y range, 0x10 and 0x20 both with one magnitude. */
+ZUDORI_API void CXYChart_setAxisAtOrigin(CXYChart* chart, int mode, int option);
+
+/* Values and pixels. */
+/* The image pixel of a value along xAxis (an x pixel, a y pixel when
+ * swapped), rounded and kept within +-1073741823; 0x80000001
+ * (ZUDORI_NOT_GIVEN) for ZUDORI_NO_VALUE and NaN. getYCoor along the axis
+ * (NULL: yAxis). */
+ZUDORI_API int CXYChart_getXCoor(CXYChart* chart, double value);
+ZUDORI_API int CXYChart_getYCoor(CXYChart* chart, double value, CAxis* axis);
+/* The value at an image pixel, interpolated between the axis ends (not kept
+ * within them); ZUDORI_NO_VALUE when the axis has no length and the pixel
+ * is not on it. getYValue on the axis (NULL: yAxis). */
+ZUDORI_API double CXYChart_getXValue(CXYChart* chart, int coor);
+ZUDORI_API double CXYChart_getYValue(CXYChart* chart, int coor, CAxis* axis);
+
+/* Colours that change with the value where they are painted. */
+/* belowColor where the value on xAxis (on the axis, NULL: yAxis) is below
+ * the threshold, aboveColor from it on. */
+ZUDORI_API int CXYChart_xZoneColor(CXYChart* chart, double threshold, int belowColor,
+                                   int aboveColor);
+ZUDORI_API int CXYChart_yZoneColor(CXYChart* chart, double threshold, int belowColor,
+                                   int aboveColor, CAxis* axis);
+/* A colour scale along xAxis (along the axis, NULL: yAxis): values and
+ * colours in turn. Fewer than 2 entries give 0xFF000000 (nothing drawn), 2
+ * or 3 the plain colour of entry 1. */
+ZUDORI_API int CXYChart_xScaleColor(CXYChart* chart, const double* table, int count);
+ZUDORI_API int CXYChart_yScaleColor(CXYChart* chart, const double* table, int count, CAxis* axis);
+
+/* Plot area, layers and layout. */
+/* Places the plot area at (x, y) with its size and sets its background
+ * (CPlotArea_setBackground: altBgColor -1 for none) and grid colours
+ * (CPlotArea_setGridColor, the minor lines as the major ones). Axes already
+ * laid out are laid out again. Returns the chart's one plot area. */
+ZUDORI_API CPlotArea* CXYChart_setPlotArea(CXYChart* chart, int x, int y, int width, int height,
+                                           int bgColor, int altBgColor, int edgeColor,
+                                           int hGridColor, int vGridColor);
+ZUDORI_API CPlotArea* CXYChart_getPlotArea(CXYChart* chart);
+/* Clips the layers to the plot area widened by margin pixels on each side;
+ * a margin of 0x3FFFFFFF or more (the default) clips nothing. */
+ZUDORI_API void CXYChart_setClipping(CXYChart* chart, int margin);
+/* Every data array handed in from now on keeps at most length elements from
+ * index start; negative values count as 0. Arrays handed in earlier stay as
+ * they are. */
+ZUDORI_API void CXYChart_setTrimData(CXYChart* chart, int start, int length);
+/* Layer i in the order added; getLayerByZ in painting order, 0 the bottom
+ * layer (painted first). NULL out of range. The layers belong to the
+ * chart. */
+ZUDORI_API CLayer* CXYChart_getLayer(CXYChart* chart, int i);
+ZUDORI_API CLayer* CXYChart_getLayerByZ(CXYChart* chart, int i);
+ZUDORI_API int CXYChart_getLayerCount(CXYChart* chart);
+/* The x value of the data position nearest to a pixel along the x axis,
+ * over every layer (the first layer wins a tie); ZUDORI_NO_VALUE with no
+ * positions. */
+ZUDORI_API double CXYChart_getNearestXValue(CXYChart* chart, double coor);
+/* Scales and places the axes now, from the layers and data given so far;
+ * layers and data added afterwards do not change the scales. */
+ZUDORI_API void CXYChart_layoutAxes(CXYChart* chart);
+/* Lays the axes out and fits the plot area with its axes, their labels and
+ * titles into the box from (left, top) to (right, bottom), widening the box
+ * where the plot would be narrower (lower) than minWidth (minHeight). A box
+ * side with left >= right (top >= bottom) leaves that direction as it was. */
+ZUDORI_API void CXYChart_packPlotArea(CXYChart* chart, int left, int top, int right, int bottom,
+                                      int minWidth, int minHeight);
+
+/* Plot areas, owned by their chart. */
+/* CPlotArea_setAltBgColor with horizontal bands. */
+ZUDORI_API void CPlotArea_setBackground(CPlotArea* plotArea, int color, int altColor,
+                                        int edgeColor);
+/* An image file (or "@/" resource) placed by a keypad alignment code 1-9;
+ * another code tiles it over the plot area. */
+ZUDORI_API void CPlotArea_setBackground2(CPlotArea* plotArea, const char* fileName,
+                                         int alignment);
+/* One background colour per quadrant about the value 0 of both axes:
+ * quadrant 1 is x > 0 and y > 0 (top right), counted anticlockwise. */
+ZUDORI_API void CPlotArea_set4QBgColor(CPlotArea* plotArea, int q1Color, int q2Color, int q3Color,
+                                       int q4Color, int edgeColor);
+/* Bands alternating between color1 and color2 from one major tick to the
+ * next, along yAxis (horizontal bands) or xAxis; color2 -1 or equal to
+ * color1: one colour. edgeColor -1: the palette line colour (none with the
+ * axes at the origin). */
+ZUDORI_API void CPlotArea_setAltBgColor(CPlotArea* plotArea, bool horizontal, int color1,
+                                        int color2, int edgeColor);
+/* Colours of the grid lines at the major and minor ticks of the y axes
+ * (horizontal) and of the x axes (vertical). -1: vGridColor and
+ * minorHGridColor as hGridColor, minorVGridColor as vGridColor;
+ * 0xFF000000: no lines. */
+ZUDORI_API void CPlotArea_setGridColor(CPlotArea* plotArea, int hGridColor, int vGridColor,
+                                       int minorHGridColor, int minorVGridColor);
+/* Their widths in pixels, -1 inheriting as for the colours. */
+ZUDORI_API void CPlotArea_setGridWidth(CPlotArea* plotArea, int hGridWidth, int vGridWidth,
+                                       int minorHGridWidth, int minorVGridWidth);
+/* The axes whose ticks place the vertical and the horizontal grid lines;
+ * NULL leaves that one as it was. */
+ZUDORI_API void CPlotArea_setGridAxis(CPlotArea* plotArea, CAxis* xGridAxis, CAxis* yGridAxis);
+/* Paints the grid just over the layer and under the layers in front of it;
+ * NULL: under every layer. */
+ZUDORI_API void CPlotArea_moveGridBefore(CPlotArea* plotArea, CLayer* layer);
+/* The plot rectangle. */
+ZUDORI_API int CPlotArea_getLeftX(CPlotArea* plotArea);
+ZUDORI_API int CPlotArea_getTopY(CPlotArea* plotArea);
+ZUDORI_API int CPlotArea_getWidth(CPlotArea* plotArea);
+ZUDORI_API int CPlotArea_getHeight(CPlotArea* plotArea);
+/* getLeftX + getWidth, getTopY + getHeight. */
+ZUDORI_API int CPlotArea_getRightX(CPlotArea* plotArea);
+ZUDORI_API int CPlotArea_getBottomY(CPlotArea* plotArea);
+
+ZUDORI_END_DECLS
+
+#endif /* ZUDORI_XYCHART_H */

@@ -1,0 +1,12 @@
+// The exported functions of XY charts and their plot areas, expanded from
+// their table.
+#include "zudori/zudori.h"
+
+#include "api/shapes.h"
+#include "axis/axis.h"
+#include "chart/base_chart.h"
+#include "xy/layer.h"
+#include "xy/plot_area.h"
+#include "xy/xy_chart.h"
+
+#include "api/xy_chart.def"

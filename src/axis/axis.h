@@ -1,0 +1,178 @@
+// Axis: the one axis interface of the library, served by AxisImpl for the XY
+// chart's axes, the 3D charts' axes, the radial axis of polar charts and the
+// colour axis. The operations keep a fixed order, which the exported CAxis_
+// functions follow; those marked internal are called by the charts, layers
+// and the viewport manager. Operations of the axis painter (marks, image map,
+// thickness, drawing, chart model) take their places in this order as they
+// are built.
+//
+// An axis belongs to the chart or layer that made it and ends with it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value_array.h"
+
+namespace zd {
+
+class BaseChartImpl;
+class GFMLTable;
+class TextBox;
+struct TickEntry;
+
+class Axis {
+ public:
+  virtual ~Axis() = default;
+  // internal: deletes the axis.
+  virtual void destroy() = 0;
+
+  // --- labels, title, lines and ticks ----------------------------------------
+  // Styles the label prototype (font index 0, not vertical) and returns it.
+  virtual TextBox* setLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                 double fontAngle) = 0;
+  virtual void setLabelFormat(const char* format) = 0;
+  // The label text of a value: its explicit label, else the value formatted
+  // (dates in the 1800-2200 window by a default date format); held by the
+  // chart's formatter until its next use.
+  virtual const char* getFormattedLabel(double value, const char* format) = 0;
+  virtual void setLabelGap(int32_t gap) = 0;
+  virtual void setMultiFormat(int32_t filter1, const char* format1, int32_t filter2,
+                              const char* format2, int32_t labelSpan, bool promote) = 0;
+  virtual void setMultiFormat2(int32_t filter, const char* format, int32_t labelSpan,
+                               bool promote) = 0;
+  virtual void setFormatCondition(const char* condition, double operand) = 0;
+  virtual TextBox* setTitle(const char* text, const char* font, double fontSize,
+                            int32_t fontColor) = 0;
+  virtual void setTitlePos(int32_t alignment, int32_t gap) = 0;
+  // 0xFFFFFFFF as title colour: the label colour; as tick colour: the axis colour.
+  virtual void setColors(int32_t axisColor, int32_t labelColor, int32_t titleColor,
+                         int32_t tickColor) = 0;
+  virtual void setTickLength(int32_t majorLength) = 0;
+  virtual void setTickLength2(int32_t majorLength, int32_t minorLength) = 0;
+  virtual void setTickWidth(int32_t majorWidth, int32_t minorWidth) = 0;
+  virtual void setTickColor(int32_t majorColor, int32_t minorColor) = 0;
+  virtual void setWidth(int32_t width) = 0;
+  virtual void setLength(int32_t length) = 0;
+  virtual void setAngle(double angle) = 0;
+  // internal.
+  virtual void setEndMargin(int32_t margin) = 0;
+  virtual void setMargin(int32_t endMargin, int32_t startMargin) = 0;
+  virtual void setIndent(int32_t indent) = 0;
+  virtual void setTickOffset(double offset) = 0;
+  virtual void setLabelOffset(double offset) = 0;
+  virtual void setLabelAlignment(int32_t alignment, int32_t endSpace) = 0;
+  virtual int32_t getX() = 0;
+  virtual int32_t getY() = 0;
+  virtual int32_t getAlignment() = 0;
+
+  // --- scale -------------------------------------------------------------------
+  virtual void setAutoScale(double topExtension, double bottomExtension,
+                            double zeroAffinity) = 0;
+  virtual void setRounding(bool roundMin, bool roundMax) = 0;
+  virtual void setTickDensity(int32_t majorSpacing, int32_t minorSpacing) = 0;
+  virtual void setReverse(bool reverse) = 0;
+  virtual void setMinTickInc(double increment) = 0;
+  // internal: the same as setLabels.
+  virtual TextBox* setLabelsAlias(StringArray labels) = 0;
+  // A label scale of texts at 0, 1, 2 ...; returns the label prototype.
+  virtual TextBox* setLabels(StringArray labels) = 0;
+  virtual TextBox* setLabels2(DoubleArray values, const char* format) = 0;
+  // The axis labels as the cells of a table the axis owns.
+  virtual GFMLTable* makeLabelTable() = 0;
+  virtual GFMLTable* getLabelTable() = 0;
+  // minorOffset 0x80000001: the major offset.
+  virtual void setLabelStep(int32_t majorStep, int32_t minorStep, int32_t majorOffset,
+                            int32_t minorOffset) = 0;
+  virtual void setLinearScale3(const char* format) = 0;
+  virtual void setLinearScale2(double lower, double upper, StringArray labels) = 0;
+  // Fixed when both limits are given and the major step is not 0; otherwise
+  // left to auto-scaling with the given limits kept.
+  virtual void setLinearScale(double lower, double upper, double majorStep,
+                              double minorStep) = 0;
+  // internal.
+  virtual void setLogScaleMode(bool log) = 0;
+  virtual void setLogScale3(const char* format) = 0;
+  virtual void setLogScale2(double lower, double upper, StringArray labels) = 0;
+  virtual void setLogScale(double lower, double upper, double majorStep, double minorStep) = 0;
+  virtual void setDateScale3(const char* format) = 0;
+  virtual void setDateScale2(double lower, double upper, StringArray labels) = 0;
+  // Steps in seconds.
+  virtual void setDateScale(double lower, double upper, double majorStep, double minorStep) = 0;
+  // value here = value there x slope + intercept.
+  virtual void syncAxis(Axis* axis, double slope, double intercept) = 0;
+  virtual void syncScale(Axis* axis, double slope, double intercept) = 0;
+  virtual void copyAxis(Axis* axis) = 0;
+  // Null or empty text removes the entry at the position.
+  virtual void addLabel(double pos, const char* text) = 0;
+  // addMark slots in here, with marks and zones.
+  virtual void addZone(double startValue, double endValue, int32_t color) = 0;
+  // Pixels from the axis start, rounded (.5 goes down on vertical axes).
+  virtual int32_t getCoor(double value) = 0;
+  // internal.
+  virtual int32_t getLength() = 0;
+  virtual double getMinValue() = 0;
+  virtual double getMaxValue() = 0;
+  // The values in range with a tick mark or a label; held by the axis until
+  // its next tick query.
+  virtual DoubleArray getTicks() = 0;
+  // The explicit text at exactly that value, or null.
+  virtual const char* getLabel(double value) = 0;
+  // getAxisImageMap and getHTMLImageMap slot in here, with the image map.
+
+  // --- internal: the axis protocol of the charts -------------------------------
+  virtual BaseChartImpl* getChart() = 0;
+  virtual void setLocation(int32_t x, int32_t y, int32_t z) = 0;
+  // 2 bottom, 4 left, 6 right, 8 top, 5 none; the 3D charts use others.
+  virtual void setAxisSide(int32_t side) = 0;
+  virtual void setOffset(int32_t x, int32_t y) = 0;
+  virtual void setRoundingDefaults(int32_t roundMin, int32_t roundMax) = 0;
+  virtual bool isInRange(double value) = 0;
+  virtual bool hasContent() = 0;
+  virtual int32_t getWidth() = 0;
+  // Pixels from the axis start (not rounded, not clamped).
+  virtual double valueToCoor(double value) = 0;
+  virtual bool isReversedRange() = 0;
+  virtual bool isVertical() = 0;
+  virtual int32_t getAxisSide() = 0;
+  // getThickness slots in here, with the axis painter.
+  virtual bool isLogScale() = 0;
+  virtual double getEdgeTickValue() = 0;
+  virtual double valueToFraction(double value) = 0;
+  virtual double fractionToValue(double fraction) = 0;
+  virtual int32_t getScaleMode() = 0;
+  virtual int32_t getScaleKind() = 0;
+  virtual int32_t getScaleType() = 0;
+  virtual void setForceVisible(bool visible) = 0;
+  virtual void setAutoScaleDefaults(double topExtension, double bottomExtension,
+                                    double zeroAffinity) = 0;
+  // A fixed linear range; the ticks stay.
+  virtual void setMinMax(double minValue, double maxValue) = 0;
+  virtual void setTickSuppressPositions(int32_t a, int32_t b) = 0;
+  virtual double getTickOffsetValue() = 0;
+  virtual double getLabelOffsetValue() = 0;
+  virtual int32_t getIndent() = 0;
+  // The text of the first label format rule, or null.
+  virtual const char* getLabelFormat() = 0;
+  virtual const char* formatTickLabel(const char* format, double value) = 0;
+  // MissingValue when the axis has no usable length.
+  virtual double coorToValue(double coor) = 0;
+  virtual DoubleArray getTickValues(bool all) = 0;
+  virtual IntArray getTickCoors(bool withFlags) = 0;
+  // formatImageMapField slots in here, with the image map.
+  // The entry at exactly that value, or null.
+  virtual TickEntry* findTick(double value) = 0;
+  virtual TickEntry* findTickAlias(double value) = 0;
+  virtual GFMLTable* getLabelTableAlias() = 0;
+  // getMark slots in here, with marks and zones.
+  // The tick marks' values and a minor flag byte for each; held by the axis
+  // until its next tick query. Returns the count.
+  virtual int32_t getTicksWithFlags(const double** values, const uint8_t** flags) = 0;
+  // Chooses range and ticks for the data range (once per chart layout).
+  virtual void autoScale(double minValue, double maxValue) = 0;
+  virtual void applySyncedScale() = 0;
+  // draw, drawMarksH, drawMarksV, drawCircularMarks, drawZonesH, drawZonesV,
+  // drawPolarGridBands, draw3D, drawLine3D and writeJsChartModel slot in here,
+  // with the axis painter.
+};
+
+}  // namespace zd

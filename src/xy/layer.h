@@ -1,0 +1,126 @@
+// Layer: what every XY layer kind (bar, line, area, HLOC, box-whisker,
+// trend, vector, heat map ...) and the contour layer have in common: data
+// sets and data groups, x data, the y axis, baseline, 3D depth, border and
+// line width, legend order, extra fields, and value-pixel conversions. The
+// operations keep a fixed order, which the exported CLayer_ functions
+// follow; each kind's interface appends its own. Operations of data labels,
+// legend entries, the image map and the chart model take their places in
+// this order as they are built.
+//
+// A layer belongs to its chart and ends with it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/value_array.h"
+
+namespace zd {
+
+class Axis;
+class DataSet;
+class DrawArea;
+class FieldTemplate;
+class ImageMapHandler;
+class ValueFormatter;
+class XYChartImpl;
+
+class Layer {
+ public:
+  virtual ~Layer() = default;
+  // Deletes the layer; each kind implements it.
+  virtual void destroy() = 0;
+  // internal: the plot rectangle (chart orientation) and the swap flag.
+  virtual void setPlotRect(int32_t x, int32_t y, int32_t width, int32_t height, bool swapXY) = 0;
+  // set3DDepths(depth, depth, gap, gap); -1 as depth: automatic.
+  virtual void set3D(int32_t depth, int32_t gap) = 0;
+  // internal.
+  virtual void set3DDepths(int32_t xDepth, int32_t yDepth, int32_t xGap, int32_t yGap) = 0;
+  virtual void setLineWidth(int32_t width) = 0;
+  virtual void setBorderColor(int32_t color, int32_t effect) = 0;
+  virtual void setLegend(int32_t order) = 0;
+  // 0 first data set first, another value reversed, 2 no entries.
+  virtual void setLegendOrder(int32_t dataSetOrder, int32_t layerOrder) = 0;
+  // getLegendIcon slots in here, with the layer legend.
+  // In front of (behind) another layer; null: in front of (behind) all.
+  virtual void moveFront(Layer* other) = 0;
+  virtual void moveBack(Layer* other) = 0;
+  // 1 stack, 3 side by side (bars), 4 percentage, other values overlay.
+  virtual void setDataCombineMethod(int32_t method) = 0;
+  // internal: the same as addDataSet.
+  virtual DataSet* addDataSetAlias(DoubleArray data, int32_t color, const char* name) = 0;
+  // Data copied (trimmed to the chart's window, NaN and infinities become
+  // MissingValue); colour -1: automatic.
+  virtual DataSet* addDataSet(DoubleArray data, int32_t color, const char* name) = 0;
+  virtual void addDataGroup(const char* name) = 0;
+  virtual void addExtraField(StringArray texts) = 0;
+  virtual void addExtraField2(DoubleArray numbers) = 0;
+  // internal.
+  virtual int32_t getLayerIndex() = 0;
+  virtual DataSet* getDataSet(int32_t index) = 0;
+  virtual DataSet* getDataSetByZ(int32_t index) = 0;
+  virtual int32_t getDataSetCount() = 0;
+  virtual void setUseYAxis2(bool secondary) = 0;
+  // null: the chart's primary y axis.
+  virtual void setUseYAxis(Axis* axis) = 0;
+  virtual void setXData(DoubleArray xValues) = 0;
+  // Positions spread evenly from min to max.
+  virtual void setXData2(double minValue, double maxValue) = 0;
+  virtual double getXPosition(int32_t index) = 0;
+  // getNearestXValue and getXIndexOf slot in here, with the layer image map.
+  virtual void alignLayer(Layer* layer, int32_t dataSet) = 0;
+  virtual void setBaseLine(double value) = 0;
+  // Image pixels, limited to +-1073741823.
+  virtual int32_t getXCoor(double value) = 0;
+  virtual int32_t getYCoor(double value, bool primary) = 0;
+  virtual int32_t getYCoor2(double value, Axis* axis) = 0;
+  virtual int32_t xZoneColor(double threshold, int32_t belowColor, int32_t aboveColor) = 0;
+  virtual int32_t yZoneColor(double threshold, int32_t belowColor, int32_t aboveColor,
+                             bool primary) = 0;
+  virtual int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
+                              Axis* axis) = 0;
+  // getImageCoor, getImageCoor2, getHTMLImageMap, setHTMLImageMap and the
+  // data-label operations (setDataLabelFormat ... addCustomGroupLabel) slot
+  // in here, with data labels and the layer image map.
+
+  // --- internal: what the chart asks of its layers ---------------------------
+  virtual double getMinX() = 0;
+  virtual double getMaxX() = 0;
+  virtual double getMinPositiveX() = 0;
+  virtual double getMaxNegativeX() = 0;
+  // A null axis: the layer's y axis.
+  virtual double getMinY(Axis* axis) = 0;
+  virtual double getMaxY(Axis* axis) = 0;
+  virtual double getMinPositiveY(Axis* axis) = 0;
+  virtual double getMaxNegativeY(Axis* axis) = 0;
+  virtual bool usesIndexX() = 0;
+  virtual bool isPercentageOn(Axis* axis) = 0;
+  virtual int32_t getXDepthOffset() = 0;
+  virtual int32_t getYDepthOffset() = 0;
+  virtual int32_t getDataSetXOffset(int32_t dataSet) = 0;
+  // Pixels in the layer frame (x running horizontally).
+  virtual double yValueToPixel(double value, Axis* axis) = 0;
+  virtual double xValueToPixel(double value) = 0;
+  // Once, by the chart's addLayer.
+  virtual void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
+                      ValueFormatter* formatter) = 0;
+  // addAcceleratedDataSet and formatDataSetText slot in here, with data
+  // accelerators and the layer legend.
+  // Legend pass: automatic colours, defaults, symbol images.
+  virtual void prepareSymbols() = 0;
+  // After the axes are scaled: symbols rendered in their colours.
+  virtual void renderSymbols() = 0;
+  // Before the axes are laid out, with the pixel length of the x axis.
+  virtual void prepareData(int32_t xPixels) = 0;
+  // Paints the layer itself; every kind provides it.
+  virtual void draw() = 0;
+  // The layer's draw objects around draw, in z-order.
+  virtual void paintLayer() = 0;
+  // After the plot clip is removed; nothing in the base.
+  virtual void paintOverlay() = 0;
+  // writeJsChartModel slots in here, with the layer's chart model.
+  // -1: not this layer's dynamic area.
+  virtual int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
+                                        int32_t y) = 0;
+};
+
+}  // namespace zd

@@ -1,0 +1,161 @@
+// LayerImpl: the common implementation behind Layer. Every layer kind is a
+// LayerImpl plus its own fields and drawing; a kind provides destroy, draw
+// and getPointHotSpot and overrides what it does differently.
+//
+// The layer frame: the plot rectangle, the 3D depths and offsets are stored
+// with x running horizontally; when the chart swaps its axes, what the chart
+// hands in is transposed on the way in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/extra_field_list.h"
+#include "chart/text_box_impl.h"
+#include "core/stream.h"
+#include "core/value_array.h"
+#include "xy/data_set_impl.h"
+#include "xy/layer.h"
+
+namespace zd {
+
+class DrawObj;
+
+class LayerImpl : public virtual Layer {
+ public:
+  // (accumulated, value) -> new accumulated value.
+  using Combine = double (*)(double accumulated, double value);
+
+  LayerImpl();
+  LayerImpl(const LayerImpl&) = delete;
+  LayerImpl& operator=(const LayerImpl&) = delete;
+  ~LayerImpl() override;
+
+  // --- Layer -----------------------------------------------------------------
+  void setPlotRect(int32_t x, int32_t y, int32_t width, int32_t height, bool swapXY) override;
+  void set3D(int32_t depth, int32_t gap) override;
+  void set3DDepths(int32_t xDepth, int32_t yDepth, int32_t xGap, int32_t yGap) override;
+  void setLineWidth(int32_t width) override;
+  void setBorderColor(int32_t color, int32_t effect) override;
+  void setLegend(int32_t order) override;
+  void setLegendOrder(int32_t dataSetOrder, int32_t layerOrder) override;
+  void moveFront(Layer* other) override;
+  void moveBack(Layer* other) override;
+  void setDataCombineMethod(int32_t method) override;
+  DataSet* addDataSetAlias(DoubleArray data, int32_t color, const char* name) override;
+  DataSet* addDataSet(DoubleArray data, int32_t color, const char* name) override;
+  void addDataGroup(const char* name) override;
+  void addExtraField(StringArray texts) override;
+  void addExtraField2(DoubleArray numbers) override;
+  int32_t getLayerIndex() override { return layerIndex; }
+  DataSet* getDataSet(int32_t index) override;
+  DataSet* getDataSetByZ(int32_t index) override;
+  int32_t getDataSetCount() override;
+  void setUseYAxis2(bool secondary) override;
+  void setUseYAxis(Axis* axis) override { yAxis = axis; }
+  void setXData(DoubleArray xValues) override;
+  void setXData2(double minValue, double maxValue) override;
+  double getXPosition(int32_t index) override;
+  void alignLayer(Layer* layer, int32_t dataSet) override;
+  void setBaseLine(double value) override { baseLine = value; }
+  int32_t getXCoor(double value) override;
+  int32_t getYCoor(double value, bool primary) override;
+  int32_t getYCoor2(double value, Axis* axis) override;
+  int32_t xZoneColor(double threshold, int32_t belowColor, int32_t aboveColor) override;
+  int32_t yZoneColor(double threshold, int32_t belowColor, int32_t aboveColor,
+                     bool primary) override;
+  int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
+                      Axis* axis) override;
+  double getMinX() override;
+  double getMaxX() override;
+  double getMinPositiveX() override;
+  double getMaxNegativeX() override;
+  double getMinY(Axis* axis) override;
+  double getMaxY(Axis* axis) override;
+  double getMinPositiveY(Axis* axis) override;
+  double getMaxNegativeY(Axis* axis) override;
+  bool usesIndexX() override;
+  bool isPercentageOn(Axis* axis) override;
+  int32_t getXDepthOffset() override;
+  int32_t getYDepthOffset() override;
+  int32_t getDataSetXOffset(int32_t dataSet) override;
+  double yValueToPixel(double value, Axis* axis) override;
+  double xValueToPixel(double value) override;
+  void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
+              ValueFormatter* formatter) override;
+  void prepareSymbols() override;
+  void renderSymbols() override;
+  void prepareData(int32_t xPixels) override;
+  void paintLayer() override;
+  void paintOverlay() override {}
+  int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
+                                int32_t y) override;
+
+  // --- LayerImpl's own --------------------------------------------------------
+  virtual double reduceX(Combine f);
+  virtual double reduceY(Axis* axis, Combine f);
+  // MissingValue when the data set or the index does not exist.
+  virtual double getValue(int32_t dataSet, int32_t index);
+  // legendSortKey, the legend entries, the default image map and data label,
+  // needsDataSetAreas, getPointHotSpot, formatLayerField and formatText slot
+  // in here, with data labels, the layer legend and the image map.
+
+  // --- for the kinds -----------------------------------------------------------
+  // The one way data arrays enter a layer: trimmed to the chart's window,
+  // copied (or compacted in place when the array is the target's own
+  // storage), NaN and infinities becoming MissingValue.
+  void copyDataArray(std::vector<double>& target, DoubleArray array);
+  // Pixel of the baseline in the layer frame, limited to the plot.
+  double getBaseLineCoor();
+  // The y axis of a data set: its own, else the layer's, else the chart's.
+  Axis* dataSetAxis(const DataSetImpl& dataSet);
+  // The layer's y axis, else the chart's primary one.
+  Axis* layerAxis();
+
+  // Fields, as the kinds read them.
+  TextBoxImpl aggregateLabelStyle;
+  TextBoxImpl dataLabelStyle;
+  int32_t legendOrder = 0;
+  int32_t legendLayerOrder = -1;
+  int32_t offsetX = 0;
+  int32_t offsetY = 0;
+  Layer* alignedLayer = nullptr;  // not owned
+  int32_t alignedDataSet = 0;
+  double alignOffset = MissingValue;
+  Axis* yAxis = nullptr;  // not owned; null: the chart's primary y axis
+  double baseLine = 0;
+  std::string imageMapUrl;
+  std::string imageMapQuery;
+  std::string imageMapExtra;
+  int32_t layerIndex = 0;
+  DrawArea* drawArea = nullptr;         // not owned
+  ValueFormatter* formatter = nullptr;  // not owned
+  int32_t plotX = 0;
+  int32_t plotY = 0;
+  int32_t plotWidth = 384;
+  int32_t plotHeight = 252;
+  int32_t depthX = 0;
+  int32_t depthY = 0;
+  bool swapXY = false;
+  int32_t lineWidth = 1;
+  int32_t borderColor = static_cast<int32_t>(0xFFFF0001u);
+  int32_t borderEffect = 0;
+  std::vector<std::string> dataGroups;
+  ExtraFieldList extraFields;
+  qor::ostrstream textBuffer;
+  std::vector<std::unique_ptr<DataSetImpl>> dataSets;
+  int32_t combineMethod = 1;
+  double xMin = MissingValue;
+  double xMax = MissingValue;
+  int32_t pointCount = 0;
+  std::vector<double> xData;
+  double layerTotal = MissingValue;
+  std::vector<DrawObj*> drawObjects;  // owned
+  XYChartImpl* chart = nullptr;       // not owned
+  std::vector<double> xCoorCache;
+  std::vector<int32_t> xOrder;
+};
+
+}  // namespace zd

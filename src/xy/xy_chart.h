@@ -1,0 +1,77 @@
+// XYChart: a rectangular plot area with four main axes and any number of
+// added axes, on which layers are stacked. The operations follow those of
+// BaseChart in a fixed order, which the exported CXYChart_ functions follow;
+// those marked internal have no exported function. The layer factories take
+// their places in this order with their layer kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/base_chart.h"
+#include "core/value_array.h"
+
+namespace zd {
+
+class Axis;
+class Layer;
+class PlotArea;
+
+class XYChart : public virtual BaseChart {
+ public:
+  // Side 2, 4, 6 or 8 and an offset away from the plot; null for another side.
+  virtual Axis* addAxis(int32_t side, int32_t offset) = 0;
+  virtual Axis* yAxis() = 0;
+  virtual Axis* yAxis2() = 0;
+  // yAxis2 follows yAxis: value2 = value x slope + intercept.
+  virtual void syncYAxis(double slope, double intercept) = 0;
+  virtual void setYAxisOnRight(bool onRight) = 0;
+  virtual Axis* xAxis() = 0;
+  virtual Axis* xAxis2() = 0;
+  virtual void setXAxisOnTop(bool onTop) = 0;
+  // x axes vertical, y axes horizontal.
+  virtual void swapXY(bool swap) = 0;
+  virtual void setAxisAtOrigin(int32_t mode, int32_t option) = 0;
+  // Image pixels of a value; 0x80000001 for MissingValue.
+  virtual int32_t getXCoor(double value) = 0;
+  virtual int32_t getYCoor(double value, Axis* axis) = 0;
+  virtual double getXValue(int32_t coor) = 0;
+  virtual double getYValue(int32_t coor, Axis* axis) = 0;
+  // internal: the same in doubles; a null axis is yAxis.
+  virtual double xValueToCoor(double value) = 0;
+  virtual double yValueToCoor(double value, Axis* axis) = 0;
+  virtual double xCoorToValue(double coor) = 0;
+  virtual double yCoorToValue(double coor, Axis* axis) = 0;
+  // Dynamic colours of the chart's surface that change at a value.
+  virtual int32_t xZoneColor(double threshold, int32_t belowColor, int32_t aboveColor) = 0;
+  virtual int32_t yZoneColor(double threshold, int32_t belowColor, int32_t aboveColor,
+                             Axis* axis) = 0;
+  virtual int32_t xScaleColor(DoubleArray colorTable) = 0;
+  virtual int32_t yScaleColor(DoubleArray colorTable, Axis* axis) = 0;
+  virtual PlotArea* setPlotArea(int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t bgColor, int32_t altBgColor, int32_t edgeColor,
+                                int32_t hGridColor, int32_t vGridColor) = 0;
+  virtual PlotArea* getPlotArea() = 0;
+  virtual void setClipping(int32_t margin) = 0;
+  virtual void setTrimData(int32_t startIndex, int32_t length) = 0;
+  // internal: inserts and attaches a layer made by a factory; the chart owns it.
+  virtual Layer* addLayer(Layer* layer) = 0;
+  // The layer factories (addBarLayer ... addDiscreteHeatMapLayer2) slot in
+  // here, with their layer kinds.
+  // In the order added; null out of range.
+  virtual Layer* getLayer(int32_t index) = 0;
+  // 0 is the bottom layer (painted first).
+  virtual Layer* getLayerByZ(int32_t index) = 0;
+  virtual int32_t getLayerCount() = 0;
+  virtual double getNearestXValue(double coor) = 0;
+  virtual void layoutAxes() = 0;
+  virtual void packPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int32_t minWidth, int32_t minHeight) = 0;
+  // internal: a zone colour positioned through the layer (null: the chart).
+  virtual int32_t makeZoneColor(Layer* layer, Axis* axis, double threshold, int32_t belowColor,
+                                int32_t aboveColor) = 0;
+};
+
+[[nodiscard]] XYChart* createXYChart(int32_t width, int32_t height, int32_t bgColor,
+                                     int32_t edgeColor, int32_t raisedEffect);
+
+}  // namespace zd

@@ -1,0 +1,116 @@
+// XYChartImpl: the chart type behind XYChart. Its structural state lives in
+// its PlotAreaImpl; besides it the chart keeps the trim window that every
+// data array passes through. The work is spread over files: xy_chart_impl.cpp
+// (the object, axes, conversions, colours, layers), xy_chart_layout.cpp (the
+// layout hooks, the axis layout, packPlotArea).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "chart/base_chart_impl.h"
+#include "draw/abstract_axis.h"
+#include "xy/plot_area_impl.h"
+#include "xy/xy_chart.h"
+
+namespace zd {
+
+class XYChartImpl : public XYChart, public BaseChartImpl {
+ public:
+  XYChartImpl();
+  XYChartImpl(const XYChartImpl&) = delete;
+  XYChartImpl& operator=(const XYChartImpl&) = delete;
+  ~XYChartImpl() override;
+
+  // --- BaseChart -----------------------------------------------------------
+  void destroy() override { delete this; }
+  int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, double x,
+                                double y) override;
+  DoubleArray trimDataArray(DoubleArray data) override;
+  StringArray trimLabelArray(StringArray labels) override;
+  double getAttribute(int32_t code) override;
+
+  // --- XYChart ---------------------------------------------------------------
+  Axis* addAxis(int32_t side, int32_t offset) override;
+  Axis* yAxis() override;
+  Axis* yAxis2() override;
+  void syncYAxis(double slope, double intercept) override;
+  void setYAxisOnRight(bool onRight) override;
+  Axis* xAxis() override;
+  Axis* xAxis2() override;
+  void setXAxisOnTop(bool onTop) override;
+  void swapXY(bool swap) override;
+  void setAxisAtOrigin(int32_t mode, int32_t option) override;
+  int32_t getXCoor(double value) override;
+  int32_t getYCoor(double value, Axis* axis) override;
+  double getXValue(int32_t coor) override;
+  double getYValue(int32_t coor, Axis* axis) override;
+  double xValueToCoor(double value) override;
+  double yValueToCoor(double value, Axis* axis) override;
+  double xCoorToValue(double coor) override;
+  double yCoorToValue(double coor, Axis* axis) override;
+  int32_t xZoneColor(double threshold, int32_t belowColor, int32_t aboveColor) override;
+  int32_t yZoneColor(double threshold, int32_t belowColor, int32_t aboveColor,
+                     Axis* axis) override;
+  int32_t xScaleColor(DoubleArray colorTable) override;
+  int32_t yScaleColor(DoubleArray colorTable, Axis* axis) override;
+  PlotArea* setPlotArea(int32_t x, int32_t y, int32_t width, int32_t height, int32_t bgColor,
+                        int32_t altBgColor, int32_t edgeColor, int32_t hGridColor,
+                        int32_t vGridColor) override;
+  PlotArea* getPlotArea() override { return &plotArea_; }
+  void setClipping(int32_t margin) override;
+  void setTrimData(int32_t startIndex, int32_t length) override;
+  Layer* addLayer(Layer* layer) override;
+  Layer* getLayer(int32_t index) override;
+  Layer* getLayerByZ(int32_t index) override;
+  int32_t getLayerCount() override;
+  double getNearestXValue(double coor) override;
+  void layoutAxes() override;                                        // xy_chart_layout.cpp
+  void packPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t minWidth,
+                    int32_t minHeight) override;                     // xy_chart_layout.cpp
+  int32_t makeZoneColor(Layer* layer, Axis* axis, double threshold, int32_t belowColor,
+                        int32_t aboveColor) override;
+
+  // --- chart-type hooks --------------------------------------------------------
+  void addLegendEntries() override;                                  // xy_chart_layout.cpp
+  void layoutChart() override;                                       // xy_chart_layout.cpp
+  // The chart body and its image map come with the XY painting.
+  void drawChart() override;
+  const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
+                               int32_t offsetX, int32_t offsetY) override;
+
+  // --- for layers, axes and the layout -----------------------------------------
+  [[nodiscard]] PlotAreaImpl& plotArea() { return plotArea_; }
+  // Gives the four main axes their sides from the flags.
+  void assignAxisSides();
+  [[nodiscard]] int32_t trimStart() const { return trimStart_; }
+  [[nodiscard]] int32_t trimLength() const { return trimLength_; }
+
+ private:
+  // A new axis appended to the axes list.
+  Axis* newAxis();
+  // xy_chart_layout.cpp: one axis from a data range; a main y axis.
+  void scaleAxis(Axis* axis, double lo, double hi, bool yAxisFlag);
+  void scaleYAxis(Axis* axis, double lo, double hi, bool percentage);
+
+  PlotAreaImpl plotArea_;
+  int32_t trimStart_ = 0;
+  int32_t trimLength_ = 0x7FFFFFFF;
+};
+
+// The adaptor through which a zone or scale colour of the chart's surface
+// turns an axis value into a pixel at paint time; the surface owns it.
+class XYAxis : public AbstractAxis {
+ public:
+  XYAxis(XYChartImpl* chart, Layer* layer, Axis* axis) : chart_(chart), layer_(layer), axis_(axis) {}
+  bool isVertical() const override;
+  bool isDescending() const override;
+  double toCoordinate(double value) const override;
+
+ private:
+  XYChartImpl* chart_;
+  Layer* layer_;
+  Axis* axis_;
+};
+
+}  // namespace zd
