@@ -8,6 +8,7 @@
 #include "zudori/zudori_arraymath.h"
 #include "zudori/zudori_drawobj.h"
 #include "zudori/zudori_chart.h"
+#include "zudori/zudori_mark.h"
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_xychart.h"

@@ -22,6 +22,7 @@
 
 #include "zudori/zudori_base.h"
 #include "zudori/zudori_drawobj.h"
+#include "zudori/zudori_mark.h"
 
 ZUDORI_HANDLE(Axis)
 
@@ -178,6 +179,11 @@ ZUDORI_API void CAxis_copyAxis(CAxis* axis, CAxis* source);
 /* An explicit label at a value, replacing what stands there (the markers of
  * CAxis_setLabels apply); NULL or empty text removes the label there. */
 ZUDORI_API void CAxis_addLabel(CAxis* axis, double pos, const char* text);
+/* A mark at value: a line of lineColor across the plot with text as its
+ * label in font at fontSize points, the label beside the axis until its
+ * alignment is set (zudori_mark.h). Owned by the axis. */
+ZUDORI_API CMark* CAxis_addMark(CAxis* axis, double value, int lineColor, const char* text,
+                                const char* font, double fontSize);
 /* A band of colour over the values from startValue to endValue. */
 ZUDORI_API void CAxis_addZone(CAxis* axis, double startValue, double endValue, int color);
 /* Pixels of a value from the axis start, rounded (.5 goes up on horizontal
@@ -194,8 +200,29 @@ ZUDORI_API void CAxis_getTicks(CAxis* axis, const double** data, int* count);
 /* The explicit label at exactly that value, or NULL; held by the axis until
  * that label changes or the ticks are made again. */
 ZUDORI_API const char* CAxis_getLabel(CAxis* axis, double value);
+/* Image-map areas along the axis line of the drawn chart (after its
+ * output): the axis cut into segments equal pieces (below 1: 1), each a band
+ * width pixels wide, reporting the value at its middle (on a label scale
+ * the nearest label position when that lies within 1/100 of a piece).
+ * url, queryFormat (NULL or empty: "value={value}&label={label}", which a
+ * "{default}" in it also stands for) and extraAttr are templates whose {value} and {label} fields take the piece's
+ * value; offsetX and offsetY shift every area. NULL when url is
+ * "{disable}". The text is held by the axis, which its next image-map call
+ * rewrites. */
+ZUDORI_API const char* CAxis_getAxisImageMap(CAxis* axis, int segments, int width,
+                                             const char* url, const char* queryFormat,
+                                             const char* extraAttr, int offsetX, int offsetY);
+/* One area over every label the axis painted (or over every label cell of
+ * its label table), its fields taking the label's value; otherwise as
+ * CAxis_getAxisImageMap. Empty when no label was painted. */
+ZUDORI_API const char* CAxis_getHTMLImageMap(CAxis* axis, const char* url,
+                                             const char* queryFormat, const char* extraAttr,
+                                             int offsetX, int offsetY);
 /* Extra displacement of the axis in pixels. */
 ZUDORI_API void CAxis_setOffset(CAxis* axis, int x, int y);
+/* Pixels that ticks, labels and title take beside the axis line, known once
+ * the chart's axes are laid out (CXYChart_layoutAxes or the first output). */
+ZUDORI_API int CAxis_getThickness(CAxis* axis);
 
 ZUDORI_END_DECLS
 

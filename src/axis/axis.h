@@ -2,9 +2,8 @@
 // chart's axes, the 3D charts' axes, the radial axis of polar charts and the
 // colour axis. The operations keep a fixed order, which the exported CAxis_
 // functions follow; those marked internal are called by the charts, layers
-// and the viewport manager. Operations of the axis painter (marks, image map,
-// thickness, drawing, chart model) take their places in this order as they
-// are built.
+// and the viewport manager. The 3D scene operations (draw3D, drawLine3D)
+// take their places in this order with the 3D charts.
 //
 // An axis belongs to the chart or layer that made it and ends with it.
 #pragma once
@@ -16,9 +15,20 @@
 namespace zd {
 
 class BaseChartImpl;
+class FieldTemplate;
 class GFMLTable;
+class JsonWriter;
+class Mark;
 class TextBox;
 struct TickEntry;
+
+// The extent of what an axis drew around its origin, in pixel offsets.
+struct AxisExtent {
+  int32_t minX = 0;
+  int32_t minY = 0;
+  int32_t maxX = 0;
+  int32_t maxY = 0;
+};
 
 class Axis {
  public:
@@ -104,7 +114,9 @@ class Axis {
   virtual void copyAxis(Axis* axis) = 0;
   // Null or empty text removes the entry at the position.
   virtual void addLabel(double pos, const char* text) = 0;
-  // addMark slots in here, with marks and zones.
+  // A mark at value with a label; owned by the axis.
+  virtual Mark* addMark(double value, int32_t lineColor, const char* text, const char* font,
+                        double fontSize) = 0;
   virtual void addZone(double startValue, double endValue, int32_t color) = 0;
   // Pixels from the axis start, rounded (.5 goes down on vertical axes).
   virtual int32_t getCoor(double value) = 0;
@@ -117,7 +129,15 @@ class Axis {
   virtual DoubleArray getTicks() = 0;
   // The explicit text at exactly that value, or null.
   virtual const char* getLabel(double value) = 0;
-  // getAxisImageMap and getHTMLImageMap slot in here, with the image map.
+  // Areas along the axis line cut into segments of the given width, and
+  // over every painted label; null for the URL "{disable}". Held by the axis
+  // until its next image-map call.
+  virtual const char* getAxisImageMap(int32_t segments, int32_t width, const char* url,
+                                      const char* queryFormat, const char* extraAttr,
+                                      int32_t offsetX, int32_t offsetY) = 0;
+  virtual const char* getHTMLImageMap(const char* url, const char* queryFormat,
+                                      const char* extraAttr, int32_t offsetX,
+                                      int32_t offsetY) = 0;
 
   // --- internal: the axis protocol of the charts -------------------------------
   virtual BaseChartImpl* getChart() = 0;
@@ -134,7 +154,8 @@ class Axis {
   virtual bool isReversedRange() = 0;
   virtual bool isVertical() = 0;
   virtual int32_t getAxisSide() = 0;
-  // getThickness slots in here, with the axis painter.
+  // The room the ticks, labels and title take beside the axis line.
+  virtual int32_t getThickness() = 0;
   virtual bool isLogScale() = 0;
   virtual double getEdgeTickValue() = 0;
   virtual double valueToFraction(double value) = 0;
@@ -158,21 +179,39 @@ class Axis {
   virtual double coorToValue(double coor) = 0;
   virtual DoubleArray getTickValues(bool all) = 0;
   virtual IntArray getTickCoors(bool withFlags) = 0;
-  // formatImageMapField slots in here, with the image map.
+  // An image-map template expanded for one axis value.
+  virtual const char* formatImageMapField(FieldTemplate& templ, double value) = 0;
   // The entry at exactly that value, or null.
   virtual TickEntry* findTick(double value) = 0;
   virtual TickEntry* findTickAlias(double value) = 0;
   virtual GFMLTable* getLabelTableAlias() = 0;
-  // getMark slots in here, with marks and zones.
+  // null outside the marks.
+  virtual Mark* getMark(int32_t index) = 0;
   // The tick marks' values and a minor flag byte for each; held by the axis
   // until its next tick query. Returns the count.
   virtual int32_t getTicksWithFlags(const double** values, const uint8_t** flags) = 0;
   // Chooses range and ticks for the data range (once per chart layout).
   virtual void autoScale(double minValue, double maxValue) = 0;
   virtual void applySyncedScale() = 0;
-  // draw, drawMarksH, drawMarksV, drawCircularMarks, drawZonesH, drawZonesV,
-  // drawPolarGridBands, draw3D, drawLine3D and writeJsChartModel slot in here,
-  // with the axis painter.
+  // Lays out and paints line, ticks, labels and title on the chart's surface.
+  virtual AxisExtent draw() = 0;
+  // Marks of a vertical (horizontal) axis as lines across a plot whose
+  // bottom-left corner is (x, y); the marks whose drawOnTop is onTop.
+  virtual void drawMarksH(int32_t x, int32_t y, int32_t width, int32_t depthX, int32_t depthY,
+                          bool onTop, bool front) = 0;
+  virtual void drawMarksV(int32_t x, int32_t y, int32_t height, int32_t depthX, int32_t depthY,
+                          bool onTop, bool front) = 0;
+  // Marks of a radial axis as circles (angles in degrees, clockwise from up).
+  virtual void drawCircularMarks(int32_t cx, int32_t cy, int32_t angleCount,
+                                 const double* angles, bool onTop) = 0;
+  virtual void drawZonesH(int32_t x, int32_t y, int32_t width, int32_t depthX,
+                          int32_t depthY) = 0;
+  virtual void drawZonesV(int32_t x, int32_t y, int32_t height, int32_t depthX,
+                          int32_t depthY) = 0;
+  virtual void drawPolarGridBands(int32_t cx, int32_t cy, int32_t angleCount,
+                                  const double* angles) = 0;
+  // draw3D and drawLine3D slot in here, with the 3D charts.
+  virtual void writeJsChartModel(JsonWriter* writer) = 0;
 };
 
 }  // namespace zd

@@ -18,6 +18,7 @@
 #include "axis/auto_scale_state.h"
 #include "axis/axis.h"
 #include "axis/label_format_rule.h"
+#include "axis/mark_impl.h"
 #include "axis/tick_entry.h"
 #include "chart/text_box_impl2.h"
 #include "core/stream.h"
@@ -78,6 +79,8 @@ struct AxisPainter {
   int32_t minorTickWidth = -1;
   AxisLabelPrototype labelPrototype;
   AxisTitle title;
+  // Owned; deleted with the painter.
+  std::vector<std::unique_ptr<MarkImpl>> marks;
   struct Zone {
     double from;
     double to;
@@ -170,6 +173,8 @@ class AxisImpl : public virtual Axis {
   void syncScale(Axis* axis, double slope, double intercept) override;           // axis_scale.cpp
   void copyAxis(Axis* axis) override;                                             // axis_scale.cpp
   void addLabel(double pos, const char* text) override;                           // axis_labels.cpp
+  Mark* addMark(double value, int32_t lineColor, const char* text, const char* font,
+                double fontSize) override;                                        // axis_marks.cpp
   void addZone(double startValue, double endValue, int32_t color) override;
   int32_t getCoor(double value) override;
   int32_t getLength() override { return length_; }
@@ -177,6 +182,11 @@ class AxisImpl : public virtual Axis {
   double getMaxValue() override;                 // axis_scale.cpp
   DoubleArray getTicks() override;               // axis_scale.cpp
   const char* getLabel(double value) override;   // axis_labels.cpp
+  const char* getAxisImageMap(int32_t segments, int32_t width, const char* url,
+                              const char* queryFormat, const char* extraAttr, int32_t offsetX,
+                              int32_t offsetY) override;                      // axis_image_map.cpp
+  const char* getHTMLImageMap(const char* url, const char* queryFormat, const char* extraAttr,
+                              int32_t offsetX, int32_t offsetY) override;     // axis_image_map.cpp
   BaseChartImpl* getChart() override { return chart_; }
   void setLocation(int32_t x, int32_t y, int32_t z) override;
   void setAxisSide(int32_t side) override;
@@ -189,6 +199,7 @@ class AxisImpl : public virtual Axis {
   bool isReversedRange() override;               // axis_scale.cpp
   bool isVertical() override { return painter_.side == 4 || painter_.side == 6; }
   int32_t getAxisSide() override { return painter_.side; }
+  int32_t getThickness() override;               // axis_painter.cpp
   bool isLogScale() override;                    // axis_scale.cpp
   double getEdgeTickValue() override;            // axis_scale.cpp
   double valueToFraction(double value) override; // axis_scale.cpp
@@ -209,12 +220,28 @@ class AxisImpl : public virtual Axis {
   double coorToValue(double coor) override;      // axis_scale.cpp
   DoubleArray getTickValues(bool all) override;  // axis_scale.cpp
   IntArray getTickCoors(bool withFlags) override;  // axis_scale.cpp
+  const char* formatImageMapField(FieldTemplate& templ, double value) override;  // axis_image_map.cpp
   TickEntry* findTick(double value) override;
   TickEntry* findTickAlias(double value) override { return findTick(value); }
   GFMLTable* getLabelTableAlias() override { return labelTable_; }
+  Mark* getMark(int32_t index) override;         // axis_marks.cpp
   int32_t getTicksWithFlags(const double** values, const uint8_t** flags) override;  // axis_scale.cpp
   void autoScale(double minValue, double maxValue) override;  // axis_auto_scale.cpp
   void applySyncedScale() override;                           // axis_auto_scale.cpp
+  AxisExtent draw() override;                                 // axis_painter.cpp
+  void drawMarksH(int32_t x, int32_t y, int32_t width, int32_t depthX, int32_t depthY, bool onTop,
+                  bool front) override;                       // axis_marks.cpp
+  void drawMarksV(int32_t x, int32_t y, int32_t height, int32_t depthX, int32_t depthY,
+                  bool onTop, bool front) override;           // axis_marks.cpp
+  void drawCircularMarks(int32_t cx, int32_t cy, int32_t angleCount, const double* angles,
+                         bool onTop) override;                // axis_marks.cpp
+  void drawZonesH(int32_t x, int32_t y, int32_t width, int32_t depthX,
+                  int32_t depthY) override;                   // axis_marks.cpp
+  void drawZonesV(int32_t x, int32_t y, int32_t height, int32_t depthX,
+                  int32_t depthY) override;                   // axis_marks.cpp
+  void drawPolarGridBands(int32_t cx, int32_t cy, int32_t angleCount,
+                          const double* angles) override;     // axis_marks.cpp
+  void writeJsChartModel(JsonWriter* writer) override;        // axis_image_map.cpp
 
   // --- tick map (axis_labels.cpp) --------------------------------------------
   // labelValue MissingValue removes the entry at value; -1.7e308 stores a
@@ -309,6 +336,11 @@ class AxisImpl : public virtual Axis {
   bool syncApplied_ = false;
   std::vector<uint64_t> tickBuffer_;
 };
+
+// axis_painter.cpp: lays out the axis line, ticks, labels, mark labels,
+// label table and title of a flat axis and paints them on d; with d null it
+// only measures. Returns the extent around the axis origin.
+AxisExtent layoutAndPaint(AxisImpl& axis, DrawArea* d);
 
 // A new axis of the chart, drawing its texts on drawArea and formatting by
 // formatter; owned by the caller (the chart).

@@ -85,11 +85,16 @@ void DrawAreaImpl::drawRingShape(int32_t cx, int32_t cy, int32_t rx, int32_t ry,
   if (outerColor == kNoColor && innerColor == kNoColor && fillColor == kNoColor) return;
   MetaDraw::MetaShape& shape = recording_->getShape();
   shape.clearShape();
-  shape.addArcEdge(outerColor, cx, cy, rx, ry, cx, cy - ry, cx, cy + ry);
-  shape.addArcEdge(outerColor, cx, cy, rx, ry, cx, cy + ry, cx, cy - ry);
+  // The arcs' end points, top and bottom; held to int32 for any centre and radius.
+  const int32_t top = clampToInt32(int64_t{cy} - ry);
+  const int32_t bottom = clampToInt32(int64_t{cy} + ry);
+  shape.addArcEdge(outerColor, cx, cy, rx, ry, cx, top, cx, bottom);
+  shape.addArcEdge(outerColor, cx, cy, rx, ry, cx, bottom, cx, top);
   if (rx2 > 0 || ry2 > 0) {
-    shape.addArcEdge(innerColor, cx, cy, rx2, ry2, cx, cy - ry2, cx, cy + ry2);
-    shape.addArcEdge(innerColor, cx, cy, rx2, ry2, cx, cy + ry2, cx, cy - ry2);
+    const int32_t innerTop = clampToInt32(int64_t{cy} - ry2);
+    const int32_t innerBottom = clampToInt32(int64_t{cy} + ry2);
+    shape.addArcEdge(innerColor, cx, cy, rx2, ry2, cx, innerTop, cx, innerBottom);
+    shape.addArcEdge(innerColor, cx, cy, rx2, ry2, cx, innerBottom, cx, innerTop);
   }
   shape.drawShape(recording_, fillColor, flag ? 1 : 0, 0);
 }

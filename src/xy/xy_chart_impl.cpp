@@ -368,8 +368,14 @@ void XYChartImpl::drawChart() {
   PlotAreaImpl& p = plotArea_;
   p.paintBackground();
   p.paintBackgroundImage();
-  // The zones of the axes (the added axes from the last one, then right,
-  // left, top, bottom) come here with the axis painter.
+  const int32_t bottom = clampToInt32(int64_t{p.topY} + p.height);
+  for (Axis* axis : axesInPaintOrder()) {
+    if (axis->isVertical()) {
+      axis->drawZonesH(p.leftX, bottom, p.width, p.depthX, p.depthY);
+    } else {
+      axis->drawZonesV(p.leftX, bottom, p.height, p.depthX, p.depthY);
+    }
+  }
   paintDrawObjectsUpTo(8191);
 
   int32_t clip[4];
@@ -391,7 +397,8 @@ void XYChartImpl::drawChart() {
 
   p.paintGrid();
   p.paintBackPlane();
-  // The axis marks under the layers come here with the axis painter.
+  const bool depth = p.depthX != 0 || p.depthY != 0;
+  paintMarks(false, depth ? p.depthX : 0, depth ? p.depthY : 0);
   paintDrawObjectsUpTo(65534);
 
   setClip();
@@ -402,8 +409,36 @@ void XYChartImpl::drawChart() {
 
   for (int64_t i = n - 1; i >= 0; --i) p.zList[static_cast<size_t>(i)]->paintOverlay();
   p.paintBorder();
-  // Every axis's draw (from the last list entry to the first) and the axis
-  // marks above the layers come here with the axis painter.
+  for (auto it = p.axes.rbegin(); it != p.axes.rend(); ++it) (*it)->draw();
+  paintMarks(true, p.depthX, p.depthY);
+}
+
+// The added axes from the last one down, then the main axes by the side they
+// stand on: right, left, top, bottom.
+std::vector<Axis*> XYChartImpl::axesInPaintOrder() {
+  PlotAreaImpl& p = plotArea_;
+  std::vector<Axis*> order;
+  for (size_t i = p.axes.size(); i > 4; --i) order.push_back(p.axes[i - 1]);
+  for (const int32_t side : {6, 4, 8, 2}) {
+    for (size_t i = 0; i < 4 && i < p.axes.size(); ++i) {
+      if (p.axes[i]->getAxisSide() == side) order.push_back(p.axes[i]);
+    }
+  }
+  return order;
+}
+
+void XYChartImpl::paintMarks(bool onTop, int32_t dx, int32_t dy) {
+  PlotAreaImpl& p = plotArea_;
+  const int32_t bottom = clampToInt32(int64_t{p.topY} + p.height);
+  for (Axis* axis : axesInPaintOrder()) {
+    switch (axis->getAxisSide()) {
+      case 4: axis->drawMarksH(p.leftX, bottom, p.width, dx, dy, onTop, false); break;
+      case 6: axis->drawMarksH(p.leftX, bottom, p.width, dx, dy, onTop, onTop); break;
+      case 2: axis->drawMarksV(p.leftX, bottom, p.height, dx, dy, onTop, false); break;
+      case 8: axis->drawMarksV(p.leftX, bottom, p.height, dx, dy, onTop, onTop); break;
+      default: break;
+    }
+  }
 }
 
 const char* XYChartImpl::getChartImageMap(const char* url, const char* queryFormat,

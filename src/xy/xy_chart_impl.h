@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chart/base_chart_impl.h"
 #include "draw/abstract_axis.h"
@@ -89,6 +90,10 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
  private:
   // A new axis appended to the axes list.
   Axis* newAxis();
+  // The order in which the body paints zones and marks of the axes.
+  std::vector<Axis*> axesInPaintOrder();
+  // The marks routine of the body: marks below (onTop false) or above the layers.
+  void paintMarks(bool onTop, int32_t dx, int32_t dy);
   // xy_chart_layout.cpp: one axis from a data range; a main y axis.
   void scaleAxis(Axis* axis, double lo, double hi, bool yAxisFlag);
   void scaleYAxis(Axis* axis, double lo, double hi, bool percentage);

@@ -25,10 +25,9 @@ namespace {
 constexpr double kRangeStart = 1.69e308;
 constexpr int32_t kNoSuppress = 0x7FFFFFFF;
 
-// The room an axis takes beside the plot (line, ticks, labels, title). The
-// thickness comes with the axis painter; until it exists every axis counts
-// as 0 pixels, so packPlotArea reserves no room for the axes yet.
-int32_t axisThickness(Axis* /*axis*/) { return 0; }
+// The room an axis takes beside the plot (line, ticks, labels, title), as
+// the axis measures it without painting.
+int32_t axisThickness(Axis* axis) { return axis != nullptr ? axis->getThickness() : 0; }
 
 bool isFreeXMode(int32_t mode) { return mode == 0 || mode == 6 || mode == 7; }
 

@@ -33,13 +33,32 @@ typedef struct {
   void (*getTicks)(CAxis*, const double**, int*);
   const char* (*getLabel)(CAxis*, double);
   void (*setOffset)(CAxis*, int, int);
+  CMark* (*addMark)(CAxis*, double, int, const char*, const char*, double);
+  const char* (*getAxisImageMap)(CAxis*, int, int, const char*, const char*, const char*, int, int);
+  const char* (*getHTMLImageMap)(CAxis*, const char*, const char*, const char*, int, int);
+  int (*getThickness)(CAxis*);
 } zudori_c_axis_functions;
 
 const zudori_c_axis_functions zudori_c_axis_bound = {
     CAxis_setLabelStyle, CAxis_getFormattedLabel, CAxis_setMultiFormat, CAxis_setRounding,
     CAxis_setLabels,     CAxis_setLabels2,        CAxis_makeLabelTable, CAxis_setLinearScale2,
     CAxis_setDateScale,  CAxis_syncScale,         CAxis_getCoor,        CAxis_getTicks,
-    CAxis_getLabel,      CAxis_setOffset,
+    CAxis_getLabel,      CAxis_setOffset,         CAxis_addMark,        CAxis_getAxisImageMap,
+    CAxis_getHTMLImageMap, CAxis_getThickness,
+};
+
+typedef struct {
+  CTextBox* (*toTextBox)(CMark*);
+  void (*setValue)(CMark*, double);
+  void (*setMarkColor)(CMark*, int, int, int);
+  void (*setLineWidth)(CMark*, int);
+  void (*setDrawOnTop)(CMark*, bool);
+  CLineObj* (*getLine)(CMark*);
+} zudori_c_mark_functions;
+
+const zudori_c_mark_functions zudori_c_mark_bound = {
+    Mark2TextBox,       CMark_setValue,     CMark_setMarkColor,
+    CMark_setLineWidth, CMark_setDrawOnTop, CMark_getLine,
 };
 
 /* Layers cannot be made from C before the layer kinds that the chart's layer
@@ -92,6 +111,7 @@ const char* zudori_c_check(void) {
   if (MultiChart2BaseChart(NULL) != NULL) return "MultiChart2BaseChart(NULL)";
   if (LegendBox2TextBox(NULL) != NULL) return "LegendBox2TextBox(NULL)";
   if (XYChart2BaseChart(NULL) != NULL) return "XYChart2BaseChart(NULL)";
+  if (Mark2TextBox(NULL) != NULL) return "Mark2TextBox(NULL)";
   {
     CXYChart* xy = CXYChart_create(200, 150, 0xFFFFFF, (int)0xFF000000, 0);
     CPlotArea* plot = CXYChart_setPlotArea(xy, 30, 20, 140, 100, 0xFFFFFF, -1, -1, 0xC0C0C0, -1);
@@ -107,6 +127,34 @@ const char* zudori_c_check(void) {
     else if (CXYChart_getLayerCount(xy) != 0 || CXYChart_getLayer(xy, 0) != NULL)
       failed = "CXYChart_getLayer";
     else if (!CBaseChart_makeChart(XYChart2BaseChart(xy), NULL)) failed = "CXYChart makeChart";
+    CBaseChart_destroy(XYChart2BaseChart(xy));
+    if (failed) return failed;
+  }
+  {
+    CXYChart* xy = CXYChart_create(200, 150, 0xFFFFFF, (int)0xFF000000, 0);
+    CAxis* y = CXYChart_yAxis(xy);
+    CMark* mark = NULL;
+    const char* failed = NULL;
+    CXYChart_setPlotArea(xy, 40, 20, 140, 100, 0xFFFFFF, -1, -1, 0xC0C0C0, -1);
+    CAxis_setLinearScale(y, 0, 100, 20, 0);
+    mark = CAxis_addMark(y, 50, 0xFF0000, "target", "", 8);
+    if (mark == NULL) failed = "CAxis_addMark";
+    else if (Mark2TextBox(mark) == NULL) failed = "Mark2TextBox";
+    else if (CMark_getLine(mark) == NULL) failed = "CMark_getLine";
+    if (mark) {
+      CMark_setValue(mark, 60);
+      CMark_setMarkColor(mark, 0x0000FF, -1, -1);
+      CMark_setLineWidth(mark, 2);
+      CMark_setDrawOnTop(mark, false);
+      CTextBox_setFontColor(Mark2TextBox(mark), 0x00FF00);
+    }
+    CXYChart_layoutAxes(xy);
+    if (!failed && CAxis_getThickness(y) <= 0) failed = "CAxis_getThickness";
+    else if (!failed && !CBaseChart_makeChart(XYChart2BaseChart(xy), NULL)) failed = "makeChart with a mark";
+    else if (!failed && CAxis_getHTMLImageMap(y, "{disable}", NULL, NULL, 0, 0) != NULL)
+      failed = "CAxis_getHTMLImageMap({disable})";
+    else if (!failed && CAxis_getAxisImageMap(y, 1, 10, "{disable}", NULL, NULL, 0, 0) != NULL)
+      failed = "CAxis_getAxisImageMap({disable})";
     CBaseChart_destroy(XYChart2BaseChart(xy));
     if (failed) return failed;
   }

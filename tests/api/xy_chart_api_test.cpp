@@ -22,6 +22,7 @@
 #include "xy/layer.h"
 #include "xy/xy_chart.h"
 #include "zudori/zudori.h"
+#include "api/axis_ticks.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ class Chart {
 // The RGB of a pixel of the rendered chart.
 int rgb(CDrawArea* area, int x, int y) { return CDrawArea_getPixel(area, x, y) & 0xFFFFFF; }
 
-std::vector<double> ticks(CAxis* axis) {
-  const double* data = nullptr;
-  int count = -1;
-  CAxis_getTicks(axis, &data, &count);
-  if (count <= 0 || !data) return {};
-  return {data, data + count};
-}
 
 class XYChartApi : public ::testing::Test {
  protected:

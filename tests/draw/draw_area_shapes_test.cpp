@@ -196,6 +196,21 @@ TEST(DrawAreaShapes, RingRadiiAreOrderedWhicheverComesFirst) {
   EXPECT_EQ(items[2].v, (std::vector<double>{100, 100, 10, 15, 100, 85, 100, 115}));
 }
 
+TEST(DrawAreaShapes, RingsAndCirclesAtTheIntegerLimitsKeepTheirEndsInRange) {
+  Area a(100, 100);
+  a.mark();
+  a->ring(50, 50, INT_MAX, INT_MAX, INT_MAX - 1, INT_MAX - 1, 0x1, 0x2);
+  a->circle(50, 50, INT_MAX, INT_MAX, 0x1, 0x2);
+  for (const auto& record : records(a)) {
+    for (const auto& item : record.items()) {
+      for (double v : item.v) {
+        EXPECT_GE(v, static_cast<double>(INT_MIN));
+        EXPECT_LE(v, static_cast<double>(INT_MAX));
+      }
+    }
+  }
+}
+
 TEST(DrawAreaShapes, ThickRingEdgesBecomeBandsAroundTheBody) {
   Area a(200, 200);
   a.mark();

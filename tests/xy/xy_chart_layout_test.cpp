@@ -544,7 +544,8 @@ TEST(XYChartLayoutTest, LogAxisMovesRangeOffZero) {
 // --- packPlotArea -------------------------------------------------------------------------------
 
 TEST(XYChartLayoutTest, PackPlotAreaFitsAndWidensTheBox) {
-  // The axes' thickness counts as 0 until the axis painter gives it.
+  // Axes that show nothing here (no labels, no ticks, a one-pixel line) take
+  // no room; the next test gives them some.
   struct Case {
     int32_t depth;
     int32_t left, top, right, bottom, minW, minH;
@@ -573,6 +574,10 @@ TEST(XYChartLayoutTest, PackPlotAreaFitsAndWidensTheBox) {
       c.layer({1, 2})->set3D(k.depth, 0);
       front->set3D(k.depth, 0);
     }
+    for (Axis* a : {c->xAxis(), c->yAxis(), c->xAxis2(), c->yAxis2()}) {
+      a->setLabelStyle("", 8, static_cast<int32_t>(0xFF000000u), 0);
+      a->setTickLength2(0, 0);
+    }
     c->packPlotArea(k.left, k.top, k.right, k.bottom, k.minW, k.minH);
     SCOPED_TRACE(std::to_string(k.left) + "," + std::to_string(k.right));
     EXPECT_EQ(c.pa().leftX, k.x);
@@ -586,6 +591,26 @@ TEST(XYChartLayoutTest, PackPlotAreaFitsAndWidensTheBox) {
       EXPECT_EQ(front->plotY, k.y);
     }
   }
+}
+
+TEST(XYChartLayoutTest, PackPlotAreaReservesTheAxesThickness) {
+  Chart c;
+  c.layer({1, 5, 9});
+  c->xAxis()->setTitle("Along", "", 8, 0);
+  c->yAxis()->setTitle("Up", "", 8, 0);
+  c->layoutAxes();
+  c->packPlotArea(0, 0, 400, 300, 0, 0);
+  // The scales stand after the layout; the thickness is taken with them.
+  const int64_t bottom = c->xAxis()->getThickness();
+  const int64_t left = c->yAxis()->getThickness();
+  const int64_t top = c->xAxis2()->getThickness();
+  const int64_t right = c->yAxis2()->getThickness();
+  EXPECT_GT(bottom, 14);  // ticks, labels and a title
+  EXPECT_GT(left, 14);
+  EXPECT_EQ(c.pa().leftX, left);
+  EXPECT_EQ(c.pa().topY, top);
+  EXPECT_EQ(c.pa().width, 400 - left - right);
+  EXPECT_EQ(c.pa().height, 300 - top - bottom);
 }
 
 }  // namespace
