@@ -102,6 +102,38 @@ ZUDORI_API int CLayer_yZoneColor(CLayer* layer, double threshold, int belowColor
                                  bool primary);
 ZUDORI_API int CLayer_yZoneColor2(CLayer* layer, double threshold, int belowColor, int aboveColor,
                                   CAxis* axis);
+/* Labels at the layer's points. A template is GFML text with fields such as
+ * {value}, {percent}, {accValue}, {totalValue}, {x}, {xLabel},
+ * {dataSetName} or {field0}, each with an optional format after "|"; an
+ * empty template shows {value}, or {percent}% on a percentage layer. The
+ * labels are off until a template or a font colour other than 0xFF000000
+ * is given: setDataLabelFormat switches them on in the palette text colour
+ * when no colour was set, and a style colour of 0xFF000000 switches them off.
+ * The Style functions return the layer's style box, owned by the layer, to
+ * style the labels further. Data sets may have labels of their own
+ * (CDataSet_setDataLabelFormat). */
+ZUDORI_API void CLayer_setDataLabelFormat(CLayer* layer, const char* format);
+ZUDORI_API CTextBox* CLayer_setDataLabelStyle(CLayer* layer, const char* font, double fontSize,
+                                              int fontColor, double fontAngle);
+/* The same for the aggregate labels: one per x position, for the total of
+ * a stack or a group. */
+ZUDORI_API void CLayer_setAggregateLabelFormat(CLayer* layer, const char* format);
+ZUDORI_API CTextBox* CLayer_setAggregateLabelStyle(CLayer* layer, const char* font,
+                                                   double fontSize, int fontColor,
+                                                   double fontAngle);
+/* A label of its own for one point (data set and item), for the aggregate
+ * at an item, or for a data group at an item; it takes precedence over the
+ * styles above. Calling again for the same point restyles the same label.
+ * Returns its box, owned by the layer. */
+ZUDORI_API CTextBox* CLayer_addCustomDataLabel(CLayer* layer, int dataSet, int dataItem,
+                                               const char* label, const char* font,
+                                               double fontSize, int fontColor, double fontAngle);
+ZUDORI_API CTextBox* CLayer_addCustomAggregateLabel(CLayer* layer, int dataItem, const char* label,
+                                                    const char* font, double fontSize,
+                                                    int fontColor, double fontAngle);
+ZUDORI_API CTextBox* CLayer_addCustomGroupLabel(CLayer* layer, int dataGroup, int dataItem,
+                                                const char* label, const char* font,
+                                                double fontSize, int fontColor, double fontAngle);
 
 /* Data sets. */
 /* Replaces the values (copied, cut to the chart's trim window). */

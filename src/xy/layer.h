@@ -21,6 +21,7 @@ class DataSet;
 class DrawArea;
 class FieldTemplate;
 class ImageMapHandler;
+class TextBox;
 class ValueFormatter;
 class XYChartImpl;
 
@@ -78,9 +79,27 @@ class Layer {
                              bool primary) = 0;
   virtual int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
                               Axis* axis) = 0;
-  // getImageCoor, getImageCoor2, getHTMLImageMap, setHTMLImageMap and the
-  // data-label operations (setDataLabelFormat ... addCustomGroupLabel) slot
-  // in here, with data labels and the layer image map.
+  // getImageCoor, getImageCoor2, getHTMLImageMap and setHTMLImageMap slot in
+  // here, with the layer image map.
+  // Data labels: the template switches the labels on (palette text colour)
+  // when they are off; a style colour other than 0xFF000000 switches them on.
+  virtual void setDataLabelFormat(const char* format) = 0;
+  virtual TextBox* setDataLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                     double fontAngle) = 0;
+  virtual void setAggregateLabelFormat(const char* format) = 0;
+  virtual TextBox* setAggregateLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                          double fontAngle) = 0;
+  // The label of one point, of an aggregate (all data sets at an item) or of
+  // a group at an item; owned by the layer.
+  virtual TextBox* addCustomDataLabel(int32_t dataSet, int32_t dataItem, const char* label,
+                                      const char* font, double fontSize, int32_t fontColor,
+                                      double fontAngle) = 0;
+  virtual TextBox* addCustomAggregateLabel(int32_t dataItem, const char* label, const char* font,
+                                           double fontSize, int32_t fontColor,
+                                           double fontAngle) = 0;
+  virtual TextBox* addCustomGroupLabel(int32_t dataGroup, int32_t dataItem, const char* label,
+                                       const char* font, double fontSize, int32_t fontColor,
+                                       double fontAngle) = 0;
 
   // --- internal: what the chart asks of its layers ---------------------------
   virtual double getMinX() = 0;

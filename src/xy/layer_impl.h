@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/extra_field_list.h"
@@ -22,6 +24,7 @@
 namespace zd {
 
 class DrawObj;
+class FieldTemplate;
 
 class LayerImpl : public virtual Layer {
  public:
@@ -68,6 +71,21 @@ class LayerImpl : public virtual Layer {
                      bool primary) override;
   int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
                       Axis* axis) override;
+  void setDataLabelFormat(const char* format) override;                    // layer_labels.cpp
+  TextBox* setDataLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                             double fontAngle) override;                   // layer_labels.cpp
+  void setAggregateLabelFormat(const char* format) override;               // layer_labels.cpp
+  TextBox* setAggregateLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                  double fontAngle) override;              // layer_labels.cpp
+  TextBox* addCustomDataLabel(int32_t dataSet, int32_t dataItem, const char* label,
+                              const char* font, double fontSize, int32_t fontColor,
+                              double fontAngle) override;                  // layer_labels.cpp
+  TextBox* addCustomAggregateLabel(int32_t dataItem, const char* label, const char* font,
+                                   double fontSize, int32_t fontColor,
+                                   double fontAngle) override;             // layer_labels.cpp
+  TextBox* addCustomGroupLabel(int32_t dataGroup, int32_t dataItem, const char* label,
+                               const char* font, double fontSize, int32_t fontColor,
+                               double fontAngle) override;                 // layer_labels.cpp
   double getMinX() override;
   double getMaxX() override;
   double getMinPositiveX() override;
@@ -98,9 +116,18 @@ class LayerImpl : public virtual Layer {
   virtual double reduceY(Axis* axis, Combine f);
   // MissingValue when the data set or the index does not exist.
   virtual double getValue(int32_t dataSet, int32_t index);
-  // legendSortKey, the legend entries, the default image map and data label,
-  // needsDataSetAreas, getPointHotSpot, formatLayerField and formatText slot
-  // in here, with data labels, the layer legend and the image map.
+  // legendSortKey, the legend entries and the default image map slot in
+  // here, with the layer legend and the image map.
+  // "{value}", or "{percent}%" on a percentage layer (layer_labels.cpp).
+  virtual const char* getDefaultDataLabel();
+  // needsDataSetAreas and getPointHotSpot slot in here, with the image map.
+  // Replaces the template's current field by the point's text; kinds add
+  // fields of their own and hand the others on (layer_labels.cpp).
+  virtual void formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
+                                int32_t dataItem, double value);
+  // The template filled for a point and its computed fields expanded.
+  virtual std::string formatText(const char* templ, int32_t dataSet, int32_t dataItem,
+                                 uint32_t escapeMode, double value);
 
   // --- for the kinds -----------------------------------------------------------
   // The one way data arrays enter a layer: trimmed to the chart's window,
@@ -109,6 +136,15 @@ class LayerImpl : public virtual Layer {
   void copyDataArray(std::vector<double>& target, DoubleArray array);
   // Pixel of the baseline in the layer frame, limited to the plot.
   double getBaseLineCoor();
+  // layer_labels.cpp: the style of a point's label (custom, data set, layer;
+  // for aggregates and groups the custom aggregate label, then the aggregate
+  // style); paints one label filled from its style at (x, y) unless it passes
+  // the limits (negative: none); the last stage of the point fields.
+  TextBoxImpl* getLabelStyle(int32_t dataSet, int32_t dataItem);
+  void drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* style, int32_t x, int32_t y,
+                     int32_t alignment, int32_t maxHeight, int32_t maxWidth, double value);
+  void formatOtherField(FieldTemplate& templ, int32_t dataSet, int32_t dataItem,
+                        const char* field);
   // The y axis of a data set: its own, else the layer's, else the chart's.
   Axis* dataSetAxis(const DataSetImpl& dataSet);
   // The layer's y axis, else the chart's primary one.
@@ -117,6 +153,9 @@ class LayerImpl : public virtual Layer {
   // Fields, as the kinds read them.
   TextBoxImpl aggregateLabelStyle;
   TextBoxImpl dataLabelStyle;
+  // Custom labels keyed by (data set, item): data set -1 for aggregates,
+  // -2 - g for group g. A pair key, so large item numbers cannot collide.
+  std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TextBoxImpl>> customLabels;
   int32_t legendOrder = 0;
   int32_t legendLayerOrder = -1;
   int32_t offsetX = 0;

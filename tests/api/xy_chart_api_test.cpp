@@ -536,6 +536,28 @@ class RecordingLayer final : public zd::Layer {
   int32_t yZoneColor2(double t, int32_t b, int32_t a, zd::Axis* x) override {
     return log.push_back(call("yZoneColor2", t, b, a, x)), 23;
   }
+  void setDataLabelFormat(const char* f) override { log.push_back(call("setDataLabelFormat", f)); }
+  zd::TextBox* setDataLabelStyle(const char* f, double s, int32_t c, double a) override {
+    return log.push_back(call("setDataLabelStyle", f, s, c, a)), nullptr;
+  }
+  void setAggregateLabelFormat(const char* f) override {
+    log.push_back(call("setAggregateLabelFormat", f));
+  }
+  zd::TextBox* setAggregateLabelStyle(const char* f, double s, int32_t c, double a) override {
+    return log.push_back(call("setAggregateLabelStyle", f, s, c, a)), nullptr;
+  }
+  zd::TextBox* addCustomDataLabel(int32_t ds, int32_t i, const char* l, const char* f, double s,
+                                  int32_t c, double a) override {
+    return log.push_back(call("addCustomDataLabel", ds, i, l, f, s, c, a)), nullptr;
+  }
+  zd::TextBox* addCustomAggregateLabel(int32_t i, const char* l, const char* f, double s,
+                                       int32_t c, double a) override {
+    return log.push_back(call("addCustomAggregateLabel", i, l, f, s, c, a)), nullptr;
+  }
+  zd::TextBox* addCustomGroupLabel(int32_t g, int32_t i, const char* l, const char* f, double s,
+                                   int32_t c, double a) override {
+    return log.push_back(call("addCustomGroupLabel", g, i, l, f, s, c, a)), nullptr;
+  }
   double getMinX() override { return ZUDORI_NO_VALUE; }
   double getMaxX() override { return ZUDORI_NO_VALUE; }
   double getMinPositiveX() override { return ZUDORI_NO_VALUE; }

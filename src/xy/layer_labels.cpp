@@ -1,0 +1,313 @@
+// Data labels of a layer: the label styles, custom labels, the fields of a
+// point that fill a label template, and the painting of one label.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "axis/axis.h"
+#include "chart/field_template.h"
+#include "chart/value_formatter.h"
+#include "core/int_clamp.h"
+#include "draw/draw_area.h"
+#include "xy/layer_impl.h"
+#include "xy/xy_chart_impl.h"
+
+namespace zd {
+
+namespace {
+
+constexpr int32_t kLabelsOff = static_cast<int32_t>(0xFF000000u);
+constexpr int32_t kPaletteTextColor = static_cast<int32_t>(0xFFFF0002u);
+constexpr const char* kUndefined = "[undef]";
+
+// The data-set number under which the labels of group g are kept: -2 - g.
+// Only g = INT32_MAX falls outside the int32 range; it shares the last key.
+int32_t groupKey(int32_t group) { return clampToInt32(int64_t{-2} - group); }
+
+// The label copy that drawDataLabel lays out: a text box whose resolved
+// margins can be read back for the size limits.
+class LabelBox final : public TextBoxImpl {
+ public:
+  explicit LabelBox(const TextBoxImpl& style) : TextBoxImpl(style) {}
+  [[nodiscard]] int64_t horizontalMargins() const {
+    return int64_t{marginLeft_} + marginRight_;
+  }
+  [[nodiscard]] int64_t verticalMargins() const { return int64_t{marginTop_} + marginBottom_; }
+};
+
+// The number after "value" in fields like "value2"; -1 when the rest is not
+// all digits. Large numbers saturate: they name no data set either way.
+int32_t valueFieldIndex(const char* field) {
+  static constexpr char kPrefix[] = "value";
+  if (std::strncmp(field, kPrefix, sizeof kPrefix - 1) != 0) return -1;
+  const char* p = field + sizeof kPrefix - 1;
+  if (*p == '\0') return -1;
+  int64_t n = 0;
+  for (; *p; ++p) {
+    if (*p < '0' || *p > '9') return -1;
+    n = n * 10 + (*p - '0');
+    if (n > std::numeric_limits<int32_t>::max()) n = std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(n);
+}
+
+void setStyle(TextBoxImpl& box, const char* font, double fontSize, int32_t fontColor,
+              double fontAngle) {
+  box.setFontStyle(font, 0);
+  box.setFontSize(fontSize, 0);
+  box.setFontColor(fontColor);
+  box.setFontAngle(fontAngle, false);
+}
+
+void setFormat(TextBoxImpl& box, const char* format) {
+  box.setText(format);
+  if (box.fontColor() == kLabelsOff) box.setFontColor(kPaletteTextColor);
+}
+
+// What the values of one data group at one item add up to.
+struct GroupSums {
+  double total = 0;         // every present value of the group
+  double upTo = 0;          // the present values up to and including the data set
+  int32_t present = 0;      // number of present values
+  int32_t presentUpTo = 0;  // of them, up to and including the data set
+  bool nonZero = false;     // some present value is not 0
+};
+
+}  // namespace
+
+// --- styles and custom labels ------------------------------------------------
+
+void LayerImpl::setDataLabelFormat(const char* format) { setFormat(dataLabelStyle, format); }
+
+TextBox* LayerImpl::setDataLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                      double fontAngle) {
+  setStyle(dataLabelStyle, font, fontSize, fontColor, fontAngle);
+  return &dataLabelStyle;
+}
+
+void LayerImpl::setAggregateLabelFormat(const char* format) {
+  setFormat(aggregateLabelStyle, format);
+}
+
+TextBox* LayerImpl::setAggregateLabelStyle(const char* font, double fontSize, int32_t fontColor,
+                                           double fontAngle) {
+  setStyle(aggregateLabelStyle, font, fontSize, fontColor, fontAngle);
+  return &aggregateLabelStyle;
+}
+
+TextBox* LayerImpl::addCustomDataLabel(int32_t dataSet, int32_t dataItem, const char* label,
+                                       const char* font, double fontSize, int32_t fontColor,
+                                       double fontAngle) {
+  std::unique_ptr<TextBoxImpl>& slot = customLabels[{dataSet, dataItem}];
+  if (!slot) slot = std::make_unique<TextBoxImpl>();
+  TextBoxImpl* box = slot.get();
+  box->setText(label);
+  setStyle(*box, font, fontSize, fontColor, fontAngle);
+  box->setAlignment(-1);
+  return box;
+}
+
+TextBox* LayerImpl::addCustomAggregateLabel(int32_t dataItem, const char* label, const char* font,
+                                            double fontSize, int32_t fontColor,
+                                            double fontAngle) {
+  return addCustomDataLabel(-1, dataItem, label, font, fontSize, fontColor, fontAngle);
+}
+
+TextBox* LayerImpl::addCustomGroupLabel(int32_t dataGroup, int32_t dataItem, const char* label,
+                                        const char* font, double fontSize, int32_t fontColor,
+                                        double fontAngle) {
+  return addCustomDataLabel(groupKey(dataGroup), dataItem, label, font, fontSize, fontColor,
+                            fontAngle);
+}
+
+const char* LayerImpl::getDefaultDataLabel() {
+  return combineMethod == 4 ? "{percent}%" : "{value}";
+}
+
+TextBoxImpl* LayerImpl::getLabelStyle(int32_t dataSet, int32_t dataItem) {
+  if (auto it = customLabels.find({dataSet, dataItem}); it != customLabels.end())
+    return it->second.get();
+  if (dataSet >= 0) {
+    if (static_cast<size_t>(dataSet) < dataSets.size()) {
+      TextBoxImpl& own = dataSets[static_cast<size_t>(dataSet)]->labelStyle;
+      if (own.fontColor() != kLabelsOff) {
+        // A data set switched on by its style alone takes the layer's
+        // template, and keeps it when the layer's changes later.
+        if (own.getText()[0] == '\0') own.setText(dataLabelStyle.getText());
+        return &own;
+      }
+    }
+    return &dataLabelStyle;
+  }
+  if (auto it = customLabels.find({-1, dataItem}); it != customLabels.end())
+    return it->second.get();
+  return &aggregateLabelStyle;
+}
+
+// --- fields of a point -------------------------------------------------------
+
+std::string LayerImpl::formatText(const char* templ, int32_t dataSet, int32_t dataItem,
+                                  uint32_t escapeMode, double value) {
+  FieldTemplate t(templ, escapeMode);
+  while (const char* field = t.nextField()) formatLayerField(t, field, dataSet, dataItem, value);
+  return t.expandComputedFields(formatter);
+}
+
+void LayerImpl::formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
+                                 int32_t dataItem, double value) {
+  const bool isDataSet = dataSet >= 0 && static_cast<size_t>(dataSet) < dataSets.size();
+  // The group of the point: its data set's, else the one the data-set
+  // number stands for (-1 aggregates: all data sets).
+  const int64_t group = isDataSet ? int64_t{dataSets[static_cast<size_t>(dataSet)]->group}
+                                  : int64_t{-2} - dataSet;
+  const bool percentage = combineMethod == 4;
+
+  // Numbers go through the chart's formatter; without one (a layer not on a
+  // chart) the field stays as written.
+  const auto writeNumber = [&](double v, bool defaultTwo) {
+    if (!formatter) return;
+    const char* fmt = templ.fieldBuffer();
+    if (defaultTwo && fmt[0] == '\0') fmt = "2";
+    templ.replaceField(formatter->format(fmt, v));
+  };
+  const auto sumsAt = [&](int32_t item) {
+    GroupSums s;
+    for (const auto& ds : dataSets) {
+      if (group != -1 && ds->group != group) continue;
+      double v = getValue(ds->index, item);
+      if (v == MissingValue) continue;
+      if (percentage) v = std::fabs(v);
+      s.total += v;
+      ++s.present;
+      if (v != 0) s.nonZero = true;
+      if (ds->index <= dataSet) {
+        s.upTo += v;
+        ++s.presentUpTo;
+      }
+    }
+    return s;
+  };
+
+  if (std::strcmp(field, "value") == 0) return writeNumber(value, false);
+  if (const int32_t n = valueFieldIndex(field); n >= 0)
+    return writeNumber(getValue(n, dataItem), false);
+  if (isDataSet) {
+    const DataSetImpl& ds = *dataSets[static_cast<size_t>(dataSet)];
+    if (std::strcmp(field, "dataSet") == 0) return writeNumber(dataSet, false);
+    if (std::strcmp(field, "dataSetName") == 0) {
+      templ.replaceField(ds.name.c_str());
+      return;
+    }
+    if (dataItem >= 0) {
+      if (std::strcmp(field, "accValue") == 0) return writeNumber(sumsAt(dataItem).upTo, false);
+      if (std::strcmp(field, "accPercent") == 0) {
+        const GroupSums s = sumsAt(dataItem);
+        if (s.total != 0) return writeNumber(100 * s.upTo / s.total, true);
+        if (s.nonZero) {
+          templ.replaceField(kUndefined);
+          return;
+        }
+        return writeNumber(s.present > 0 ? 100.0 * s.presentUpTo / s.present : 0, true);
+      }
+    }
+  }
+  if (dataItem >= 0) {
+    if (std::strcmp(field, "x") == 0) return writeNumber(getXPosition(dataItem), false);
+    if (std::strcmp(field, "dataItem") == 0) return writeNumber(dataItem, false);
+    const bool xLabel = std::strcmp(field, "xLabel") == 0;
+    if (xLabel || std::strcmp(field, "x2Label") == 0) {
+      Axis* axis = chart ? (xLabel ? chart->xAxis() : chart->xAxis2()) : nullptr;
+      templ.replaceField(axis ? axis->formatTickLabel(templ.fieldBuffer(), getXPosition(dataItem))
+                              : "");
+      return;
+    }
+    if (std::strcmp(field, "totalValue") == 0) return writeNumber(sumsAt(dataItem).total, false);
+    if (std::strcmp(field, "percent") == 0) {
+      const GroupSums s = sumsAt(dataItem);
+      const double v = (percentage && value != MissingValue) ? std::fabs(value) : value;
+      if (s.total != 0)
+        return writeNumber(v == MissingValue ? MissingValue : 100 * v / s.total, true);
+      if (s.nonZero || v != 0) {
+        templ.replaceField(kUndefined);
+        return;
+      }
+      return writeNumber(dataSet >= 0 && s.present > 0 ? 100.0 / s.present : 0, true);
+    }
+    if (std::strcmp(field, "gpercent") == 0) {
+      if (dataSets.empty()) {
+        templ.replaceField(kUndefined);
+        return;
+      }
+      if (layerTotal == MissingValue) {
+        double total = 0;
+        for (const auto& ds : dataSets)
+          for (const double v : ds->values)
+            if (v != MissingValue) total += percentage ? std::fabs(v) : v;
+        layerTotal = total;
+      }
+      if (layerTotal == 0) {
+        templ.replaceField(kUndefined);
+        return;
+      }
+      const double v = (percentage && value != MissingValue) ? std::fabs(value) : value;
+      return writeNumber(v == MissingValue ? MissingValue : 100 * v / layerTotal, true);
+    }
+  }
+  if (group >= 0 && group < static_cast<int64_t>(dataGroups.size())) {
+    if (std::strcmp(field, "dataGroup") == 0) return writeNumber(static_cast<double>(group), false);
+    if (std::strcmp(field, "dataGroupName") == 0) {
+      templ.replaceField(dataGroups[static_cast<size_t>(group)].c_str());
+      return;
+    }
+  }
+  if (!isDataSet && std::strcmp(field, "dataSetName") == 0) {
+    const char* first = "";
+    for (const auto& ds : dataSets) {
+      if (!ds->name.empty()) {
+        first = ds->name.c_str();
+        break;
+      }
+    }
+    templ.replaceField(first);
+    return;
+  }
+  formatOtherField(templ, dataSet, dataItem, field);
+}
+
+void LayerImpl::formatOtherField(FieldTemplate& templ, int32_t dataSet, int32_t dataItem,
+                                 const char* field) {
+  if (std::strcmp(field, "layerId") == 0) {
+    if (formatter) templ.replaceField(formatter->format(templ.fieldBuffer(), layerIndex));
+    return;
+  }
+  if (expandFieldTemplate(&extraFields, templ, formatter, dataSet, dataItem, field)) return;
+  if (chart) chart->formatExtraField(&templ, formatter, dataSet, dataItem, field);
+}
+
+// --- painting ------------------------------------------------------------------
+
+void LayerImpl::drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* style, int32_t x,
+                              int32_t y, int32_t alignment, int32_t maxHeight, int32_t maxWidth,
+                              double value) {
+  if (!style || !drawArea) return;
+  LabelBox label(*style);
+  const char* templ = label.getText();
+  if (templ[0] == '\0') templ = getDefaultDataLabel();
+  const std::string text = formatText(templ, dataSet, dataItem, FieldTemplate::kAmpersandFields,
+                                      value);
+  label.setText(text.c_str());
+  label.setPos(clampToInt32(int64_t{label.getLeftX()} + x),
+               clampToInt32(int64_t{label.getTopY()} + y));
+  label.setAlignment(alignment);
+  label.layoutText(drawArea);
+  // A label as high as the room plus its margins still fits; one as wide
+  // as that does not.
+  if (maxHeight >= 0 && label.getHeight() > maxHeight + label.verticalMargins()) return;
+  if (maxWidth >= 0 && label.getWidth() >= maxWidth + label.horizontalMargins()) return;
+  label.paint(drawArea);
+}
+
+}  // namespace zd
