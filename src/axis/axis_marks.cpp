@@ -94,6 +94,12 @@ bool plotDrawsLabel(AxisImpl& axis, MarkImpl& mark) {
   return !mark.autoAlign() || axis.getLabelTableAlias() != nullptr;
 }
 
+// One segment of a mark's line across the plot, in its colour and width.
+void markLine(DrawArea* d, MarkImpl& mark, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  d->line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+          static_cast<double>(y2), mark.lineColor(), mark.getLineWidth());
+}
+
 }  // namespace
 
 void AxisImpl::drawMarksH(int32_t x, int32_t y, int32_t width, int32_t depthX, int32_t depthY,
@@ -110,11 +116,8 @@ void AxisImpl::drawMarksH(int32_t x, int32_t y, int32_t width, int32_t depthX, i
     if (mark.isDrawOnTop() != onTop || !mark.isInRange()) continue;
     const int64_t yy = int64_t{y} - getCoor(mark.value());
     if (mark.hasLine()) {
-      const int32_t c = mark.lineColor();
-      const int32_t lw = mark.getLineWidth();
-      auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        d->line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-                static_cast<double>(y2), c, lw);
+      const auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        markLine(d, mark, x1, y1, x2, y2);
       };
       if (onTop && front) {
         line(x0, yy, x0 + w, yy);
@@ -153,11 +156,8 @@ void AxisImpl::drawMarksV(int32_t x, int32_t y, int32_t height, int32_t depthX, 
     if (mark.isDrawOnTop() != onTop || !mark.isInRange()) continue;
     const int64_t xx = int64_t{x} + getCoor(mark.value());
     if (mark.hasLine()) {
-      const int32_t c = mark.lineColor();
-      const int32_t lw = mark.getLineWidth();
-      auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-        d->line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-                static_cast<double>(y2), c, lw);
+      const auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        markLine(d, mark, x1, y1, x2, y2);
       };
       if (onTop && front) {
         line(xx, y0, xx, y0 - h);

@@ -24,10 +24,7 @@ using test::TestLayer;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
-struct ChartDeleter {
-  void operator()(XYChartImpl* c) const { c->destroy(); }
-};
-using ChartPtr = std::unique_ptr<XYChartImpl, ChartDeleter>;
+using test::ChartPtr;
 
 // The plot rectangle of most tests.
 constexpr int32_t L = 20, T = 30, W = 100, H = 100, B = T + H;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/int_clamp.h"
@@ -82,6 +83,12 @@ struct ChartHolder {
   ~ChartHolder() { c->destroy(); }
   XYChartImpl* operator->() const { return c; }
 };
+
+// An owning pointer to a chart that ends it through destroy.
+struct ChartDeleter {
+  void operator()(XYChartImpl* c) const { c->destroy(); }
+};
+using ChartPtr = std::unique_ptr<XYChartImpl, ChartDeleter>;
 
 // The values of v as the array the layers take (v must outlive the call).
 inline DoubleArray arr(const std::vector<double>& v) {

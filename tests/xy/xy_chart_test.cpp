@@ -27,10 +27,7 @@ using test::TestLayer;
 constexpr int32_t kNoCoor = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
-struct ChartDeleter {
-  void operator()(XYChartImpl* c) const { c->destroy(); }
-};
-using ChartPtr = std::unique_ptr<XYChartImpl, ChartDeleter>;
+using test::ChartPtr;
 
 ChartPtr makeChart(int32_t w = 200, int32_t h = 200) {
   return ChartPtr(static_cast<XYChartImpl*>(createXYChart(w, h, 0xFFFFFF, -1, 0)));
