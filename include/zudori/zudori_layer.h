@@ -23,9 +23,11 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_drawarea.h"
 #include "zudori/zudori_drawobj.h"
+#include "zudori/zudori_mark.h"
 
 ZUDORI_HANDLE(Layer)
 ZUDORI_HANDLE(DataSet)
+ZUDORI_HANDLE(LineLayer)
 
 ZUDORI_BEGIN_DECLS
 
@@ -45,6 +47,10 @@ ZUDORI_API void CLayer_setLegend(CLayer* layer, int order);
  * layer's entries among those of the other layers; -1: by the order the
  * layers were added. */
 ZUDORI_API void CLayer_setLegendOrder(CLayer* layer, int dataSetOrder, int layerOrder);
+/* Markup ("<*img=@@n*>") that draws the legend key of data set i inside any
+ * text of the chart; NULL for no such data set. Held by the layer until its
+ * next call of a text-returning function. */
+ZUDORI_API const char* CLayer_getLegendIcon(CLayer* layer, int i);
 /* Paints the layer just in front of (behind) another layer of the chart;
  * NULL or a layer of another chart: in front of (behind) all. */
 ZUDORI_API void CLayer_moveFront(CLayer* layer, CLayer* other);
@@ -81,6 +87,11 @@ ZUDORI_API void CLayer_setXData(CLayer* layer, const double* xValues, int count)
 ZUDORI_API void CLayer_setXData2(CLayer* layer, double minValue, double maxValue);
 /* The x value of data position i; ZUDORI_NO_VALUE beyond the x data. */
 ZUDORI_API double CLayer_getXPosition(CLayer* layer, int i);
+/* After the chart is laid out: the x value of the data position nearest to
+ * the x pixel xCoor (ZUDORI_NO_VALUE when there is none), and the data
+ * position whose x value lies within tolerance of xValue (-1: none). */
+ZUDORI_API double CLayer_getNearestXValue(CLayer* layer, double xCoor);
+ZUDORI_API int CLayer_getXIndexOf(CLayer* layer, double xValue, double tolerance);
 /* Shifts the layer's x positions by the offset that data set (or group)
  * dataSet has within the other layer, as side-by-side bars have. */
 ZUDORI_API void CLayer_alignLayer(CLayer* layer, CLayer* other, int dataSet);
@@ -102,6 +113,25 @@ ZUDORI_API int CLayer_yZoneColor(CLayer* layer, double threshold, int belowColor
                                  bool primary);
 ZUDORI_API int CLayer_yZoneColor2(CLayer* layer, double threshold, int belowColor, int aboveColor,
                                   CAxis* axis);
+/* After the chart is laid out: the HTML area attributes (shape="..."
+ * coords="...") of one point moved by the offsets, dataSet -1 for all data
+ * sets at the item (getImageCoor2); NULL when the point has no area. */
+ZUDORI_API const char* CLayer_getImageCoor(CLayer* layer, int dataSet, int dataItem, int offsetX,
+                                           int offsetY);
+ZUDORI_API const char* CLayer_getImageCoor2(CLayer* layer, int dataItem, int offsetX,
+                                            int offsetY);
+/* One <area> element per point: href from url merged with queryFormat (a
+ * template; NULL or "": the layer's default query "x={x}&xLabel=...&value=
+ * {value}"), extraAttr a template of further attributes. NULL when the
+ * layer's own URL is "{disable}". Held by the layer as above. */
+ZUDORI_API const char* CLayer_getHTMLImageMap(CLayer* layer, const char* url,
+                                              const char* queryFormat, const char* extraAttr,
+                                              int offsetX, int offsetY);
+/* The layer's own templates, used in place of the chart's image-map
+ * arguments; "{default}" inside them stands for the chart's, "{disable}" as
+ * url leaves the layer out of the map. NULL: none. */
+ZUDORI_API void CLayer_setHTMLImageMap(CLayer* layer, const char* url, const char* queryFormat,
+                                       const char* extraAttr);
 /* Labels at the layer's points. A template is GFML text with fields such as
  * {value}, {percent}, {accValue}, {totalValue}, {x}, {xLabel},
  * {dataSetName} or {field0}, each with an optional format after "|"; an
@@ -165,6 +195,8 @@ ZUDORI_API void CDataSet_setDataSymbol4(CDataSet* dataSet, const int* polygon, i
                                         int fillColor, int edgeColor);
 /* Pixel offset of the symbol from its point. */
 ZUDORI_API void CDataSet_setSymbolOffset(CDataSet* dataSet, int dx, int dy);
+/* As CLayer_getLegendIcon for this data set. */
+ZUDORI_API const char* CDataSet_getLegendIcon(CDataSet* dataSet);
 /* Line width; -1: the layer's. */
 ZUDORI_API void CDataSet_setLineWidth(CDataSet* dataSet, int width);
 /* The template of the data set's labels at its points; it switches the
@@ -182,6 +214,30 @@ ZUDORI_API CTextBox* CDataSet_setDataLabelStyle(CDataSet* dataSet, const char* f
 ZUDORI_API void CDataSet_setUseYAxis2(CDataSet* dataSet, bool secondary);
 ZUDORI_API void CDataSet_setUseYAxis(CDataSet* dataSet, CAxis* axis);
 ZUDORI_API CAxis* CDataSet_getUseYAxis(CDataSet* dataSet);
+
+/* Line layers (CXYChart_addLineLayer, CXYChart_addScatterLayer): each data
+ * set a line through its points, with its symbol at every point. */
+/* NULL for NULL; otherwise the layer's CLayer handle. */
+ZUDORI_API CLayer* LineLayer2Layer(CLineLayer* layer);
+/* Symbol sizes per point for the width (x) and the height (y); a type of 1
+ * counts in x-axis units, 2 in y-axis units, another value in pixels. A
+ * point beyond one array takes the other's size for both; ZUDORI_NO_VALUE
+ * draws no symbol there. */
+ZUDORI_API void CLineLayer_setSymbolScale(CLineLayer* layer, const double* zDataX, int countX,
+                                          int scaleTypeX, const double* zDataY, int countY,
+                                          int scaleTypeY);
+/* How missing values are bridged: a line in lineColor and lineWidth (-1:
+ * the data set's); ZUDORI_TRANSPARENT (the default) leaves a gap. */
+ZUDORI_API void CLineLayer_setGapColor(CLineLayer* layer, int lineColor, int lineWidth);
+/* On by default: a series much longer than the plot is wide is drawn with at
+ * most four points per pixel column, which draws the same outline. */
+ZUDORI_API void CLineLayer_setFastLineMode(CLineLayer* layer, bool fast);
+/* Width of each point's image-map band along the line (default 10); 0 or
+ * less: a rectangle around the symbol. */
+ZUDORI_API void CLineLayer_setImageMapWidth(CLineLayer* layer, int width);
+/* The line of data set i, filled when the chart is laid out (for a band
+ * between lines); NULL for no such data set. Owned by the layer. */
+ZUDORI_API CLineObj* CLineLayer_getLine(CLineLayer* layer, int i);
 
 ZUDORI_END_DECLS
 

@@ -104,6 +104,21 @@ ZUDORI_API void CXYChart_setClipping(CXYChart* chart, int margin);
  * index start; negative values count as 0. Arrays handed in earlier stay as
  * they are. */
 ZUDORI_API void CXYChart_setTrimData(CXYChart* chart, int start, int length);
+/* Layers. Each new layer is painted under the layers added before it (the
+ * first added ends on top) and belongs to the chart. */
+/* A line layer with one data set (as CLayer_addDataSet) and a 3D depth in
+ * pixels (0: flat, -1: chosen by the chart). */
+ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data, int count,
+                                             int color, const char* name, int depth);
+/* An empty line layer; line layers never stack, whatever combineMethod. */
+ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod, int depth);
+/* A scatter layer: the y values at the x values (count 0: at the indexes),
+ * each drawn as the symbol (a shape code) of symbolSize pixels in fillColor
+ * (-1: automatic) with edgeColor, without lines. */
+ZUDORI_API CLineLayer* CXYChart_addScatterLayer(CXYChart* chart, const double* xData, int xCount,
+                                                const double* yData, int yCount,
+                                                const char* name, int symbol, int symbolSize,
+                                                int fillColor, int edgeColor);
 /* Layer i in the order added; getLayerByZ in painting order, 0 the bottom
  * layer (painted first). NULL out of range. The layers belong to the
  * chart. */

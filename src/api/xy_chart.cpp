@@ -6,6 +6,7 @@
 #include "axis/axis.h"
 #include "chart/base_chart.h"
 #include "xy/layer.h"
+#include "xy/line_layer.h"
 #include "xy/plot_area.h"
 #include "xy/xy_chart.h"
 

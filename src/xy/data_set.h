@@ -37,7 +37,8 @@ class DataSet {
   virtual void setDataSymbol4(IntArray polygon, int32_t size, int32_t fillColor,
                               int32_t edgeColor) = 0;
   virtual void setSymbolOffset(int32_t dx, int32_t dy) = 0;
-  // getLegendIcon slots in here, with the layer legend.
+  // The layer's legend icon of this data set.
+  virtual const char* getLegendIcon() = 0;
   virtual void setLineWidth(int32_t width) = 0;
   // Switches the labels on (palette text colour) when they are off.
   virtual void setDataLabelFormat(const char* format) = 0;

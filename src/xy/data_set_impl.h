@@ -39,6 +39,7 @@ class DataSetImpl final : public DataSet {
   void setDataSymbol4(IntArray polygon, int32_t size, int32_t fillColor,
                       int32_t edgeColor) override;
   void setSymbolOffset(int32_t dx, int32_t dy) override;
+  const char* getLegendIcon() override;
   void setLineWidth(int32_t width) override { lineWidth = width; }
   void setDataLabelFormat(const char* format) override;
   TextBox* setDataLabelStyle(const char* font, double fontSize, int32_t fontColor,
@@ -49,8 +50,10 @@ class DataSetImpl final : public DataSet {
 
   // --- for the layer ---------------------------------------------------------
   void setSourceName(const char* text) { sourceName = text ? text : ""; }
-  // The data set's entry of the viewer chart model comes with the layer's
-  // chart model.
+  // The data set's entry of the viewer chart model: all values when
+  // positions is null, else the values at the first count positions (a
+  // position beyond the values is written as null).
+  void writeJsChartModel(JsonWriter* writer, int32_t count, const int32_t* positions);
 
   LayerImpl* layer;  // owner, not owned
   int32_t index;

@@ -1,16 +1,16 @@
 // Layer: what every XY layer kind (bar, line, area, HLOC, box-whisker,
 // trend, vector, heat map ...) and the contour layer have in common: data
 // sets and data groups, x data, the y axis, baseline, 3D depth, border and
-// line width, legend order, extra fields, and value-pixel conversions. The
-// operations keep a fixed order, which the exported CLayer_ functions
-// follow; each kind's interface appends its own. Operations of data labels,
-// legend entries, the image map and the chart model take their places in
-// this order as they are built.
+// line width, legend order, extra fields, value-pixel conversions, data
+// labels, legend icons, the image map and the chart model. The operations
+// keep a fixed order, which the exported CLayer_ functions follow; each
+// kind's interface appends its own.
 //
 // A layer belongs to its chart and ends with it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/value_array.h"
 
@@ -21,6 +21,7 @@ class DataSet;
 class DrawArea;
 class FieldTemplate;
 class ImageMapHandler;
+class JsonWriter;
 class TextBox;
 class ValueFormatter;
 class XYChartImpl;
@@ -41,7 +42,10 @@ class Layer {
   virtual void setLegend(int32_t order) = 0;
   // 0 first data set first, another value reversed, 2 no entries.
   virtual void setLegendOrder(int32_t dataSetOrder, int32_t layerOrder) = 0;
-  // getLegendIcon slots in here, with the layer legend.
+  // The markup "<*img=@@n*>" of the data set's legend icon (registered on
+  // the chart's surface once per data set), or null for no such data set;
+  // owned by the layer.
+  virtual const char* getLegendIcon(int32_t dataSet) = 0;
   // In front of (behind) another layer; null: in front of (behind) all.
   virtual void moveFront(Layer* other) = 0;
   virtual void moveBack(Layer* other) = 0;
@@ -67,7 +71,11 @@ class Layer {
   // Positions spread evenly from min to max.
   virtual void setXData2(double minValue, double maxValue) = 0;
   virtual double getXPosition(int32_t index) = 0;
-  // getNearestXValue and getXIndexOf slot in here, with the layer image map.
+  // The x position of the index nearest to an x pixel, MissingValue when the
+  // layer has none; valid after the chart is laid out.
+  virtual double getNearestXValue(double xCoor) = 0;
+  // The index whose x position lies within tolerance of xValue, else -1.
+  virtual int32_t getXIndexOf(double xValue, double tolerance) = 0;
   virtual void alignLayer(Layer* layer, int32_t dataSet) = 0;
   virtual void setBaseLine(double value) = 0;
   // Image pixels, limited to +-1073741823.
@@ -79,8 +87,19 @@ class Layer {
                              bool primary) = 0;
   virtual int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
                               Axis* axis) = 0;
-  // getImageCoor, getImageCoor2, getHTMLImageMap and setHTMLImageMap slot in
-  // here, with the layer image map.
+  // The area shape text of one point (data set -1: all data sets at the
+  // item), or null; held by the layer until its next such call.
+  virtual const char* getImageCoor(int32_t dataSet, int32_t dataItem, int32_t offsetX,
+                                   int32_t offsetY) = 0;
+  virtual const char* getImageCoor2(int32_t dataItem, int32_t offsetX, int32_t offsetY) = 0;
+  // One area per point, or null when the layer's URL is "{disable}"; held by
+  // the layer until its next such call.
+  virtual const char* getHTMLImageMap(const char* url, const char* queryFormat,
+                                      const char* extraAttr, int32_t offsetX,
+                                      int32_t offsetY) = 0;
+  // The layer's own templates, each with "{default}" for the chart's; null: empty.
+  virtual void setHTMLImageMap(const char* url, const char* queryFormat,
+                               const char* extraAttr) = 0;
   // Data labels: the template switches the labels on (palette text colour)
   // when they are off; a style colour other than 0xFF000000 switches them on.
   virtual void setDataLabelFormat(const char* format) = 0;
@@ -122,8 +141,10 @@ class Layer {
   // Once, by the chart's addLayer.
   virtual void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
                       ValueFormatter* formatter) = 0;
-  // addAcceleratedDataSet and formatDataSetText slot in here, with data
-  // accelerators and the layer legend.
+  // addAcceleratedDataSet slots in here, with the data accelerators.
+  // Every field of the template filled for a data set (item -1, value 0),
+  // computed fields expanded: legend texts.
+  virtual std::string formatDataSetText(FieldTemplate& templ, int32_t dataSet) = 0;
   // Legend pass: automatic colours, defaults, symbol images.
   virtual void prepareSymbols() = 0;
   // After the axes are scaled: symbols rendered in their colours.
@@ -136,7 +157,8 @@ class Layer {
   virtual void paintLayer() = 0;
   // After the plot clip is removed; nothing in the base.
   virtual void paintOverlay() = 0;
-  // writeJsChartModel slots in here, with the layer's chart model.
+  // The layer's entry of the viewer chart model.
+  virtual void writeJsChartModel(JsonWriter* writer) = 0;
   // -1: not this layer's dynamic area.
   virtual int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
                                         int32_t y) = 0;

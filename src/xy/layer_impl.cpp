@@ -453,8 +453,7 @@ void LayerImpl::prepareSymbols() {
     if (ds->lineWidth == -1) ds->lineWidth = lineWidth;
     if (drawArea) ds->symbol.createImage(drawArea);
   }
-  // The legend entries of the data sets follow here, unless legendOrder is
-  // 2, when the chart has a legend box; they come with the layer legend.
+  if (legendOrder != 2 && chart && chart->legendBox()) addLegendEntries();
 }
 
 void LayerImpl::renderSymbols() {
@@ -462,6 +461,8 @@ void LayerImpl::renderSymbols() {
     setDataSetPaletteEntry(chart, drawArea, ds->color);
     if (drawArea) ds->symbol.renderImage(drawArea, ds->color, ds->edgeColor);
   }
+  // The icons show the symbols just rendered, at the legend's final key size.
+  paintLegendIcons();
 }
 
 void LayerImpl::prepareData(int32_t) {

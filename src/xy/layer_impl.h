@@ -7,6 +7,7 @@
 // hands in is transposed on the way in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "chart/extra_field_list.h"
+#include "chart/legend_box.h"
 #include "chart/text_box_impl.h"
 #include "core/stream.h"
 #include "core/value_array.h"
@@ -25,6 +27,7 @@ namespace zd {
 
 class DrawObj;
 class FieldTemplate;
+class JsonWriter;
 
 class LayerImpl : public virtual Layer {
  public:
@@ -44,6 +47,7 @@ class LayerImpl : public virtual Layer {
   void setBorderColor(int32_t color, int32_t effect) override;
   void setLegend(int32_t order) override;
   void setLegendOrder(int32_t dataSetOrder, int32_t layerOrder) override;
+  const char* getLegendIcon(int32_t dataSet) override;                    // layer_legend.cpp
   void moveFront(Layer* other) override;
   void moveBack(Layer* other) override;
   void setDataCombineMethod(int32_t method) override;
@@ -61,6 +65,8 @@ class LayerImpl : public virtual Layer {
   void setXData(DoubleArray xValues) override;
   void setXData2(double minValue, double maxValue) override;
   double getXPosition(int32_t index) override;
+  double getNearestXValue(double xCoor) override;                         // layer_nearest_x.cpp
+  int32_t getXIndexOf(double xValue, double tolerance) override;          // layer_nearest_x.cpp
   void alignLayer(Layer* layer, int32_t dataSet) override;
   void setBaseLine(double value) override { baseLine = value; }
   int32_t getXCoor(double value) override;
@@ -71,6 +77,14 @@ class LayerImpl : public virtual Layer {
                      bool primary) override;
   int32_t yZoneColor2(double threshold, int32_t belowColor, int32_t aboveColor,
                       Axis* axis) override;
+  const char* getImageCoor(int32_t dataSet, int32_t dataItem, int32_t offsetX,
+                           int32_t offsetY) override;                     // layer_image_map.cpp
+  const char* getImageCoor2(int32_t dataItem, int32_t offsetX,
+                            int32_t offsetY) override;                    // layer_image_map.cpp
+  const char* getHTMLImageMap(const char* url, const char* queryFormat, const char* extraAttr,
+                              int32_t offsetX, int32_t offsetY) override; // layer_image_map.cpp
+  void setHTMLImageMap(const char* url, const char* queryFormat,
+                       const char* extraAttr) override;                   // layer_image_map.cpp
   void setDataLabelFormat(const char* format) override;                    // layer_labels.cpp
   TextBox* setDataLabelStyle(const char* font, double fontSize, int32_t fontColor,
                              double fontAngle) override;                   // layer_labels.cpp
@@ -103,11 +117,13 @@ class LayerImpl : public virtual Layer {
   double xValueToPixel(double value) override;
   void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
               ValueFormatter* formatter) override;
+  std::string formatDataSetText(FieldTemplate& templ, int32_t dataSet) override;  // layer_legend.cpp
   void prepareSymbols() override;
   void renderSymbols() override;
   void prepareData(int32_t xPixels) override;
   void paintLayer() override;
   void paintOverlay() override {}
+  void writeJsChartModel(JsonWriter* writer) override;                   // layer_chart_model.cpp
   int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
                                 int32_t y) override;
 
@@ -116,11 +132,45 @@ class LayerImpl : public virtual Layer {
   virtual double reduceY(Axis* axis, Combine f);
   // MissingValue when the data set or the index does not exist.
   virtual double getValue(int32_t dataSet, int32_t index);
-  // legendSortKey, the legend entries and the default image map slot in
-  // here, with the layer legend and the image map.
+  // layer_legend.cpp: legend order keys (layers 10000 apart, data sets 10
+  // apart inside a layer), the entries prepareSymbols adds, and the icons.
+  virtual int32_t legendSortKey(int32_t dataSet);
+  virtual void addLegendEntries();
+  virtual void addLegendEntry(int32_t dataSet);
+  // Nothing in the base; kinds that draw icons add a hidden entry so that
+  // the legend sizes its keys for the icon.
+  virtual void addUnnamedLegendEntry(int32_t dataSet);
+  // A new icon for the data set registered on the chart's surface; its
+  // image number.
+  virtual int32_t registerLegendIcon(int32_t dataSet);
+  // The icon registerLegendIcon registers; the base's is the plain box of
+  // LayerIcon. The layer owns it.
+  virtual Shape* createLegendIcon(int32_t dataSet);
+  // layer_image_map.cpp.
+  virtual const char* getDefaultImageMap();
   // "{value}", or "{percent}%" on a percentage layer (layer_labels.cpp).
   virtual const char* getDefaultDataLabel();
-  // needsDataSetAreas and getPointHotSpot slot in here, with the image map.
+  // layer_image_map.cpp: whether the templates need one area per data set
+  // and point (true in the base).
+  virtual bool needsDataSetAreas(const char* templ);
+  // The outline of a point in image pixels: 4 values a rectangle (left, top,
+  // right, bottom), more x, y pairs of a polygon, count 0 none. The array
+  // belongs to the layer and holds until the next call. None in the base.
+  virtual IntArray getPointHotSpot(int32_t dataSet, int32_t dataItem);
+  // The point's outline checked against the data, a polygon under 3 pixels
+  // turned into its bounding rectangle.
+  virtual IntArray getHotSpotRect(int32_t dataSet, int32_t dataItem);
+  // False in the base: the image map visits data sets first to last.
+  virtual bool isDataSetOrderReversed();
+  // Steps 6 to 9 of the image map: the areas of every point with finished
+  // templates; null when the text cannot be held.
+  virtual const char* writeImageMap(const char* url, const char* extraAttr, int32_t offsetX,
+                                    int32_t offsetY);
+  // Whether rectangle a (two corners in any order) lies inside rectangle b.
+  virtual bool containsHotSpot(int32_t countA, const int32_t* a, int32_t countB,
+                               const int32_t* b);
+  // layer_nearest_x.cpp: the index nearest to an x pixel, -1 for none.
+  int32_t findXIndex(double xCoor);
   // Replaces the template's current field by the point's text; kinds add
   // fields of their own and hand the others on (layer_labels.cpp).
   virtual void formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
@@ -149,6 +199,16 @@ class LayerImpl : public virtual Layer {
   Axis* dataSetAxis(const DataSetImpl& dataSet);
   // The layer's y axis, else the chart's primary one.
   Axis* layerAxis();
+
+  // The registered legend icons: the icon and the surface it is painted on
+  // (the chart surface owns that), repainted at the size of the legend keys
+  // when the symbols are rendered (layer_legend.cpp).
+  void paintLegendIcons();
+  struct RegisteredIcon {
+    std::unique_ptr<Shape> icon;
+    DrawArea* image = nullptr;  // owned by the chart's surface
+  };
+  std::vector<RegisteredIcon> legendIcons;
 
   // Fields, as the kinds read them.
   TextBoxImpl aggregateLabelStyle;
@@ -195,6 +255,10 @@ class LayerImpl : public virtual Layer {
   XYChartImpl* chart = nullptr;       // not owned
   std::vector<double> xCoorCache;
   std::vector<int32_t> xOrder;
+  // The bounding rectangle getHotSpotRect hands out in place of a polygon
+  // under 3 pixels (the kind's own array is read-only); holds until the
+  // next call.
+  std::array<int32_t, 4> smallPolygonRect{};
 };
 
 }  // namespace zd

@@ -1,8 +1,7 @@
 // XYChart: a rectangular plot area with four main axes and any number of
 // added axes, on which layers are stacked. The operations follow those of
 // BaseChart in a fixed order, which the exported CXYChart_ functions follow;
-// those marked internal have no exported function. The layer factories take
-// their places in this order with their layer kinds.
+// those marked internal have no exported function.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@ namespace zd {
 
 class Axis;
 class Layer;
+class LineLayer;
 class PlotArea;
 
 class XYChart : public virtual BaseChart {
@@ -55,8 +55,24 @@ class XYChart : public virtual BaseChart {
   virtual void setTrimData(int32_t startIndex, int32_t length) = 0;
   // internal: inserts and attaches a layer made by a factory; the chart owns it.
   virtual Layer* addLayer(Layer* layer) = 0;
-  // The layer factories (addBarLayer ... addDiscreteHeatMapLayer2) slot in
-  // here, with their layer kinds.
+  // The layer factories, each making its kind, adding it and handing it
+  // back (owned by the chart). The bar, area, HLOC, box, trend, spline,
+  // step-line, inter-line, vector, contour and heat-map factories take their
+  // places around these with their layer kinds.
+  // internal: the same as addLineLayer.
+  virtual LineLayer* addLineLayerAlias(DoubleArray data, int32_t color, const char* name,
+                                       int32_t depth) = 0;
+  // addLineLayer2(0, depth) with one data set.
+  virtual LineLayer* addLineLayer(DoubleArray data, int32_t color, const char* name,
+                                  int32_t depth) = 0;
+  // An empty line layer; the combine method has no effect on lines.
+  virtual LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) = 0;
+  // addLineLayer3 (data accelerators) slots in here.
+  // Symbols without lines: one data set of y values at the x values (none:
+  // the index), drawn with the symbol in the fill colour.
+  virtual LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
+                                     int32_t symbol, int32_t symbolSize, int32_t fillColor,
+                                     int32_t edgeColor) = 0;
   // In the order added; null out of range.
   virtual Layer* getLayer(int32_t index) = 0;
   // 0 is the bottom layer (painted first).

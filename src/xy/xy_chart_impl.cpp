@@ -43,14 +43,6 @@ int32_t tableColor(double v) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(r)));
 }
 
-// The nearest x value of one layer to a pixel coordinate. The layer query
-// comes with the layer image map; until then no layer has an answer.
-double layerNearestXValue(Layer* layer, double coor) {
-  (void)layer;
-  (void)coor;
-  return MissingValue;
-}
-
 }  // namespace
 
 XYChart* createXYChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
@@ -350,7 +342,7 @@ double XYChartImpl::getNearestXValue(double coor) {
   double best = MissingValue;
   double bestDistance = 0;
   for (Layer* layer : plotArea_.creationList) {
-    const double v = layerNearestXValue(layer, coor);
+    const double v = layer->getNearestXValue(coor);
     if (v == MissingValue) continue;
     const double d = std::fabs(xValueToCoor(v) - coor);
     // Ties keep the earlier layer's answer.
@@ -439,23 +431,6 @@ void XYChartImpl::paintMarks(bool onTop, int32_t dx, int32_t dy) {
       default: break;
     }
   }
-}
-
-const char* XYChartImpl::getChartImageMap(const char* url, const char* queryFormat,
-                                          const char* extraAttr, int32_t offsetX,
-                                          int32_t offsetY) {
-  (void)url;
-  (void)queryFormat;
-  (void)extraAttr;
-  (void)offsetX;
-  (void)offsetY;
-  if (plotArea_.zList.empty()) return nullptr;
-  // The layers' areas join the text with the layer image map; until then the
-  // chart's part of the map is empty.
-  qor::ostrstream& out = imageMapStream();
-  out.rewind();
-  (void)out.terminate();
-  return out.text();
 }
 
 // --- XYAxis -----------------------------------------------------------------------------

@@ -62,6 +62,14 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   void setClipping(int32_t margin) override;
   void setTrimData(int32_t startIndex, int32_t length) override;
   Layer* addLayer(Layer* layer) override;
+  LineLayer* addLineLayerAlias(DoubleArray data, int32_t color, const char* name,
+                               int32_t depth) override;                // xy_chart_factories.cpp
+  LineLayer* addLineLayer(DoubleArray data, int32_t color, const char* name,
+                          int32_t depth) override;                     // xy_chart_factories.cpp
+  LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) override;  // xy_chart_factories.cpp
+  LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
+                             int32_t symbol, int32_t symbolSize, int32_t fillColor,
+                             int32_t edgeColor) override;              // xy_chart_factories.cpp
   Layer* getLayer(int32_t index) override;
   Layer* getLayerByZ(int32_t index) override;
   int32_t getLayerCount() override;
@@ -75,10 +83,12 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   // --- chart-type hooks --------------------------------------------------------
   void addLegendEntries() override;                                  // xy_chart_layout.cpp
   void layoutChart() override;                                       // xy_chart_layout.cpp
-  // The chart body and its image map come with the XY painting.
   void drawChart() override;
+  // The layers' areas, the top layer first (xy_chart_output.cpp).
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;
+  // "axes", "layers" (bottom layer first) and "plotarea" (xy_chart_output.cpp).
+  void writeJsChartModel(JsonWriter* writer) override;
 
   // --- for layers, axes and the layout -----------------------------------------
   [[nodiscard]] PlotAreaImpl& plotArea() { return plotArea_; }

@@ -456,6 +456,7 @@ class RecordingDataSet final : public zd::DataSet {
   void setSymbolOffset(int32_t x, int32_t y) override {
     log.push_back(call("setSymbolOffset", x, y));
   }
+  const char* getLegendIcon() override { return log.push_back(call("getLegendIcon")), "icon"; }
   void setLineWidth(int32_t w) override { log.push_back(call("setLineWidth", w)); }
   void setDataLabelFormat(const char* f) override { log.push_back(call("setDataLabelFormat", f)); }
   zd::TextBox* setDataLabelStyle(const char* f, double s, int32_t c, double a) override {
@@ -489,6 +490,9 @@ class RecordingLayer final : public zd::Layer {
   void setLegendOrder(int32_t d, int32_t l) override {
     log.push_back(call("setLegendOrder", d, l));
   }
+  const char* getLegendIcon(int32_t ds) override {
+    return log.push_back(call("getLegendIcon", ds)), "layer icon";
+  }
   void moveFront(zd::Layer* o) override { log.push_back(call("moveFront", o)); }
   void moveBack(zd::Layer* o) override { log.push_back(call("moveBack", o)); }
   void setDataCombineMethod(int32_t m) override { log.push_back(call("setDataCombineMethod", m)); }
@@ -520,6 +524,12 @@ class RecordingLayer final : public zd::Layer {
   double getXPosition(int32_t i) override {
     return log.push_back(call("getXPosition", i)), i + 0.25;
   }
+  double getNearestXValue(double x) override {
+    return log.push_back(call("getNearestXValue", x)), x + 0.125;
+  }
+  int32_t getXIndexOf(double x, double t) override {
+    return log.push_back(call("getXIndexOf", x, t)), 31;
+  }
   void alignLayer(zd::Layer* l, int32_t d) override { log.push_back(call("alignLayer", l, d)); }
   void setBaseLine(double v) override { log.push_back(call("setBaseLine", v)); }
   int32_t getXCoor(double v) override { return log.push_back(call("getXCoor", v)), 11; }
@@ -535,6 +545,19 @@ class RecordingLayer final : public zd::Layer {
   }
   int32_t yZoneColor2(double t, int32_t b, int32_t a, zd::Axis* x) override {
     return log.push_back(call("yZoneColor2", t, b, a, x)), 23;
+  }
+  const char* getImageCoor(int32_t ds, int32_t i, int32_t x, int32_t y) override {
+    return log.push_back(call("getImageCoor", ds, i, x, y)), "coor";
+  }
+  const char* getImageCoor2(int32_t i, int32_t x, int32_t y) override {
+    return log.push_back(call("getImageCoor2", i, x, y)), "coor2";
+  }
+  const char* getHTMLImageMap(const char* u, const char* q, const char* e, int32_t x,
+                              int32_t y) override {
+    return log.push_back(call("getHTMLImageMap", u, q, e, x, y)), "map";
+  }
+  void setHTMLImageMap(const char* u, const char* q, const char* e) override {
+    log.push_back(call("setHTMLImageMap", u, q, e));
   }
   void setDataLabelFormat(const char* f) override { log.push_back(call("setDataLabelFormat", f)); }
   zd::TextBox* setDataLabelStyle(const char* f, double s, int32_t c, double a) override {
@@ -574,12 +597,14 @@ class RecordingLayer final : public zd::Layer {
   double yValueToPixel(double, zd::Axis*) override { return 0; }
   double xValueToPixel(double) override { return 0; }
   void attach(int32_t, zd::XYChartImpl*, zd::DrawArea*, zd::ValueFormatter*) override {}
+  std::string formatDataSetText(zd::FieldTemplate&, int32_t) override { return {}; }
   void prepareSymbols() override {}
   void renderSymbols() override {}
   void prepareData(int32_t) override {}
   void draw() override {}
   void paintLayer() override {}
   void paintOverlay() override {}
+  void writeJsChartModel(zd::JsonWriter*) override {}
   int32_t resolveDynamicHotSpot(int32_t, zd::ImageMapHandler*, int32_t, int32_t) override {
     return -1;
   }
@@ -644,6 +669,8 @@ TEST_F(ChartLayers, EachLayerFunctionReachesItsOperation) {
        [=] { return CLayer_setBorderColor(layer, 0x102030, 2), 0.0; }},
       {call("setLegend", 1), 0, [=] { return CLayer_setLegend(layer, 1), 0.0; }},
       {call("setLegendOrder", 2, 7), 0, [=] { return CLayer_setLegendOrder(layer, 2, 7), 0.0; }},
+      {call("getLegendIcon", 3), 1,
+       [=] { return double(std::strcmp(CLayer_getLegendIcon(layer, 3), "layer icon") == 0); }},
       {call("moveFront", otherId), 0, [=] { return CLayer_moveFront(layer, other), 0.0; }},
       {call("moveBack", otherId), 0, [=] { return CLayer_moveBack(layer, other), 0.0; }},
       {call("setDataCombineMethod", 4), 0,
@@ -663,6 +690,9 @@ TEST_F(ChartLayers, EachLayerFunctionReachesItsOperation) {
        [=] { return CLayer_setXData(layer, values, 0), 0.0; }},
       {call("setXData2", -2.5, 9.0), 0, [=] { return CLayer_setXData2(layer, -2.5, 9), 0.0; }},
       {call("getXPosition", 4), 4.25, [=] { return CLayer_getXPosition(layer, 4); }},
+      {call("getNearestXValue", 12.5), 12.625, [=] { return CLayer_getNearestXValue(layer, 12.5); }},
+      {call("getXIndexOf", 3.5, 0.25), 31,
+       [=] { return double(CLayer_getXIndexOf(layer, 3.5, 0.25)); }},
       {call("alignLayer", otherId, 1), 0, [=] { return CLayer_alignLayer(layer, other, 1), 0.0; }},
       {call("setBaseLine", 1.25), 0, [=] { return CLayer_setBaseLine(layer, 1.25), 0.0; }},
       {call("getXCoor", 2.5), 11, [=] { return double(CLayer_getXCoor(layer, 2.5)); }},
@@ -676,6 +706,16 @@ TEST_F(ChartLayers, EachLayerFunctionReachesItsOperation) {
        [=] { return double(CLayer_yZoneColor(layer, 6, 0x333333, 0x444444, true)); }},
       {call("yZoneColor2", 7.0, 0x555555, 0x666666, axisId), 23,
        [=] { return double(CLayer_yZoneColor2(layer, 7, 0x555555, 0x666666, axis)); }},
+      {call("getImageCoor", 1, 2, 3, 4), 1,
+       [=] { return double(std::strcmp(CLayer_getImageCoor(layer, 1, 2, 3, 4), "coor") == 0); }},
+      {call("getImageCoor2", 2, 3, 4), 1,
+       [=] { return double(std::strcmp(CLayer_getImageCoor2(layer, 2, 3, 4), "coor2") == 0); }},
+      {call("getHTMLImageMap", "u", "q", "e", 5, 6), 1,
+       [=] {
+         return double(std::strcmp(CLayer_getHTMLImageMap(layer, "u", "q", "e", 5, 6), "map") == 0);
+       }},
+      {call("setHTMLImageMap", "u", "q", "e"), 0,
+       [=] { return CLayer_setHTMLImageMap(layer, "u", "q", "e"), 0.0; }},
   };
   expectForwarding(cases, a.log);
 }
@@ -726,6 +766,8 @@ TEST_F(ChartLayers, EachDataSetFunctionReachesItsOperation) {
        [=] { return CDataSet_setDataSymbol4(dataSet, polygon, 6, 11, 0x00FF00, 0x000080), 0.0; }},
       {call("setSymbolOffset", -3, 4), 0,
        [=] { return CDataSet_setSymbolOffset(dataSet, -3, 4), 0.0; }},
+      {call("getLegendIcon"), 1,
+       [=] { return double(std::strcmp(CDataSet_getLegendIcon(dataSet), "icon") == 0); }},
       {call("setLineWidth", 5), 0, [=] { return CDataSet_setLineWidth(dataSet, 5), 0.0; }},
       {call("setDataLabelFormat", "{value}"), 0,
        [=] { return CDataSet_setDataLabelFormat(dataSet, "{value}"), 0.0; }},

@@ -16,6 +16,7 @@
 #include "axis/axis_impl.h"
 #include "chart/line.h"
 #include "draw/draw_area.h"
+#include "xy/hot_spot_layer.h"
 #include "xy/plot_area_impl.h"
 #include "xy/test_layer.h"
 
@@ -514,11 +515,23 @@ TEST(XYChartLayers, NewLayersGoUnderTheGridWhenTheGridIsMoved) {
   EXPECT_EQ(c->getLayer(2), d);
 }
 
-TEST(XYChartLayers, NearestXValueHasNoAnswerWithoutLayerQuery) {
+TEST(XYChartLayers, NearestXValueIsTheNearestAnswerOfAnyLayer) {
   ChartPtr c = scaledChart(false);
   EXPECT_EQ(c->getNearestXValue(50), MissingValue);
-  addMarkedLayer(c.get(), 0x110000);
-  EXPECT_EQ(c->getNearestXValue(50), MissingValue);
+  TestLayer* a = addMarkedLayer(c.get(), 0x110000);
+  TestLayer* b = addMarkedLayer(c.get(), 0x220000);
+  const double v[] = {1, 2};
+  a->addDataSet({2, v}, 0x110000, "");
+  b->addDataSet({2, v}, 0x220000, "");
+  const double xa[] = {10, 40};
+  const double xb[] = {46, 90};
+  a->setXData({2, xa});
+  b->setXData({2, xb});
+  // 43 lies 3 from layer a's 40 and 3 from b's 46: the first layer's answer
+  // stands; 44 is nearer to b.
+  EXPECT_EQ(c->getNearestXValue(c->xValueToCoor(43)), 40);
+  EXPECT_EQ(c->getNearestXValue(c->xValueToCoor(44)), 46);
+  EXPECT_EQ(c->getNearestXValue(c->xValueToCoor(99)), 90);
 }
 
 // --- plot area and painting order ---------------------------------------------------------
@@ -672,14 +685,48 @@ TEST(XYChartPaint, DrawObjectsAtTheirZOrderBands) {
   }
 }
 
-TEST(XYChartImageMap, NoneWithoutLayersAndEmptyTextUntilLayersWriteAreas) {
+// No layer: null. One layer: its own map, handed on unchanged. Several: their
+// maps joined in zList order (the top layer first, so that its areas win),
+// a disabled layer adding nothing.
+TEST(XYChartImageMap, OneLayerGivesItsMapSeveralJoinTopFirstNoneGivesNull) {
   ChartPtr c = makeChart();
   EXPECT_EQ(c->getChartImageMap("u", "", "", 0, 0), nullptr);
-  addMarkedLayer(c.get(), 0x110000);
+  const auto add = [&](const char* name, int32_t x) {
+    auto* layer = new test::HotSpotLayer;
+    c->addLayer(layer);
+    const double v[] = {1};
+    layer->addDataSet({1, v}, -1, name);
+    layer->setHotSpot(0, 0, {x, 1, x + 4, 5});
+    return layer;
+  };
+  const char* const extra = "title='{dataSetName}'";
+  test::HotSpotLayer* top = add("top", 10);
+  const char* one = c->getChartImageMap("u.php", "", extra, 2, 0);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one, top->textBuffer.start());
+  const std::string own = one;
+  EXPECT_EQ(own, top->getHTMLImageMap("u.php", "", extra, 2, 0));
+  EXPECT_NE(own.find("coords=\"12,1,16,5\" title='top' href=\"u.php?"), std::string::npos) << own;
+
+  add("middle", 20);
+  test::HotSpotLayer* disabled = add("disabled", 30);
+  disabled->setHTMLImageMap("{disable}", nullptr, nullptr);
+  add("bottom", 40);
   c->imageMapStream().puts("stale");
-  const char* map = c->getChartImageMap("u", "", "", 0, 0);
-  ASSERT_NE(map, nullptr);
-  EXPECT_STREQ(map, "");
+  const char* joined = c->getChartImageMap("u.php", "", extra, 2, 0);
+  ASSERT_NE(joined, nullptr);
+  std::string expected;
+  for (Layer* layer : c->plotArea().zList) {
+    if (const char* map = layer->getHTMLImageMap("u.php", "", extra, 2, 0)) expected += map;
+  }
+  EXPECT_EQ(std::string(joined), expected);
+  const std::string all = joined;
+  const size_t a = all.find("'top'"), b = all.find("'middle'"), d = all.find("'bottom'");
+  ASSERT_NE(d, std::string::npos) << all;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, d);
+  EXPECT_EQ(all.find("disabled"), std::string::npos);
+  EXPECT_EQ(all.find("stale"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// What the line layer's subclasses reuse of its hot spots: the clamped
+// rectangle and the outline of a bent 3D ribbon.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zd {
+
+class LineLayerImpl;
+
+namespace detail {
+
+// The rectangle (left, top, right, bottom in the layer frame) exchanged for
+// swapped axes and limited to the layer's clip rectangle, into the layer's
+// hotSpotCoords; its count: 4, or 0 when it does not reach into the clip
+// rectangle.
+int32_t lineRectHotSpot(LineLayerImpl& layer, int64_t left, int64_t top, int64_t right,
+                        int64_t bottom);
+
+// The outline (x, y pairs) of the union of the two parallelograms that the
+// segments P-A and P-C sweep when moved by (fx, fy), for A and C on the
+// same side of the line through P along (fx, fy). Starts at the vertex of
+// smallest x (then smallest y); consecutive duplicates are dropped.
+std::vector<double> sweptCornerOutline(double ax, double ay, double px, double py, double cx,
+                                       double cy, double fx, double fy);
+
+}  // namespace detail
+}  // namespace zd

@@ -1,0 +1,49 @@
+// MultiLine: the line of one data set of a line layer, as the points the
+// layer stores in pixels, each with a flag for a gap after it. It answers
+// the line's y at an x pixel for the band between two lines; the spline and
+// step lines derive from it and reshape the points when completed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/line_obj.h"
+
+namespace zd {
+
+class MultiLine : public LineObj {
+ public:
+  struct Point {
+    double x;
+    double y;
+    bool gapAfter;
+  };
+
+  MultiLine() = default;
+  MultiLine(const MultiLine&) = delete;
+  MultiLine& operator=(const MultiLine&) = delete;
+  ~MultiLine() override = default;
+
+  virtual void destroy() { delete this; }
+  // A missing x or y marks a gap after the last stored point; the index is
+  // for the kinds that need it.
+  virtual void addPoint(double x, double y, int32_t index);
+  // The origin that valueAt positions are relative to; the plot size is for
+  // kinds that build their shape here.
+  virtual void complete(int32_t x, int32_t y, int32_t width, int32_t height);
+  // The line's y (relative to the origin) at x (relative to the origin),
+  // interpolated between the stored points, MissingValue outside them. The
+  // column flag becomes the gap flag of the segment found.
+  double valueAt(double x) override;
+
+  std::vector<Point> points;
+  int32_t originX = 0;
+  int32_t originY = 0;
+};
+
+// Owning handle of a line: ends it through destroy.
+struct MultiLineDeleter {
+  void operator()(MultiLine* line) const { line->destroy(); }
+};
+
+}  // namespace zd
