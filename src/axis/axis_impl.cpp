@@ -17,9 +17,7 @@ namespace {
 // Colour argument meaning "take the colour of the related setting".
 constexpr int32_t kSameColor = static_cast<int32_t>(0xFFFFFFFFu);
 
-// Pixel distances stay within half the int32 range, so that the chart can
-// still add an axis position to them without overflow.
-constexpr double kMaxCoor = 1073741823.0;
+constexpr double kMaxCoor = kCoordinateLimit;
 
 constexpr double kSecondsPerDay = 86400.0;
 

@@ -8,6 +8,7 @@
 #include "axis/polar_grid.h"
 #include "chart/alignment_codes.h"
 #include "chart/image_map_area.h"
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 
 namespace zd {
@@ -79,10 +80,11 @@ Mark* AxisImpl::getMark(int32_t index) {
 
 namespace {
 
-// Pixel positions and sizes handed on are held to +-1073741823, so that the
-// surface's and the alignment offsets' own sums of two stay within 32 bits.
+// Pixel positions and sizes handed on are held to the coordinate limit, so
+// that the surface's and the alignment offsets' own sums of two stay within
+// 32 bits.
 int32_t pixel(int64_t v) {
-  constexpr int64_t kLimit = 1073741823;
+  constexpr int64_t kLimit = kCoordinateLimit;
   return static_cast<int32_t>(std::clamp(v, -kLimit, kLimit));
 }
 

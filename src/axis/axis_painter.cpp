@@ -25,8 +25,7 @@ constexpr int32_t kNoPosition = 0x7FFFFFFF;
 // The level of a label that does not come from the scale: above every
 // level the label formats give.
 constexpr int32_t kTopLevel = 0x7FFFFFFF;
-// Pixel values handed to the surface stay where its arithmetic holds.
-constexpr int64_t kPixelLimit = 1073741823;
+constexpr int64_t kPixelLimit = kCoordinateLimit;
 
 int64_t clampPixel(int64_t v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
 double pixel(int64_t v) { return static_cast<double>(clampPixel(v)); }

@@ -18,9 +18,7 @@ namespace {
 
 bool isLogMarker(double step) { return step == LogStepDigits || step == LogStep125; }
 
-// Pixel distances that become integers are held well inside the int32 range,
-// so that a caller adding the axis position cannot overflow.
-constexpr double kPixelLimit = 1073741823.0;
+constexpr double kPixelLimit = kCoordinateLimit;
 
 // An offset of this magnitude band counts in tick steps (offset / 1e200).
 double decodeOffset(double offset, double tickStep) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 
 namespace zd {
@@ -23,10 +24,10 @@ Point polarPoint(int32_t cx, int32_t cy, double angle, double radius) {
   return {cx + radius * std::sin(a), cy - radius * std::cos(a)};
 }
 
-// Centres and radii are held to +-1073741823 pixels, so that the surface's
+// Centres and radii are held to the coordinate limit, so that the surface's
 // sums of a centre and a radius stay within 32 bits.
 int32_t pixel(int64_t v) {
-  constexpr int64_t kLimit = 1073741823;
+  constexpr int64_t kLimit = kCoordinateLimit;
   return static_cast<int32_t>(std::clamp(v, -kLimit, kLimit));
 }
 

@@ -10,6 +10,11 @@
 
 namespace zd {
 
+// The largest magnitude a chart gives a pixel position before it becomes an
+// int: far outside any image, and half the int32 range, so that the sum or
+// difference of two positions still fits.
+inline constexpr int32_t kCoordinateLimit = 1073741823;
+
 // v held inside the int32 range.
 constexpr int32_t clampToInt32(int64_t v) {
   return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);

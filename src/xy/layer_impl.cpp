@@ -16,9 +16,7 @@ namespace zd {
 
 namespace {
 
-// The largest magnitude a pixel position keeps before it becomes an int:
-// far enough outside any image, and safe to offset without overflow.
-constexpr double kCoorLimit = 1073741823.0;
+constexpr double kCoorLimit = kCoordinateLimit;
 
 constexpr double kHuge = 1.7e308;
 

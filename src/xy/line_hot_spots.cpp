@@ -21,10 +21,8 @@ namespace zd {
 
 namespace {
 
-// Pixel positions are kept inside this range, as the layer's conversions
-// keep them, so that differences and sums of two stay inside int32 and
-// products of two inside int64.
-constexpr int64_t kCoorLimit = 1073741823;
+// As the layer's conversions keep them; products of two then stay inside int64.
+constexpr int64_t kCoorLimit = kCoordinateLimit;
 // The pixel the conversions give for a NaN position.
 constexpr int32_t kNoPixel = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);

@@ -22,9 +22,7 @@ namespace zd {
 
 namespace {
 
-// Pixel positions are held inside this range before they are stored, so
-// that later arithmetic and conversions to int stay defined.
-constexpr double kCoorLimit = 1073741823.0;
+constexpr double kCoorLimit = kCoordinateLimit;
 
 // A pixel position as a line stores it: MissingValue for a missing or NaN
 // one, else held inside the coordinate range.

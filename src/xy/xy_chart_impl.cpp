@@ -19,9 +19,7 @@ namespace {
 
 // What getXCoor and getYCoor give for a value that has no position.
 constexpr int32_t kNoCoor = static_cast<int32_t>(0x80000001u);
-// Pixel positions are held within this before they become integers, so that
-// sums of positions stay inside int32.
-constexpr double kCoorLimit = 1073741823.0;
+constexpr double kCoorLimit = kCoordinateLimit;
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 // A clip margin from here on means that the layers are not clipped.
 constexpr int32_t kNoClip = 0x3FFFFFFF;
