@@ -95,10 +95,18 @@ void LayerImpl::set3DDepths(int32_t xDepth, int32_t yDepth, int32_t xGap, int32_
     std::swap(xDepth, yDepth);
     std::swap(xGap, yGap);
   }
+  // Depths and gaps are pixel lengths: held within the coordinate limit, so
+  // that halving, negating or adding them to a pixel position stays in range
+  // (-1, automatic, is inside it).
+  const auto pixels = [](int32_t v) {
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+  };
+  xDepth = pixels(xDepth);
+  yDepth = pixels(yDepth);
   depthX = xDepth;
   depthY = yDepth;
-  offsetX = sumClamped(xDepth, xGap);
-  offsetY = sumClamped(yDepth, yGap);
+  offsetX = sumClamped(xDepth, pixels(xGap));
+  offsetY = sumClamped(yDepth, pixels(yGap));
 }
 
 int32_t LayerImpl::getXDepthOffset() { return swapXY ? offsetY : offsetX; }

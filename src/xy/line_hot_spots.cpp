@@ -208,6 +208,9 @@ LineLayerImpl::ClipPipeline& LineLayerImpl::clipPipelineFor() {
       r[2] = chart->getWidth();
       r[3] = chart->getHeight();
     }
+    // A plot far off the image, or a huge clip margin, still gives hot spots
+    // within the one pixel limit.
+    for (int32_t& v : r) v = heldPixel(v);
     clipPipeline = std::make_unique<ClipPipeline>(r[0], r[1], r[2], r[3]);
   }
   return *clipPipeline;

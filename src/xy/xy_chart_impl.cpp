@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t kNoCoor = static_cast<int32_t>(0x80000001u);
 constexpr double kCoorLimit = kCoordinateLimit;
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-// A clip margin from here on means that the layers are not clipped.
-constexpr int32_t kNoClip = 0x3FFFFFFF;
 
 int32_t toPixel(double coor) {
   if (std::isnan(coor)) return kNoCoor;

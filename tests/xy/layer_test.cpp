@@ -367,7 +367,11 @@ TEST(LayerTest, DepthsAndOffsets) {
       {-1, -1, 4, 4, 6, 6, 3, 3},    // automatic depth, offsets gap - 1
       {5, 5, 2, 2, 5, 5, 7, 7},      {8, 3, 1, 0, 8, 3, 9, 3},
       {-1, 2, 0, 5, 6, 2, 6, 7},     {0, 0, 0, 0, 0, 0, 0, 0},
-      {INT32_MAX, 0, INT32_MAX, 0, INT32_MAX, 0, INT32_MAX, 0},
+      // Depths and gaps are held to the pixel limit, so that halving or
+      // negating them cannot overflow.
+      {INT32_MAX, 0, INT32_MAX, 0, kCoordinateLimit, 0, 2 * kCoordinateLimit, 0},
+      {INT32_MIN, INT32_MIN, INT32_MIN, 1, -kCoordinateLimit, -kCoordinateLimit,
+       -2 * kCoordinateLimit, 1 - kCoordinateLimit},
   };
   for (const Case& k : cases) {
     TestLayer layer;

@@ -525,6 +525,26 @@ TEST(LineHotSpotsTest, ExtremeCoordinatesStayInsideTheClipRectangle) {
   }
 }
 
+// A plot whose outer rectangle reaches past the pixel limit (a depth and a
+// clip margin beyond it) still cuts every hot spot at the limit.
+TEST(LineHotSpotsTest, ClipRectangleIsHeldToThePixelLimit) {
+  for (bool swap : {false, true}) {
+    LineChart lc(swap, kCoordinateLimit);
+    lc.c->setClipping(100);
+    lc.add({50, 1e300, -1e300})->setDataSymbol(kShapeSquare, 7, -1, -1, 1);
+    lc.layer->setImageMapWidth(0);
+    lc.layout();
+    for (int32_t j = 0; j < 3; ++j) {
+      const std::vector<int32_t> s = lc.spot(0, j);
+      for (int32_t v : s) {
+        EXPECT_TRUE(v >= -kCoordinateLimit && v <= kCoordinateLimit)
+            << "swap " << swap << " item " << j << ": " << v;
+      }
+    }
+    EXPECT_FALSE(lc.spot(0, 1).empty()) << "the point above the plot lies in the clip rectangle";
+  }
+}
+
 // --- all data sets, containment ---------------------------------------------------------
 
 TEST(LineHotSpotsTest, NegativeDataSetGivesTheBoxOfAllDataSets) {

@@ -411,8 +411,9 @@ TEST(XYChartLayoutTest, HugeDepthsDoNotOverflow) {
   b->set3DDepths(INT32_MAX, INT32_MIN, 0, 0);
   c->setPlotArea(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, -1, -1, -1, -1, -1);
   c->layoutAxes();
-  EXPECT_EQ(c.pa().depthX, INT32_MAX);
-  EXPECT_EQ(c.pa().depthY, INT32_MIN);
+  // Each layer holds its depth to the pixel limit; the plot adds them up.
+  EXPECT_EQ(c.pa().depthX, 2 * kCoordinateLimit);
+  EXPECT_EQ(c.pa().depthY, -2 * kCoordinateLimit);
   EXPECT_EQ(b->plotX, INT32_MAX);
 }
 
