@@ -60,6 +60,12 @@ void drawSymbolsAndLabels(LineLayerImpl& layer) {
   for (int32_t i = n - 1; i >= 0; --i) {
     DataSetImpl& ds = *layer.dataSets[static_cast<size_t>(i)];
     const bool hasSymbol = ds.symbol.shape() != 0 || ds.symbol.getImage() != nullptr;
+    // A data set without a symbol and with every label style off has
+    // nothing to draw at any point: skip its points altogether.
+    const bool mayHaveLabels = !layer.customLabels.empty() ||
+                               ds.labelStyle.fontColor() != kNoColor ||
+                               layer.dataLabelStyle.fontColor() != kNoColor;
+    if (!hasSymbol && !mayHaveLabels) continue;
     int32_t dsColor = ds.color;
     layer.drawArea->setColorTableAt(1, &dsColor, 7);
     Axis* const axis = layer.dataSetAxis(ds);

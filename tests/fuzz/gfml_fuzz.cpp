@@ -10,20 +10,11 @@
 #include <string>
 
 #include "core/resources.h"
+#include "fuzz/fuzz_fonts.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 
 namespace {
-
-void useTestFonts() {
-  static const bool done = [] {
-    // fontconfig reads the variable when the text engine first asks it.
-    setenv("FONTCONFIG_FILE", ZUDORI_FUZZ_FONTCONFIG, 0);
-    zd::setFontSearchPath(ZUDORI_TEST_FONTS);
-    return true;
-  }();
-  (void)done;
-}
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -45,7 +36,7 @@ void layOutAndPaint(zd::DrawArea* area, const std::string& markup, double angle)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  useTestFonts();
+  zd::fuzz::useTestFonts();
   if (size > 4096) return 0;  // long texts add nothing but time
   const std::string markup(reinterpret_cast<const char*>(data), size);
   zd::DrawArea* area = zd::createDrawArea();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/resources.h"
+#include "fuzz/fuzz_fonts.h"
 #include "zudori/zudori.h"
 
 namespace {
@@ -38,16 +39,6 @@ namespace {
 constexpr int32_t kMaxPoints = 2000;
 constexpr int32_t kMaxPaintedPoints = 48;
 constexpr int32_t kMaxPlotSide = 4000;
-
-void useTestFonts() {
-  static const bool done = [] {
-    // fontconfig reads the variable when the text engine first asks it.
-    setenv("FONTCONFIG_FILE", ZUDORI_FUZZ_FONTCONFIG, 0);
-    zd::setFontSearchPath(ZUDORI_TEST_FONTS);
-    return true;
-  }();
-  (void)done;
-}
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -319,7 +310,7 @@ struct LayerInfo {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  useTestFonts();
+  zd::fuzz::useTestFonts();
   if (size > 4096) return 0;  // longer recipes add nothing but time
   // Every read is its own statement: the order in which a call's arguments
   // are evaluated differs between compilers, and a recipe must mean the same
