@@ -84,10 +84,10 @@ int main(void) {
     const int base[] = {0x0066CC, 0xCC0033};
     for (int k = 0; k < 2; ++k) {
       for (int s = 0; s < 6; ++s)
-        CDrawArea_circle(area, x + cx[k] + 6, y + cy[k] + 34, 32 - 4 * s, 9 - s, 0xFF000000, (int)0xE0000000u);
+        CDrawArea_circle(area, x + cx[k] + 6, y + cy[k] + 34, 32 - 4 * s, 9 - s, ZD_TRANSPARENT, ZD_ARGB(0xE0, 0, 0, 0));
       const int g = CDrawArea_radialGradientColor(area, x + cx[k] - 10, y + cy[k] - 10, 40, 40, 0xFFFFFF,
                                                   base[k], false);
-      CDrawArea_circle(area, x + cx[k], y + cy[k], 30, 30, 0xFF000000, g);
+      CDrawArea_circle(area, x + cx[k], y + cy[k], 30, 30, ZD_TRANSPARENT, g);
     }
   }
 
@@ -125,8 +125,8 @@ int main(void) {
 
   /* 11: dashed outlines. */
   nextCell(&i, &x, &y);
-  CDrawArea_circle(area, x + 50, y + 50, 35, 35, CDrawArea_dashLineColor(area, 0x000000, 0x0303), 0xCCFFCC);
-  CDrawArea_rect(area, x + 70, y + 80, x + 135, y + 135, CDrawArea_dashLineColor(area, 0xCC0000, 0x0A05),
+  CDrawArea_circle(area, x + 50, y + 50, 35, 35, CDrawArea_dashLineColor(area, 0x000000, ZD_DASH_PATTERN(3, 3)), 0xCCFFCC);
+  CDrawArea_rect(area, x + 70, y + 80, x + 135, y + 135, CDrawArea_dashLineColor(area, 0xCC0000, ZD_DASH_PATTERN(10, 5)),
                  0xFFEEEE, 0);
 
   /* 12: an angle gradient on a ring and on a sector. */
@@ -142,10 +142,12 @@ int main(void) {
   /* 13: brightness steps of a gradient and see-through gradient layers. */
   nextCell(&i, &x, &y);
   {
-    const int g = CDrawArea_linearGradientColor(area, x + 15, 0, x + 135, 0, 0x80FF0000, 0x800000FF, false);
-    CDrawArea_rect(area, x + 15, y + 15, x + 135, y + 70, 0xFF000000, g, 0);
-    const int h = CDrawArea_linearGradientColor(area, 0, y + 15, 0, y + 135, 0x8000CC00, 0x80FFFF00, false);
-    CDrawArea_rect(area, x + 50, y + 40, x + 100, y + 135, 0xFF000000, h, 0);
+    const int g = CDrawArea_linearGradientColor(area, x + 15, 0, x + 135, 0, ZD_ARGB(0x80, 0xFF, 0, 0),
+                                                ZD_ARGB(0x80, 0, 0, 0xFF), false);
+    CDrawArea_rect(area, x + 15, y + 15, x + 135, y + 70, ZD_TRANSPARENT, g, 0);
+    const int h = CDrawArea_linearGradientColor(area, 0, y + 15, 0, y + 135, ZD_ARGB(0x80, 0, 0xCC, 0),
+                                                ZD_ARGB(0x80, 0xFF, 0xFF, 0), false);
+    CDrawArea_rect(area, x + 50, y + 40, x + 100, y + 135, ZD_TRANSPARENT, h, 0);
   }
 
   /* 14: anti-aliased thin shapes: a fan of hairlines and small circles. */

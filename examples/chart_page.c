@@ -16,11 +16,11 @@ int main(void) {
   CTextBox* title = CBaseChart_addTitle(chart, "Regional sales <*font=italic,size=10*>(first half)",
                                         "bold", 15, 0xFFFFFF, 0x30508C, -1);
   CTextBox_setMargin2(title, 8, 8, 6, 6);
-  CBaseChart_addTitle2(chart, 2, "Figures in thousands of units", "", 8, 0x506070,
-                       (int)0xFF000000, (int)0xFF000000);
+  CBaseChart_addTitle2(chart, ZD_BOTTOM_CENTER, "Figures in thousands of units", "", 8, 0x506070,
+                       ZD_TRANSPARENT, ZD_TRANSPARENT);
 
   /* A table: a header row, three regions, a total spanning two columns. */
-  CGFMLTable* table = CBaseChart_addTable(chart, 30, 70, 7, 3, 5);
+  CGFMLTable* table = CBaseChart_addTable(chart, 30, 70, ZD_TOP_LEFT, 3, 5);
   const char* header[3] = {"Region", "Q1", "Q2"};
   const char* rows[3][3] = {{"North", "120", "135"}, {"South", "98", "110"}, {"East", "143", "151"}};
   for (int c = 0; c < 3; ++c) {
@@ -33,7 +33,7 @@ int main(void) {
   CTextBox_setFontStyle(headerStyle, "bold", 0);
   CBox_setBackground(TextBox2Box(headerStyle), 0xC8D8F0, -1, 0);
   CTextBox* firstColumn = CGFMLTable_getColStyle(table, 0);
-  CTextBox_setAlignment(firstColumn, 4);
+  CTextBox_setAlignment(firstColumn, ZD_LEFT);
   CBox_setSize(TextBox2Box(firstColumn), 90, 0);
   CTextBox* tableStyle = CGFMLTable_getStyle(table);
   CTextBox_setMargin2(tableStyle, 6, 6, 3, 3);
@@ -41,9 +41,9 @@ int main(void) {
 
   /* Free text, upright and turned, and a line under the table. */
   CBaseChart_addText(chart, 330, 80, "Best quarter:\n<*size=18,color=C03030*>East, Q2", "", 10,
-                     0x203040, 7, 0, false);
+                     0x203040, ZD_TOP_LEFT, 0, false);
   CTextBox* turned = CBaseChart_addText(chart, 520, 200, "provisional", "italic", 11, 0xA0A0A0,
-                                        5, 90, false);
+                                        ZD_CENTER, 90, false);
   CDrawObj_setZOrder(Box2DrawObj(TextBox2Box(turned)), 100);
   CBaseChart_addLine(chart, 30, 250, 300, 250, 0x6080B0, 2);
 

@@ -8,7 +8,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 #define DAYS 731 /* 2024 is a leap year */
 
 int main(void) {
@@ -27,7 +26,7 @@ int main(void) {
   CXYChart* xy = CXYChart_create(720, 360, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
   CBaseChart_addTitle(chart, "Daily mean temperature, 2023 and 2024", "bold", 13, 0x203040,
-                      TRANSPARENT, TRANSPARENT);
+                      ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 55, 40, 640, 270, 0xFFFFFF, -1, 0xA0A0A0, 0xE4E4E4, 0xE4E4E4);
   CAxis_setTitle(CXYChart_yAxis(xy), "\xC2\xB0" "C", "", 10, 0x404040);
 

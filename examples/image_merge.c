@@ -16,7 +16,7 @@ static void drawPicture(CDrawArea* a, int w, int h, int hillColor) {
   const double hx[] = {0, w * 0.3, w * 0.55, w * 0.8, w, w, 0};
   const double hy[] = {h * 0.7, h * 0.45, h * 0.65, h * 0.5, h * 0.7, h, h};
   CDrawArea_polygon(a, hx, 7, hy, 7, hillColor, hillColor);
-  CDrawArea_rect(a, 0, 0, w - 1, h - 1, 0x202020, (int)0xFF000000, 0);
+  CDrawArea_rect(a, 0, 0, w - 1, h - 1, 0x202020, ZD_TRANSPARENT, 0);
 }
 
 static int report(bool ok, const char* what) {
@@ -59,16 +59,16 @@ int main(void) {
   /* Turn the JPEG picture by 30 degrees about its centre, inside a larger
    * transparent surface so that its corners stay in view. */
   CDrawArea* holder = CDrawArea_create();
-  CDrawArea_setSize(holder, 220, 220, (int)0xFF000000);
-  CDrawArea_merge(holder, jpeg, 110, 110, 5, 0);
-  CDrawArea_rotate(holder, 30, -1, -1, (int)0xFF000000, 1, 1);
+  CDrawArea_setSize(holder, 220, 220, ZD_TRANSPARENT);
+  CDrawArea_merge(holder, jpeg, 110, 110, ZD_CENTER, 0);
+  CDrawArea_rotate(holder, 30, -1, -1, ZD_TRANSPARENT, 1, 1);
 
   CDrawArea* page = CDrawArea_create();
   CDrawArea_setSize(page, 640, 420, 0xF0F0F0);
-  CDrawArea_clone(png, page, 20, 20, 7, 300, 200);   /* scaled up by a quarter */
-  CDrawArea_clone(png, page, 620, 20, 9, 120, 80);   /* scaled down by half */
-  CDrawArea_merge(page, holder, 480, 290, 5, 0);     /* turned, centred there */
-  CDrawArea_merge(page, warped, 20, 400, 1, 0);      /* warped */
+  CDrawArea_clone(png, page, 20, 20, ZD_TOP_LEFT, 300, 200);   /* scaled up by a quarter */
+  CDrawArea_clone(png, page, 620, 20, ZD_TOP_RIGHT, 120, 80); /* scaled down by half */
+  CDrawArea_merge(page, holder, 480, 290, ZD_CENTER, 0);   /* turned, centred there */
+  CDrawArea_merge(page, warped, 20, 400, ZD_BOTTOM_LEFT, 0);   /* warped */
 
   failures += report(CDrawArea_outPNG(page, "merged.png"), "writing merged.png");
   failures += report(CDrawArea_outJPG(page, "merged.jpg", 85), "writing merged.jpg");

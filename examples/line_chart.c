@@ -9,8 +9,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
-
 static bool writeHtml(const char* fileName, const char* image, const char* areas) {
   FILE* out = fopen(fileName, "w");
   if (!out) return false;
@@ -30,12 +28,12 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(640, 400, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CBaseChart_addTitle(chart, "Orders by month", "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
-  CXYChart_setPlotArea(xy, 70, 80, 530, 260, 0xFFFFFF, 0xF6F8FC, TRANSPARENT, 0xDDDDDD,
-                       TRANSPARENT);
+  CBaseChart_addTitle(chart, "Orders by month", "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
+  CXYChart_setPlotArea(xy, 70, 80, 530, 260, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
+                       ZD_TRANSPARENT);
 
   CLegendBox* legend = CBaseChart_addLegend(chart, 70, 40, false, "", 10);
-  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), TRANSPARENT, TRANSPARENT, 0);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), ZD_TRANSPARENT, ZD_TRANSPARENT, 0);
 
   CAxis* x = CXYChart_xAxis(xy);
   CAxis_setLabels(x, months, 12);
@@ -49,15 +47,15 @@ int main(void) {
   CMark* target = CAxis_addMark(y, 80, 0xC03030, "Target 80", "bold", 8);
   CMark_setLineWidth(target, 2);
   /* The label on the line at its right end, above it. */
-  CTextBox_setAlignment(Mark2TextBox(target), 9);
+  CTextBox_setAlignment(Mark2TextBox(target), ZD_TOP_RIGHT);
 
   CLineLayer* lines = CXYChart_addLineLayer2(xy, 0, 0);
   CLayer* layer = LineLayer2Layer(lines);
   CLayer_setLineWidth(layer, 2);
   CDataSet* first = CLayer_addDataSet(layer, online, 12, 0x2060C0, "Online");
-  CDataSet_setDataSymbol(first, 7, 9, 0x2060C0, 0xFFFFFF, 1);
+  CDataSet_setDataSymbol(first, ZD_SHAPE_CIRCLE, 9, 0x2060C0, 0xFFFFFF, 1);
   CDataSet* second = CLayer_addDataSet(layer, stores, 12, 0x30A050, "Stores");
-  CDataSet_setDataSymbol(second, 2, 11, 0x30A050, 0x30A050, 1);
+  CDataSet_setDataSymbol(second, ZD_SHAPE_DIAMOND, 11, 0x30A050, 0x30A050, 1);
   CDataSet_setLineWidth(second, 3);
 
   bool ok = CBaseChart_makeChart(chart, "line_chart.png");

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   const double data[] = {30, 28, 40, 55, 75, 68, 54, 60, 50, 62, 75, 65, 75, 91, 60, 55};
   const int count = (int)(sizeof data / sizeof data[0]);
 
-  CXYChart* xy = CXYChart_create(400, 260, 0xFFFFFF, (int)ZUDORI_TRANSPARENT, 0);
+  CXYChart* xy = CXYChart_create(400, 260, 0xFFFFFF, ZD_TRANSPARENT, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
   CXYChart_setPlotArea(xy, 45, 20, 330, 200, 0xF4F4F4, -1, 0xA0A0A0, 0xD8D8D8, 0xD8D8D8);
   /* The chart copies the values: the array may go as soon as the call returns. */
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   /* The bytes stay the chart's until its next output to memory or its end. */
   const char* png = NULL;
   int length = 0;
-  bool ok = CBaseChart_makeChart2(chart, 0, &png, &length);
+  bool ok = CBaseChart_makeChart2(chart, ZD_PNG, &png, &length);
   if (ok) {
     FILE* out = fopen(fileName, "wb");
     ok = out && fwrite(png, 1, (size_t)length, out) == (size_t)length;

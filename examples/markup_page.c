@@ -17,7 +17,7 @@ static int writeLogo(void) {
   CDrawArea* logo = CDrawArea_create();
   CDrawArea_setSize(logo, 40, 40, 0x2050A0);
   CDrawArea_circle(logo, 20, 20, 14, 14, 0xFFFFFF, 0xFFC020);
-  CDrawArea_rect(logo, 0, 0, 39, 39, 0x102040, (int)0xFF000000, 0);
+  CDrawArea_rect(logo, 0, 0, 39, 39, 0x102040, ZD_TRANSPARENT, 0);
   const int failed = report(CDrawArea_outPNG(logo, "markup_logo.png"), "writing markup_logo.png");
   CDrawArea_destroy(logo);
   return failed;
@@ -62,7 +62,7 @@ int main(void) {
     char text[64];
     snprintf(text, sizeof text, "turned %d\xC2\xB0", (int)angles[i]);
     const int x = 120 + i * 170;
-    CDrawArea_text2(page, text, font, 0, 14, 14, angles[i], false, x, 330, 0x204080, 5);
+    CDrawArea_text2(page, text, font, 0, 14, 14, angles[i], false, x, 330, 0x204080, ZD_CENTER);
     CDrawArea_circle(page, x, 330, 2, 2, 0xFF0000, 0xFF0000);
   }
 
@@ -86,9 +86,9 @@ int main(void) {
   CTTFText* tag = CDrawArea_text3(page, "<*bgcolor=203040,color=FFFFFF*> measured label ", font, 12);
   const int w = CTTFText_getWidth(tag);
   const int h = CTTFText_getHeight(tag);
-  CTTFText_draw(tag, 20, 540, 0x000000, 7);
-  CTTFText_draw(tag, 40 + w, 540, 0x000000, 7);
-  CDrawArea_rect(page, 20, 540, 20 + w - 1, 540 + h - 1, 0xFF0000, (int)0xFF000000, 0);
+  CTTFText_draw(tag, 20, 540, 0x000000, ZD_TOP_LEFT);
+  CTTFText_draw(tag, 40 + w, 540, 0x000000, ZD_TOP_LEFT);
+  CDrawArea_rect(page, 20, 540, 20 + w - 1, 540 + h - 1, 0xFF0000, ZD_TRANSPARENT, 0);
   CDrawArea_close(page, tag);
 
   failures += report(CDrawArea_outPNG(page, "markup_page.png"), "writing markup_page.png");

@@ -1,7 +1,7 @@
 /* Two charts on one canvas: each member is a chart of its own (here
  * multi-charts without members, so each shows only its frame, title, text
  * and legend), placed side by side in a multi-chart with a title of its
- * own. Writes multi_chart.png and prints the joint chart metrics. */
+ * own. Writes multi_chart.png. */
 #include <stdio.h>
 
 #include "zudori/zudori.h"
@@ -10,11 +10,11 @@ static CMultiChart* member(const char* name, int background, int keyColor) {
   CMultiChart* multi = CMultiChart_create(300, 220, background, 0x506070, 0);
   CBaseChart* chart = MultiChart2BaseChart(multi);
   CBaseChart_setRoundedFrame(chart, 0xFFFFFF, 12, -1, -1, -1);
-  CBaseChart_addTitle(chart, name, "bold", 12, 0x203040, (int)0xFF000000, (int)0xFF000000);
+  CBaseChart_addTitle(chart, name, "bold", 12, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CBaseChart_addText(chart, 150, 110, "<*size=28*>42<*br*><*size=9*>units this week", "", 10,
-                     keyColor, 5, 0, false);
+                     keyColor, ZD_CENTER, 0, false);
   CLegendBox* legend = CBaseChart_addLegend(chart, 150, 205, false, "", 9);
-  CTextBox_setAlignment(LegendBox2TextBox(legend), 2);
+  CTextBox_setAlignment(LegendBox2TextBox(legend), ZD_BOTTOM_CENTER);
   CLegendBox_addKey(legend, "this week", keyColor, 0, NULL);
   CLegendBox_addKey(legend, "last week", 0xA0A0A0, 0, NULL);
   return multi;
@@ -31,7 +31,6 @@ int main(void) {
 
   const bool ok = CBaseChart_makeChart(chart, "multi_chart.png");
   if (!ok) fprintf(stderr, "multi_chart: writing multi_chart.png failed\n");
-  printf("metrics: %s\n", CBaseChart_getChartMetrics(chart));
   /* The members belong to the caller and go after the multi-chart. */
   CBaseChart_destroy(chart);
   CBaseChart_destroy(MultiChart2BaseChart(left));

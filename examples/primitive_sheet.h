@@ -27,9 +27,9 @@ static inline void drawPrimitiveSheet(CDrawArea* area) {
   const int palette[] = {0xFFFFFF, 0x000000, 0x000000, 0x808080, 0x808080, 0x808080, 0x808080,
                          0x808080, 0xFF3333, 0x33FF33, 0x6666FF, 0xFFFF00};
   CDrawArea_setColorTable(area, palette, (int)(sizeof palette / sizeof palette[0]), 0);
-  const int lineColor = (int)0xFFFF0001u;     /* palette entry 1 */
-  const int dataColor = (int)0xFFFF0008u;     /* the first data colour */
-  const int wrappedColor = (int)0xFFFF000Du;  /* 13: wraps onto the data colours */
+  const int lineColor = ZD_LINE_COLOR;                /* palette entry 1 */
+  const int dataColor = ZD_DATA_COLOR;                /* the first data colour */
+  const int wrappedColor = ZD_PALETTE_COLOR(13);      /* wraps onto the data colours */
 
   /* Grid between the cells. */
   for (int c = 1; c < kColumns; ++c) CDrawArea_vline(area, 0, kRows * kCell - 1, c * kCell, 0xC0C0C0);
@@ -53,7 +53,7 @@ static inline void drawPrimitiveSheet(CDrawArea* area) {
   CDrawArea_rect(area, x + 15, y + 15, x + 65, y + 65, lineColor, dataColor, 0);
   CDrawArea_rect(area, x + 80, y + 15, x + 135, y + 65, 0x000000, 0x99CCFF, 3);
   CDrawArea_rect(area, x + 15, y + 80, x + 65, y + 135, 0x000000, 0x99CCFF, -3);
-  CDrawArea_rect(area, x + 80, y + 80, x + 135, y + 135, 0x000080, 0xFFFFCC, 0x600000 | 4);
+  CDrawArea_rect(area, x + 80, y + 80, x + 135, y + 135, 0x000080, 0xFFFFCC, ZUdori_flatBorder(4));
 
   /* 3: polygons from integer and double arrays. */
   next(&i, &x, &y);
@@ -113,7 +113,8 @@ static inline void drawPrimitiveSheet(CDrawArea* area) {
   /* 11: dashed lines. */
   next(&i, &x, &y);
   {
-    const int dashes[] = {0x0505, 0x0A0A, 0x0F05, 0x02020202};
+    const int dashes[] = {ZD_DASH_PATTERN(5, 5), ZD_DASH_PATTERN(10, 10), ZD_DASH_PATTERN(15, 5),
+                          ZD_DASH_PATTERN2(2, 2, 2, 2)};
     for (int k = 0; k < 4; ++k)
       CDrawArea_line(area, x + 15, y + 30 + 30 * k, x + 135, y + 30 + 30 * k,
                      CDrawArea_dashLineColor(area, 0x000000, dashes[k]), 2);
@@ -176,9 +177,9 @@ static inline void drawPrimitiveSheet(CDrawArea* area) {
 
   /* 18: transparency: overlapping see-through circles. */
   next(&i, &x, &y);
-  CDrawArea_circle(area, x + 55, y + 60, 40, 40, 0x80FF0000, 0x80FF0000);
-  CDrawArea_circle(area, x + 95, y + 60, 40, 40, 0x800000FF, 0x800000FF);
-  CDrawArea_circle(area, x + 75, y + 95, 40, 40, 0x8000FF00, 0x8000FF00);
+  CDrawArea_circle(area, x + 55, y + 60, 40, 40, ZD_ARGB(0x80, 0xFF, 0, 0), ZD_ARGB(0x80, 0xFF, 0, 0));
+  CDrawArea_circle(area, x + 95, y + 60, 40, 40, ZD_ARGB(0x80, 0, 0, 0xFF), ZD_ARGB(0x80, 0, 0, 0xFF));
+  CDrawArea_circle(area, x + 75, y + 95, 40, 40, ZD_ARGB(0x80, 0, 0xFF, 0), ZD_ARGB(0x80, 0, 0xFF, 0));
 
   /* 19: a clipped fan of lines. */
   next(&i, &x, &y);

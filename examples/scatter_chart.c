@@ -7,7 +7,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 #define POINTS 40
 
 /* A uniform value in [0, 1) from a linear congruential sequence. */
@@ -36,7 +35,7 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(520, 420, 0xF8F8F8, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CBaseChart_addTitle(chart, "Height and weight", "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
+  CBaseChart_addTitle(chart, "Height and weight", "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 65, 45, 420, 310, 0xFFFFFF, -1, 0xA0A0A0, 0xE0E0E0, 0xE0E0E0);
 
   CLegendBox* legend = CBaseChart_addLegend(chart, 75, 55, true, "", 10);
@@ -47,10 +46,12 @@ int main(void) {
   /* Measurements far from zero: the weight axis need not reach down to it. */
   CAxis_setAutoScale(CXYChart_yAxis(xy), 0.05, 0.05, 0);
 
-  /* Shape 7 is a circle, 3 an upward triangle; the fill colours are half
-   * transparent so that overlapping points stay visible. */
-  CXYChart_addScatterLayer(xy, xa, POINTS, ya, POINTS, "Group A", 7, 9, 0x602060C0, 0x2060C0);
-  CXYChart_addScatterLayer(xy, xb, POINTS, yb, POINTS, "Group B", 3, 11, 0x60E06020, 0xC04010);
+  /* Circles and upward triangles; the fill colours are partly transparent
+   * (transparency 0x60) so that overlapping points stay visible. */
+  CXYChart_addScatterLayer(xy, xa, POINTS, ya, POINTS, "Group A", ZD_SHAPE_CIRCLE, 9,
+                           ZD_ARGB(0x60, 0x20, 0x60, 0xC0), 0x2060C0);
+  CXYChart_addScatterLayer(xy, xb, POINTS, yb, POINTS, "Group B", ZD_SHAPE_TRIANGLE, 11,
+                           ZD_ARGB(0x60, 0xE0, 0x60, 0x20), 0xC04010);
 
   const bool ok = CBaseChart_makeChart(chart, "scatter_chart.png");
   if (!ok) fprintf(stderr, "scatter_chart: writing scatter_chart.png failed\n");

@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
 # Sets zudori up on a fresh Debian machine: installs what is missing, builds
-# the library, the examples and the benchmarks, and renders every example into
-# out/.
+# the library, the examples and the benchmarks (not the tests) into
+# build/release, and runs every example in out/, which receives the images
+# and pages they write. The compiler's output goes to build/release/setup.log
+# and is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
+echo "zudori: building the library, examples and benchmarks in build/release (a few minutes the first time)"
+mkdir -p build/release
+log=build/release/setup.log
+if ! { cmake --preset release && cmake --build --preset release; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "zudori: the build failed; the whole output is in $log" >&2
+  exit 1
+fi
+echo "zudori: built $(ls build/release/libzudori.so.*.*.* | head -n 1)"
 
 mkdir -p out
+stamp=$(mktemp)
+failed=0
 for program in build/release/example-programs/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
-  echo "example: $(basename "$program")"
-  (cd out && "../$program")
+  name=$(basename "$program")
+  touch "$stamp"
+  if ! (cd out && "../$program"); then
+    echo "zudori: example $name failed" >&2
+    failed=1
+    continue
+  fi
+  written=$(find out -maxdepth 1 -type f -newer "$stamp" | sort | tr '\n' ' ')
+  written=${written% }
+  printf '  %-22s %s\n' "$name" "${written:-(nothing written)}"
 done
-echo "examples written to out/"
+rm -f "$stamp"
+echo "zudori: examples written to out/; benchmarks in build/release/bench/"
+exit "$failed"

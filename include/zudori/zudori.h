@@ -3,6 +3,7 @@
 #define ZUDORI_H
 
 #include "zudori/zudori_base.h"
+#include "zudori/zudori_constants.h"
 #include "zudori/zudori_static.h"
 #include "zudori/zudori_drawarea.h"
 #include "zudori/zudori_arraymath.h"

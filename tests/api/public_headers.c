@@ -90,9 +90,49 @@ const zudori_c_layer_functions zudori_c_layer_bound = {
     CDataSet_setDataSymbol4,   CDataSet_setDataLabelStyle, CDataSet_getUseYAxis,
 };
 
+/* The named codes are integer constant expressions of type int in C too: in
+ * static initialisers and in case labels. */
+static const int c_named_colors[] = {ZD_TRANSPARENT, ZD_LINE_COLOR, ZD_DATA_COLOR + 1,
+                                     ZD_ARGB(0x80, 0xFF, 0, 0), ZD_RGB(1, 2, 3)};
+static const int c_named_codes[] = {ZD_CROSS_SHAPE(0.5), ZD_DASH_PATTERN2(4, 2, 1, 1), ZD_PDF,
+                                    ZD_TOP_RIGHT};
+
+static int c_shape_kind(int shape) {
+  switch (shape) {
+    case ZD_SHAPE_CIRCLE: return 1;
+    case ZD_STAR_SHAPE(5): return 2;
+    case ZD_SHAPE_ARROW: return 3;
+    default: return 0;
+  }
+}
+
+static const char* c_check_constants(void) {
+  static const int palette[] = {0x000010, 0x000011, 0x000012, 0x000013, 0x000014, 0x000015,
+                                0x000016, 0x000017, 0x000018, 0x000019};
+  CDrawArea* area = CDrawArea_create();
+  const char* failed = NULL;
+  CDrawArea_setColorTable(area, palette, 10, 0);
+  if (c_named_colors[0] != (int)0xFF000000u || c_named_colors[1] != -65535 ||
+      c_named_colors[2] != (int)0xFFFF0009u || c_named_colors[3] != (int)0x80FF0000u ||
+      c_named_colors[4] != 0x010203)
+    failed = "named colours";
+  else if (c_named_codes[0] != (8 | 2048 << 12) || c_named_codes[1] != 0x04020101 ||
+           c_named_codes[2] != 7 || c_named_codes[3] != 9)
+    failed = "named codes";
+  else if (c_shape_kind(7) != 1 || c_shape_kind(13 | 5 << 12) != 2 || c_shape_kind(18) != 3)
+    failed = "shape case labels";
+  else if (CDrawArea_getARGBColor(area, ZD_LINE_COLOR) != 0x000011 ||
+           CDrawArea_getARGBColor(area, ZD_DATA_COLOR + 1) != 0x000019)
+    failed = "palette colours through the surface";
+  CDrawArea_destroy(area);
+  return failed;
+}
+
 const char* zudori_c_check(void) {
   static const double sorted[] = {10, 20, 30};
   static const char bytes[] = "payload";
+  const char* constants = c_check_constants();
+  if (constants) return constants;
   if (ZUdori_getVersion() != 117571584) return "ZUdori_getVersion";
   if (ZUdori_getDescription() == NULL || strlen(ZUdori_getDescription()) == 0) return "ZUdori_getDescription";
   if (ZUdori_getCopyright() == NULL || strlen(ZUdori_getCopyright()) == 0) return "ZUdori_getCopyright";

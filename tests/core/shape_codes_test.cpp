@@ -1,4 +1,6 @@
-// Shape codes turned into their symbol polygons.
+// Shape codes turned into their symbol polygons, and the public names of
+// the shapes (zudori_constants.h): each is the code of the shape its name
+// says, as the decoder draws it and as markup text names it.
 #include "core/shape_codes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+
+#include "text/markup_symbol_spec.h"
+#include "zudori/zudori_constants.h"
 
 namespace {
 
@@ -165,6 +170,71 @@ TEST(ShapeCodes, ArrowAnglesInTheSignBitDecode) {
   EXPECT_EQ(p[0], std::lround(500 * std::sin(a)));  // -104; a signed step would give +104
   EXPECT_EQ(p[1], std::lround(500 + 500 * std::cos(a)));
   EXPECT_EQ(p[0], -104);
+}
+
+// --- the public shape names ---
+
+int32_t markupCode(const wchar_t* spec) {
+  zd::MarkupSymbolSpec parsed;
+  return zd::parseMarkupSymbolSpec(spec, parsed) ? parsed.shapeCode : -1;
+}
+
+TEST(ShapeConstants, NamesAreTheCodesMarkupGives) {
+  struct Case {
+    int code;
+    const wchar_t* markup;
+  };
+  const Case cases[] = {
+      {ZD_SHAPE_SQUARE, L"square"},
+      {ZD_SHAPE_DIAMOND, L"diamond"},
+      {ZD_SHAPE_TRIANGLE, L"triangle"},
+      {ZD_SHAPE_RIGHT_TRIANGLE, L"righttriangle"},
+      {ZD_SHAPE_LEFT_TRIANGLE, L"lefttriangle"},
+      {ZD_SHAPE_INVERTED_TRIANGLE, L"invertedtriangle"},
+      {ZD_SHAPE_CIRCLE, L"circle"},
+      {ZD_SHAPE_GLASS_SPHERE, L"glasssphere"},
+      {ZD_SHAPE_GLASS_SPHERE2, L"glasssphere2"},
+      {ZD_SHAPE_SOLID_SPHERE, L"solidsphere"},
+      {ZD_CROSS_SHAPE(0.5), L"cross(0.5)"},
+      {ZD_CROSS2_SHAPE(0.25), L"cross2(0.25)"},
+      {ZD_POLYGON_SHAPE(6), L"polygon(6)"},
+      {ZD_STAR_SHAPE(7), L"star(7)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.code, markupCode(c.markup)) << c.code;
+  EXPECT_EQ(ZD_SHAPE_ARROW, markupCode(L"arrow") & 0x7F);
+  EXPECT_EQ(ZD_SHAPE_ARROW, zd::arrowShape(90, 1, 0.5, 0.5) & 0x7F);
+  EXPECT_EQ(ZD_SHAPE_SQUARE, zd::kShapeSquare);
+  EXPECT_EQ(ZD_SHAPE_DIAMOND, zd::kShapeDiamond);
+  EXPECT_EQ(ZD_SHAPE_CIRCLE, zd::kShapeCircle);
+  EXPECT_EQ(ZD_SHAPE_ARROW, zd::kShapeArrow);
+}
+
+TEST(ShapeConstants, ShapesLookAsNamed) {
+  // The box runs from -500 to 500 across and from 0 (bottom) to 1000 (top).
+  EXPECT_EQ(polygonOf(ZD_SHAPE_SQUARE), (Points{-500, 0, 500, 0, 500, 1000, -500, 1000}));
+  EXPECT_EQ(polygonOf(ZD_SHAPE_DIAMOND), (Points{0, 0, 500, 500, 0, 1000, -500, 500}));
+  // Each triangle's apex, the point the others do not share a side with.
+  EXPECT_EQ(polygonOf(ZD_SHAPE_TRIANGLE), (Points{-500, 0, 500, 0, 0, 1000}));           // up
+  EXPECT_EQ(polygonOf(ZD_SHAPE_RIGHT_TRIANGLE), (Points{-500, 0, 500, 500, -500, 1000}));  // right
+  EXPECT_EQ(polygonOf(ZD_SHAPE_LEFT_TRIANGLE), (Points{-500, 500, 500, 0, 500, 1000}));    // left
+  EXPECT_EQ(polygonOf(ZD_SHAPE_INVERTED_TRIANGLE), (Points{0, 0, 500, 1000, -500, 1000}));  // down
+  EXPECT_EQ(polygonOf(ZD_SHAPE_CIRCLE), (Points{0, 500, 500, 0}));
+
+  // Regular polygons: four sides with a corner on top is the diamond, turned
+  // by half a corner the square; fewer than three sides the circle.
+  EXPECT_EQ(polygonOf(ZD_POLYGON_SHAPE(4)), polygonOf(ZD_SHAPE_DIAMOND));
+  EXPECT_EQ(polygonOf(ZD_POLYGON2_SHAPE(4)), polygonOf(ZD_SHAPE_SQUARE));
+  EXPECT_EQ(polygonOf(ZD_POLYGON_SHAPE(2)), polygonOf(ZD_SHAPE_CIRCLE));
+  EXPECT_EQ(polygonOf(ZD_POLYGON_SHAPE(6)).size(), 12u);
+  EXPECT_EQ(polygonOf(ZD_STAR_SHAPE(7)).size(), 28u);  // seven points, seven notches
+
+  // Bars of half the width: from -250 to 250 on a box of 1000.
+  const Points cross = polygonOf(ZD_CROSS_SHAPE(0.5));
+  ASSERT_EQ(cross.size(), 24u);
+  EXPECT_EQ((Points(cross.begin(), cross.begin() + 4)), (Points{-250, 0, 250, 0}));
+  const Points wide = polygonOf(ZD_CROSS_SHAPE(1));
+  ASSERT_EQ(wide.size(), 24u);
+  EXPECT_EQ((Points(wide.begin(), wide.begin() + 4)), (Points{-500, 0, 500, 0}));
 }
 
 }  // namespace
