@@ -309,7 +309,7 @@ std::string FieldTemplate::escaped(const char* value) const {
     }
     s.swap(out);
   }
-  if (html) {
+  if (html && (mode_ & kHtmlByWriter) == 0) {
     std::string out;
     for (const char c : s) {
       if (c == '\'') {

@@ -31,6 +31,10 @@ class FieldTemplate {
   static constexpr uint32_t kEscapeUrl = 2;  // followed by HTML escaping
   static constexpr uint32_t kAmpersandFields = 4;
   static constexpr uint32_t kEscapeJs = 8;
+  // The text becomes one attribute value that its writer escapes for HTML
+  // as a whole (the image maps): bits 1 and 2 leave the HTML escaping of
+  // values to it and keep the rest of what they do.
+  static constexpr uint32_t kHtmlByWriter = 16;
   // Names and formats are cut to fit these buffers, NUL included.
   static constexpr size_t kBufferSize = 256;
 
