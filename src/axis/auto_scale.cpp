@@ -109,6 +109,44 @@ void linearAutoScale(AutoScaleState& s, double& min, double& max, int32_t majorC
   chooseLinearTicks(s, min, max, majorCount, minorCount);
 }
 
+// The decades a logarithmic scale may span. Its mapping divides by the
+// lower end, so the ratio of the ends must stay a finite double (some 308
+// decades, kMaxLogRatioDecades), which leaves room for rounding the ends out
+// to ticks.
+constexpr double kMaxLogDecades = 300;
+constexpr double kMaxLogRatioDecades = 308;
+// The lowest and highest decades an end may take: 10^-323 is the last power
+// of ten above 0 in doubles, 10^308 the last one below infinity.
+constexpr double kLowestLogEnd = -323;
+constexpr double kHighestLogEnd = 308;
+
+// The ends of a logarithmic scale in decades, from the data's ends l0 <= l1
+// in decades and the extensions t and b (fractions of the extended range).
+// The extension works on the logarithms, so that it can neither underflow to
+// 0 nor overflow. Data spanning more than kMaxLogDecades keeps its top
+// decades; the extension shrinks to the room that the cap and the ends of
+// the doubles leave.
+void logEnds(double& l0, double& l1, double t, double b) {
+  const double dataL0 = l0;
+  l0 = std::max({l0, l1 - kMaxLogDecades, kLowestLogEnd});
+  if (!(t == 0 && b == 0) && t + b < 1) {
+    const double d = l1 - l0;
+    const double q = 1 - t - b;
+    double up = t * d / q;
+    double down = b * d / q;
+    const double room = kMaxLogDecades - d;
+    if (up + down > room) {
+      const double k = room / (up + down);
+      up *= k;
+      down *= k;
+    }
+    l1 = std::max(l1, std::min(l1 + up, kHighestLogEnd));
+    l0 = std::max(l0 - down, kLowestLogEnd);
+  }
+  // Data that reaches below the lowest decade spans at least that decade.
+  if (dataL0 < kLowestLogEnd) l1 = std::max(l1, l0 + 1);
+}
+
 void logAutoScale(AutoScaleState& s, double& min, double& max, int32_t majorCount,
                   int32_t minorCount) {
   widenEqualEnds(min, max);
@@ -116,17 +154,14 @@ void logAutoScale(AutoScaleState& s, double& min, double& max, int32_t majorCoun
 
   const double t = effectiveExtension(s.userTopExtension, s.defaultTopExtension);
   const double b = effectiveExtension(s.userBottomExtension, s.defaultBottomExtension);
-  if (!(t == 0 && b == 0) && t + b < 1) {
-    const double lnMax = std::log(max);
-    const double lnMin = std::log(min);
-    const double d = lnMax - lnMin;
-    const double q = 1 - t - b;
-    max = std::exp(lnMax + t * d / q);
-    min = std::exp(lnMin - b * d / q);
-  }
-
-  double l0 = std::log10(min);
-  double l1 = std::log10(max);
+  const double dataL0 = std::log10(min);
+  const double dataL1 = std::log10(max);
+  double l0 = dataL0;
+  double l1 = dataL1;
+  logEnds(l0, l1, t, b);
+  // An end left where the data put it keeps its exact value.
+  if (l0 != dataL0) min = std::pow(10.0, l0);
+  if (l1 != dataL1) max = std::pow(10.0, l1);
   const double span = l1 - l0;
   // Less than about a decade reads better with linear ticks, unless their
   // rounding reached 0, which a logarithmic scale cannot show.
@@ -164,7 +199,7 @@ void logAutoScale(AutoScaleState& s, double& min, double& max, int32_t majorCoun
   } else {
     start = std::floor(l0);
     if (m > 0) start = std::max(start, std::ceil(std::log10(m) - 1e-6));
-    // perTick is at most some 650 decades, so the divisor search is short.
+    // perTick is at most kMaxLogDecades, so the divisor search is short.
     const double ds = std::ceil(perTick);
     step = ds;
     if (ds == 1) {
@@ -203,8 +238,12 @@ void logAutoScale(AutoScaleState& s, double& min, double& max, int32_t majorCoun
     } else {
       e = std::ceil((l1 - start) / step) * step + start;
     }
-    max = std::pow(10.0, e);
-    l1 = e;
+    // A tick past the doubles, or one too far from the low end for the
+    // mapping, leaves the high end where it is.
+    if (e <= kHighestLogEnd && e - l0 <= kMaxLogRatioDecades) {
+      max = std::pow(10.0, e);
+      l1 = e;
+    }
   }
 
   LogTickGenerator generator;

@@ -71,11 +71,11 @@ const char* AxisImpl::formatImageMapField(FieldTemplate& templ, double value) {
 static void writeValueArea(AxisImpl& axis, qor::ostream& out, IntArray polygon, int32_t offsetX,
                            int32_t offsetY, const std::string& href, const char* extra,
                            double value) {
-  FieldTemplate hrefTemplate(href.c_str(), FieldTemplate::kEscapeUrl);
-  FieldTemplate extraTemplate(extra, FieldTemplate::kEscapeHtml);
-  const char* hrefText = axis.formatImageMapField(hrefTemplate, value);
-  const char* extraText = axis.formatImageMapField(extraTemplate, value);
-  writeImageMapPolygon(out, polygon.size(), polygon.data, offsetX, offsetY, hrefText, extraText);
+  writeImageMapPolygon(out, polygon.size(), polygon.data, offsetX, offsetY, href.c_str(), extra,
+                       [&](const char* text, uint32_t mode) {
+                         FieldTemplate templ(text, mode);
+                         return std::string(axis.formatImageMapField(templ, value));
+                       });
 }
 
 // --- hot spots along the axis line ---------------------------------------------

@@ -78,6 +78,15 @@ void appendHex(std::string& out, const char* lead, unsigned char c) {
   out += kDigits[c & 15];
 }
 
+// The first c in [begin, end) of text, or npos.
+size_t findIn(const std::string& text, char c, size_t begin, size_t end) {
+  const auto at = std::find(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                            text.begin() + static_cast<std::ptrdiff_t>(end), c);
+  return at == text.begin() + static_cast<std::ptrdiff_t>(end)
+             ? npos
+             : static_cast<size_t>(at - text.begin());
+}
+
 // Copies [begin, end) of text into a buffer of capacity bytes, cut so that
 // the NUL still fits.
 void copyCut(char* buffer, size_t capacity, const std::string& text, size_t begin, size_t end) {
@@ -127,13 +136,19 @@ int64_t readIndex(const char* text) {
 FieldTemplate::FieldTemplate(const char* text, uint32_t mode) { reset(text, mode); }
 
 void FieldTemplate::reset(const char* text, uint32_t mode) {
-  text_ = text ? text : "";
-  origin_.assign(text_.size(), kTemplate);
+  src_ = text ? text : "";
+  cur_ = 0;
+  out_.clear();
+  outOrigin_.clear();
+  joined_.clear();
+  nextBrace_.reset();
+  nextAmpersand_.reset();
+  nextClose_.reset();
   mode_ = mode;
   // In a script URL the values stand inside the script's strings. URL
   // escaping would leave the quotes to HTML escaping, which the browser
   // undoes before it runs the script.
-  if ((mode_ & kEscapeUrl) && isScriptUrl(text_)) {
+  if ((mode_ & kEscapeUrl) && isScriptUrl(src_)) {
     mode_ = (mode_ & ~(kEscapeHtml | kEscapeUrl)) | kEscapeHtml | kEscapeJs;
   }
   stripMarkup_ = (mode_ & (kEscapeHtml | kEscapeUrl | kEscapeJs)) ? 1 : 0;
@@ -147,14 +162,21 @@ void FieldTemplate::reset(const char* text, uint32_t mode) {
 
 // FieldTemplate - scanning
 
-bool FieldTemplate::findOpener(size_t from, size_t& opener, bool& brace) const {
-  const size_t b = text_.find('{', from);
+const char* FieldTemplate::text() const {
+  if (cur_ >= src_.size()) return out_.c_str();
+  joined_ = out_;
+  joined_.append(src_, cur_);
+  return joined_.c_str();
+}
+
+bool FieldTemplate::findOpener(size_t from, size_t& opener, bool& brace) {
+  const size_t b = nextBrace_.find(src_, from);
   if (mode_ & kAmpersandFields) {
     // An ampersand opens a field when another follows with no brace
     // between them; only one that comes before the brace matters.
-    size_t a = text_.find('&', from);
+    size_t a = nextAmpersand_.find(src_, from);
     while (a != npos && a < b) {
-      const size_t next = text_.find('&', a + 1);
+      const size_t next = nextAmpersand_.find(src_, a + 1);
       if (next == npos) break;
       if (b == npos || b > next) {
         opener = a;
@@ -176,34 +198,34 @@ const char* FieldTemplate::nextField() {
     size_t opener = 0;
     bool brace = true;
     if (scan_ < 0 || !findOpener(static_cast<size_t>(scan_), opener, brace) ||
-        opener + 1 >= text_.size()) {
+        opener + 1 >= src_.size()) {
       computed_ = false;
       scan_ = -1;
       return nullptr;
     }
     if (computed_) {
-      const size_t close = text_.find('}', static_cast<size_t>(scan_));
+      const size_t close = nextClose_.find(src_, static_cast<size_t>(scan_));
       if (close == npos || opener > close) computed_ = false;
     }
     if (brace) {
       size_t j = opener + 1;
-      while (j < text_.size() && isBlank(text_[j])) ++j;
-      if (j < text_.size() && text_[j] == '=') {
+      while (j < src_.size() && isBlank(src_[j])) ++j;
+      if (j < src_.size() && src_[j] == '=') {
         // "{ =" becomes "{= " so that the evaluation finds the field.
-        std::swap(text_[opener + 1], text_[j]);
+        std::swap(src_[opener + 1], src_[j]);
         computed_ = true;
         scan_ = static_cast<int64_t>(opener + 1);
         continue;
       }
     }
-    const size_t close = text_.find(brace ? '}' : '&', opener + 1);
+    const size_t close = brace ? nextClose_.find(src_, opener + 1)
+                               : nextAmpersand_.find(src_, opener + 1);
     if (close == npos) {
       scan_ = -1;
       return nullptr;
     }
-    size_t bar = text_.find('|', opener + 1);
-    if (bar > close) bar = npos;
-    copyCut(name_, kBufferSize, text_, opener + 1, bar == npos ? close : bar);
+    const size_t bar = findIn(src_, '|', opener + 1, close);
+    copyCut(name_, kBufferSize, src_, opener + 1, bar == npos ? close : bar);
     char* format = format_;
     size_t room = kBufferSize;
     if (computed_) {
@@ -213,12 +235,12 @@ const char* FieldTemplate::nextField() {
     if (bar == npos) {
       *format = '\0';
     } else {
-      copyCut(format, room, text_, bar + 1, close);
+      copyCut(format, room, src_, bar + 1, close);
     }
     fieldStart_ = opener;
     fieldEnd_ = close;
     haveField_ = true;
-    scan_ = close + 1 >= text_.size() ? -1 : static_cast<int64_t>(close + 1);
+    scan_ = close + 1 >= src_.size() ? -1 : static_cast<int64_t>(close + 1);
     if (format_[0] == '\0' && applyKeyword()) {
       replaceField(nullptr);
       continue;
@@ -287,7 +309,7 @@ std::string FieldTemplate::escaped(const char* value) const {
     }
     s.swap(out);
   }
-  if (html) {
+  if (html && (mode_ & kHtmlByWriter) == 0) {
     std::string out;
     for (const char c : s) {
       if (c == '\'') {
@@ -305,58 +327,94 @@ std::string FieldTemplate::escaped(const char* value) const {
   return s;
 }
 
-void FieldTemplate::splice(size_t start, size_t end, const std::string& value, Origin origin) {
-  text_.replace(start, end - start, value);
-  origin_.replace(start, end - start, value.size(), static_cast<char>(origin));
+void FieldTemplate::commit(size_t end) {
+  if (end <= cur_) return;
+  out_.append(src_, cur_, end - cur_);
+  outOrigin_.append(end - cur_, kTemplate);
+  cur_ = end;
 }
 
 int32_t FieldTemplate::replaceField(const char* text) {
-  if (!haveField_) return clampToInt32(scan_);
+  if (!haveField_) {
+    if (scan_ < 0) return -1;
+    return clampToInt32(static_cast<int64_t>(out_.size() + (static_cast<size_t>(scan_) - cur_)));
+  }
   haveField_ = false;
-  const bool ranToEnd = fieldEnd_ + 1 >= text_.size();
+  const bool ranToEnd = fieldEnd_ + 1 >= src_.size();
   const std::string value = computed_ ? asOperand(text) : escaped(text);
-  splice(fieldStart_, fieldEnd_ + 1, value, computed_ ? kOperand : kInserted);
-  scan_ = ranToEnd ? -1 : static_cast<int64_t>(fieldStart_ + value.size());
-  return clampToInt32(scan_);
+  commit(fieldStart_);
+  out_ += value;
+  outOrigin_.append(value.size(), computed_ ? kOperand : kInserted);
+  cur_ = fieldEnd_ + 1;
+  // The scan goes on right after the inserted text, which in src_ is right
+  // after the field.
+  scan_ = ranToEnd ? -1 : static_cast<int64_t>(cur_);
+  return ranToEnd ? -1 : clampToInt32(static_cast<int64_t>(out_.size()));
 }
 
 // FieldTemplate - computed fields
 
 const char* FieldTemplate::expandComputedFields(ValueFormatter* formatter) {
   haveField_ = false;
-  if (!formatter) return text_.c_str();
+  if (!formatter) return text();
+  commit(src_.size());
+  src_.clear();
+  cur_ = 0;
+  scan_ = -1;
+
+  // One pass from left to right that copies the text into a new one, each
+  // evaluated field replaced by its value.
+  const std::string& in = out_;
+  const std::string& origin = outOrigin_;
+  std::string result;
+  std::string resultOrigin;
+  result.reserve(in.size());
+  resultOrigin.reserve(in.size());
+  NextOf nextClose('}');
+  NextOf nextInserted(kInserted);
+  size_t copied = 0;
   size_t pos = 0;
   for (;;) {
-    const size_t open = text_.find("{=", pos);
+    const size_t open = in.find("{=", pos);
     if (open == npos) break;
-    const size_t close = text_.find('}', open + 2);
+    const size_t close = nextClose.find(in, open + 2);
     if (close == npos) break;
     // Only fields of the template itself count, and only while every byte
     // of them is the template's or a number that a field put there.
-    bool fromTemplate = origin_[open] == kTemplate && origin_[open + 1] == kTemplate;
-    for (size_t i = open; fromTemplate && i <= close; ++i) {
-      if (origin_[i] == kInserted) fromTemplate = false;
+    const bool fromTemplate = origin[open] == kTemplate && origin[open + 1] == kTemplate &&
+                              nextInserted.find(origin, open) > close;
+    if (!fromTemplate) {
+      pos = open + 2;
+      continue;
     }
-    size_t bar = text_.find('|', open + 2);
-    if (bar > close) bar = npos;
+    const size_t bar = findIn(in, '|', open + 2, close);
     const size_t exprEnd = bar == npos ? close : bar;
     double value = 0;
-    if (!fromTemplate ||
-        !evaluateExpression(std::string_view(text_).substr(open + 2, exprEnd - open - 2), value)) {
-      pos = open + 2;
+    if (!evaluateExpression(std::string_view(in).substr(open + 2, exprEnd - open - 2), value)) {
+      // Refused as a whole: the fields that begin inside it share its end
+      // and its nesting, and trying each of them again would cost time in
+      // proportion to the square of the text.
+      pos = close + 1;
       continue;
     }
     char format[kBufferSize];
     if (bar == npos) {
       format[0] = '\0';
     } else {
-      copyCut(format, sizeof format, text_, bar + 1, close);
+      copyCut(format, sizeof format, in, bar + 1, close);
     }
-    const std::string result = escaped(formatter->format(format, value));
-    splice(open, close + 1, result, kInserted);
-    pos = open + result.size();
+    const std::string text = escaped(formatter->format(format, value));
+    result.append(in, copied, open - copied);
+    resultOrigin.append(origin, copied, open - copied);
+    result += text;
+    resultOrigin.append(text.size(), kInserted);
+    copied = pos = close + 1;
   }
-  return text_.c_str();
+  result.append(in, copied);
+  resultOrigin.append(origin, copied);
+  out_.swap(result);
+  outOrigin_.swap(resultOrigin);
+  return out_.c_str();
 }
 
 // Extra fields

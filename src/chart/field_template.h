@@ -31,6 +31,10 @@ class FieldTemplate {
   static constexpr uint32_t kEscapeUrl = 2;  // followed by HTML escaping
   static constexpr uint32_t kAmpersandFields = 4;
   static constexpr uint32_t kEscapeJs = 8;
+  // The text becomes one attribute value that its writer escapes for HTML
+  // as a whole (the image maps): bits 1 and 2 leave the HTML escaping of
+  // values to it and keep the rest of what they do.
+  static constexpr uint32_t kHtmlByWriter = 16;
   // Names and formats are cut to fit these buffers, NUL included.
   static constexpr size_t kBufferSize = 256;
 
@@ -53,27 +57,64 @@ class FieldTemplate {
   // Without a current field nothing changes.
   int32_t replaceField(const char* text);
   // Evaluates every computed field with formatter and returns the finished
-  // text, valid until this object changes. With a null formatter the text is
-  // returned as it stands.
+  // text, valid until this object changes; the scan is over then. A field
+  // whose expression is refused (nested too deep) stays as written, with the
+  // fields it holds. With a null formatter the text is returned as it stands.
   const char* expandComputedFields(ValueFormatter* formatter);
 
-  // The text as rewritten so far, and the current escaping bits.
-  [[nodiscard]] const char* text() const { return text_.c_str(); }
+  // The text as rewritten so far (valid until this object changes), and the
+  // current escaping bits.
+  [[nodiscard]] const char* text() const;
   [[nodiscard]] uint32_t mode() const { return mode_; }
   [[nodiscard]] bool insideComputedField() const { return computed_; }
 
  private:
-  // Where each byte of text_ came from: the template, a value inserted as
+  // Where each byte of the text came from: the template, a value inserted as
   // text, or a value inserted into a computed field as a number.
   enum Origin : char { kTemplate = 0, kInserted = 1, kOperand = 2 };
 
-  bool findOpener(size_t from, size_t& opener, bool& brace) const;
+  // The first place of one character at or after a position. The scan asks
+  // at positions that do not go back, so each answer serves until the scan
+  // passes it and a text is searched once however many fields it holds.
+  class NextOf {
+   public:
+    explicit NextOf(char c) : c_(c) {}
+    void reset() { known_ = false; }
+    size_t find(const std::string& s, size_t from) {
+      if (!known_ || from < from_ || (at_ != std::string::npos && at_ < from)) {
+        at_ = s.find(c_, from);
+        from_ = from;
+        known_ = true;
+      }
+      return at_;
+    }
+
+   private:
+    char c_;
+    bool known_ = false;
+    size_t from_ = 0;
+    size_t at_ = 0;
+  };
+
+  bool findOpener(size_t from, size_t& opener, bool& brace);
   bool applyKeyword();
   std::string escaped(const char* value) const;
-  void splice(size_t start, size_t end, const std::string& value, Origin origin);
+  // Moves the template's bytes up to end (a position in src_) to out_.
+  void commit(size_t end);
 
-  std::string text_;
-  std::string origin_;  // one Origin per byte of text_
+  // The text in two parts: out_ holds what the scan has passed, rewritten,
+  // and src_ from cur_ on what it has still to read, as the template wrote
+  // it. A replacement appends to out_ rather than splicing into one string,
+  // so that a text costs time in proportion to its length however many
+  // fields it holds. Positions below (fields, scan) are in src_.
+  std::string out_;
+  std::string outOrigin_;  // one Origin per byte of out_
+  std::string src_;
+  size_t cur_ = 0;
+  mutable std::string joined_;  // text() while the scan is under way
+  NextOf nextBrace_{'{'};
+  NextOf nextAmpersand_{'&'};
+  NextOf nextClose_{'}'};
   uint32_t mode_ = 0;
   uint32_t stripMarkup_ = 0;
   size_t fieldStart_ = 0;

@@ -29,15 +29,33 @@ bool hasShape(int32_t count, const int32_t* coords) {
   return std::any_of(coords, coords + count, [](int32_t v) { return v != 0; });
 }
 
-void writeAreaTail(qor::ostream& out, const char* url, const char* extraAttributes) {
-  if (extraAttributes && *extraAttributes) {
-    out.put(' ');
-    out.puts(extraAttributes);
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+void writeAttribute(qor::ostream& out, const std::string& name, const std::string& value) {
+  std::string text = " " + name + "=\"";
+  appendHtmlEscaped(text, value);
+  text += '"';
+  out.puts(text.c_str());
+}
+
+void writeAreaTail(qor::ostream& out, const char* urlTemplate, const char* extraAttributes,
+                   const AreaTextExpander& expand) {
+  for (const AreaAttribute& a : parseAreaAttributes(extraAttributes)) {
+    if (!a.hasValue) {
+      out.put(' ');
+      out.puts(a.name.c_str());
+      continue;
+    }
+    writeAttribute(out, a.name, expand(a.value.c_str(), kAreaAttributeMode));
   }
-  if (url && *url) {
-    out.puts(" href=\"");
-    out.puts(url);
-    out.put('"');
+  if (urlTemplate && *urlTemplate) {
+    const std::string url = expand(urlTemplate, kAreaUrlMode);
+    if (!url.empty()) writeAttribute(out, "href", url);
   }
   out.puts(" />\n");
 }
@@ -82,19 +100,81 @@ std::string formatAreaShape(int32_t count, const int32_t* coords, int32_t offset
   return std::string(text.start(), static_cast<size_t>(text.size()));
 }
 
-void writeImageMapArea(qor::ostream& out, const char* shape, const char* url,
-                       const char* extraAttributes) {
+void appendHtmlEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::vector<AreaAttribute> parseAreaAttributes(const char* text) {
+  std::vector<AreaAttribute> out;
+  if (!text) return out;
+  const std::string_view s = text;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isSpace(s[i])) ++i;
+    if (i >= s.size()) break;
+    const size_t nameStart = i;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '=') ++i;
+    AreaAttribute a;
+    a.name = std::string(s.substr(nameStart, i - nameStart));
+    size_t j = i;
+    while (j < s.size() && isSpace(s[j])) ++j;
+    if (j < s.size() && s[j] == '=') {
+      ++j;
+      while (j < s.size() && isSpace(s[j])) ++j;
+      a.hasValue = true;
+      if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
+        const char quote = s[j++];
+        const size_t end = std::min(s.find(quote, j), s.size());
+        a.value = std::string(s.substr(j, end - j));
+        i = end < s.size() ? end + 1 : end;
+      } else {
+        const size_t start = j;
+        while (j < s.size() && !isSpace(s[j])) ++j;
+        a.value = std::string(s.substr(start, j - start));
+        i = j;
+      }
+    }
+    const bool named =
+        !a.name.empty() && std::all_of(a.name.begin(), a.name.end(), isNameChar);
+    if (named) out.push_back(std::move(a));
+  }
+  return out;
+}
+
+void writeImageMapArea(qor::ostream& out, const char* shape, const char* urlTemplate,
+                       const char* extraAttributes, const AreaTextExpander& expand) {
   out.puts("<area ");
   out.puts(shape);
-  writeAreaTail(out, url, extraAttributes);
+  writeAreaTail(out, urlTemplate, extraAttributes, expand);
 }
 
 void writeImageMapPolygon(qor::ostream& out, int32_t count, const int32_t* coords, int32_t offsetX,
-                          int32_t offsetY, const char* url, const char* extraAttributes) {
+                          int32_t offsetY, const char* urlTemplate, const char* extraAttributes,
+                          const AreaTextExpander& expand) {
   if (!hasShape(count, coords)) return;
   out.puts("<area ");
   writeAreaShape(out, count, coords, offsetX, offsetY);
-  writeAreaTail(out, url, extraAttributes);
+  writeAreaTail(out, urlTemplate, extraAttributes, expand);
 }
 
 // Hot-spot geometry

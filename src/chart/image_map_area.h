@@ -11,8 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "chart/field_template.h"
 #include "core/stream.h"
 #include "core/value_array.h"
 
@@ -32,16 +36,54 @@ bool writeAreaShape(qor::ostream& out, int32_t count, const int32_t* coords, int
 [[nodiscard]] std::string formatAreaShape(int32_t count, const int32_t* coords, int32_t offsetX,
                                           int32_t offsetY);
 
-// Writes one area tag: "<area ", the shape text unchanged, then " attributes"
-// when there are any and " href=\"url\"" when there is a URL, then " />" and a
-// line feed. Nothing is escaped here: template expansion has done that.
-void writeImageMapArea(qor::ostream& out, const char* shape, const char* url,
-                       const char* extraAttributes);
+// Expands one attribute value's template with the given FieldTemplate mode
+// bits, for the data the area stands for, and returns the text.
+using AreaTextExpander = std::function<std::string(const char* valueTemplate, uint32_t mode)>;
+
+// The mode bits for an href template and for the value templates of the
+// extra attributes: values are escaped for the URL (or the script of a
+// "javascript:" URL) or marked up as text, and the whole value for HTML by
+// the area writer.
+inline constexpr uint32_t kAreaUrlMode = FieldTemplate::kEscapeUrl | FieldTemplate::kHtmlByWriter;
+inline constexpr uint32_t kAreaAttributeMode =
+    FieldTemplate::kEscapeHtml | FieldTemplate::kHtmlByWriter;
+
+// Appends text escaped for an HTML attribute value in double quotes: '&',
+// '<', '>', '"' and '\'' become "&amp;", "&lt;", "&gt;", "&quot;" and
+// "&#39;", which every HTML parser reads back as the text.
+void appendHtmlEscaped(std::string& out, std::string_view text);
+
+// One attribute of an extra-attribute template: a name and, unless it stands
+// alone, the template of its value.
+struct AreaAttribute {
+  std::string name;
+  std::string value;
+  bool hasValue = false;
+};
+
+// Splits the caller's extra-attribute text (such as "title='{label}'
+// target=_blank") into attributes: a name, then optionally '=' and a value
+// in single or double quotes (to the matching quote or the end) or unquoted
+// (to the next blank). A name that is not made of letters, digits, '-', '_',
+// ':' and '.' is dropped with its value, so that the template's own text
+// cannot add markup either.
+[[nodiscard]] std::vector<AreaAttribute> parseAreaAttributes(const char* text);
+
+// Writes one area tag: "<area ", the shape text unchanged (the library's own
+// shape and coords attributes), then each extra attribute and the href. The
+// value templates of the extra attributes are expanded with
+// kAreaAttributeMode, the URL template with kAreaUrlMode; every value is then
+// escaped for HTML as a whole, so that neither data nor the template's own
+// text can leave its quotes. An href whose expansion is empty is left out.
+// Ends with " />" and a line feed.
+void writeImageMapArea(qor::ostream& out, const char* shape, const char* urlTemplate,
+                       const char* extraAttributes, const AreaTextExpander& expand);
 
 // writeImageMapArea with the shape text of writeAreaShape; writes nothing
 // when that would write nothing.
 void writeImageMapPolygon(qor::ostream& out, int32_t count, const int32_t* coords, int32_t offsetX,
-                          int32_t offsetY, const char* url, const char* extraAttributes);
+                          int32_t offsetY, const char* urlTemplate, const char* extraAttributes,
+                          const AreaTextExpander& expand);
 
 // Hot-spot geometry
 

@@ -465,11 +465,11 @@ const char* LegendBoxImpl::getHTMLImageMap(const char* url, const char* queryFor
     if (!coor) continue;
     const std::string shape = coor;
     LegendText* text = entries_[static_cast<size_t>(i)]->text;
-    const char* u = text->getText(joined.c_str(), 2);
-    const std::string href = u ? u : "";
-    const char* at = text->getText(extraAttr, 1);
-    const std::string attributes = at ? at : "";
-    writeImageMapArea(imageMap_, shape.c_str(), href.c_str(), attributes.c_str());
+    writeImageMapArea(imageMap_, shape.c_str(), joined.c_str(), extraAttr,
+                      [text](const char* templ, uint32_t mode) {
+                        const char* expanded = text->getText(templ, mode);
+                        return std::string(expanded ? expanded : "");
+                      });
   }
   return imageMap_.text();
 }

@@ -88,6 +88,10 @@ void writeScriptChar(qor::ostream& out, uint32_t c) {
     out.puts("\\n");
   } else if (c == '"') {
     out.puts("\\\"");
+  } else if (c == '\\') {
+    // Escaped as well, or a text ending in a backslash would escape its own
+    // closing quote and the rest of the text would read as records.
+    out.puts("\\\\");
   } else if (c < 32) {
     char text[8];
     std::snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned>(c));
@@ -415,7 +419,7 @@ void writeScriptBytes(qor::ostream& out, const char* bytes, size_t n) {
   out.put('"');
   for (size_t i = 0; i < n && bytes[i] != '\0'; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 32 || c == '"')
+    if (c < 32 || c == '"' || c == '\\')
       writeScriptChar(out, c);
     else
       out.put(c);

@@ -29,9 +29,9 @@ void writeScriptColor(qor::ostream& out, uint32_t color);
 void writeScriptDouble(qor::ostream& out, double value);
 
 // A quoted text of 32-bit characters, ending at the first 0; null prints the
-// word null. Newline and '"' are escaped with a backslash, other characters
-// below 32 as \xNN; the rest is written as UTF-8 of the low 16 bits (one to
-// three bytes).
+// word null. Newline, '"' and the backslash are escaped with a backslash,
+// other characters below 32 as \xNN; the rest is written as UTF-8 of the low
+// 16 bits (one to three bytes).
 void writeScriptString(qor::ostream& out, const uint32_t* text);
 // The same for at most n characters (still ending at a 0).
 void writeScriptString(qor::ostream& out, const uint32_t* text, size_t n);

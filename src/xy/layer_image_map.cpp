@@ -92,10 +92,10 @@ const char* LayerImpl::writeImageMap(const char* url, const char* extraAttr, int
       // against: its box would also hold points the polygon does not cover.
       last = Rect{0, 0, 0, 0};
     }
-    const std::string href = formatText(url, d, i, FieldTemplate::kEscapeUrl, value);
-    const std::string attributes = formatText(extraAttr, d, i, FieldTemplate::kEscapeHtml, value);
-    writeImageMapPolygon(textBuffer, c.len, coords.data(), ox, oy, href.c_str(),
-                         attributes.c_str());
+    writeImageMapPolygon(textBuffer, c.len, coords.data(), ox, oy, url, extraAttr,
+                         [&](const char* text, uint32_t mode) {
+                           return formatText(text, d, i, mode, value);
+                         });
   };
 
   // An HTML image map gives the earlier area precedence: the points run from

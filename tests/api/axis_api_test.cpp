@@ -17,6 +17,7 @@
 
 #include "axis/axis.h"
 #include "draw/line_obj.h"
+#include "support/html_text.h"
 #include "zudori/zudori.h"
 #include "api/axis_ticks.h"
 
@@ -62,7 +63,7 @@ std::string attribute(const std::string& tag, const char* name) {
   const size_t at = tag.find(key);
   if (at == std::string::npos) return {};
   const size_t start = at + key.size();
-  return tag.substr(start, tag.find('"', start) - start);
+  return zd::test::decodeHtml(tag.substr(start, tag.find('"', start) - start));
 }
 
 std::vector<Area> areas(const char* map) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "chart/value_formatter.h"
 #include "core/chart_time.h"
 #include "support/test_surface.h"
+#include "support/time_limit.h"
 
 namespace zd {
 namespace {
@@ -246,6 +248,75 @@ TEST(ComputeAutoScale, LogarithmicRanges) {
       {"8-decade steps halved", state(3, 0, 0, 0, 1, 1), 1, 1e32, 4, 5, 1, 1e32,
        {1, 1e8, 1e16, 1e24, 1e32}, {1e4, 1e12, 1e20, 1e28}},
   });
+}
+
+// Data from near the smallest double to near the largest: the computation
+// ends, and the scale holds the decades the data span (at most 300 of them,
+// the top ones kept) with a finite ratio of its ends, so that the axis can
+// map it, and with ticks inside it.
+TEST(ComputeAutoScale, LogarithmicRangesAtTheEndsOfTheDoubles) {
+  struct Case {
+    double min, max;
+    bool holdsMin;  // the data's low end lies on the scale
+  };
+  const Case cases[] = {
+      {kDenormal, 100, false}, {1e-320, 100, false}, {1e-300, 100, false},
+      {1e-296, 100, true},     {1e-290, 100, true},     {1e-280, 100, true},  {1e-250, 100, true},
+      {kDenormal, kDenormal, false}, {kDenormal, 1e-320, false},
+      {1e-300, 1e-299, true},  {0, 1e-320, false},   {1e-10, 1e300, false},
+      {1, 1.7e308, false},     {1e10, 1.7e308, true},   {1e300, 1.7e308, true}, {1e-300, 1e300, false},
+      {1e-307, 1e-10, true},
+  };
+  const int32_t majorCounts[] = {1, 2, 4, 13};
+  for (const Case& c : cases) {
+    for (const int32_t majorCount : majorCounts) {
+      for (const int32_t round : {0, 1}) {
+        std::ostringstream text;
+        text << c.min << ".." << c.max << " (" << majorCount << " ticks, round " << round << ")";
+        const std::string what = text.str();
+        AutoScaleState s = state(3, 0.1, 0.1, 0, round, round);
+        double min = c.min;
+        double max = c.max;
+        const bool ok = test::endsWithin(what.c_str(), [&] {
+          return computeAutoScale(s, min, max, majorCount, 5);
+        });
+        ASSERT_TRUE(ok) << what;
+        ASSERT_GT(min, 0) << what;
+        ASSERT_LT(min, max) << what;
+        const double ratio = max / min;
+        EXPECT_TRUE(std::isfinite(ratio) && std::isfinite(std::log(ratio))) << what;
+        EXPECT_GE(max, c.max * (1 - 1e-12)) << what;
+        if (c.holdsMin) {
+          EXPECT_LE(min, c.min * (1 + 1e-12)) << what;
+        }
+        // The extension never asks for more than the cap allows.
+        EXPECT_LE(std::log10(ratio), 309) << what;
+        ASSERT_GE(s.autoMajorTicks.size() + s.autoMinorTicks.size(), 2u) << what;
+        for (const Values* list : {&s.autoMajorTicks, &s.autoMinorTicks}) {
+          for (const double v : *list) {
+            EXPECT_GT(v, 0) << what;
+            EXPECT_GE(v, min * (1 - 1e-6)) << what;
+            EXPECT_LE(v, max * (1 + 1e-6)) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ComputeAutoScale, LogarithmicExtensionOfTinyValuesSpansTheirDecades) {
+  // 1e-290..100 is 292 decades: the ten per cent extensions are cut to the
+  // eight decades the cap leaves, shared in proportion; rounding then puts
+  // the ends on whole decades.
+  AutoScaleState s = state(3, 0.1, 0.1, 0, 1, 1);
+  double min = 1e-290;
+  double max = 100;
+  ASSERT_TRUE(computeAutoScale(s, min, max, 10, 1));
+  EXPECT_NEAR(std::log10(min), -294, 1e-9);
+  EXPECT_NEAR(std::log10(max), 6, 1e-9);
+  expectValues(s.autoMajorTicks, {1e-294, 1e-264, 1e-234, 1e-204, 1e-174, 1e-144, 1e-114,
+                                  1e-84, 1e-54, 1e-24, 1e6},
+               "30-decade steps");
 }
 
 // --- date ranges -----------------------------------------------------------------------
@@ -556,6 +627,34 @@ TEST_F(AxisAutoScaleTest, UnusableDataKeepsThePreviousScale) {
     EXPECT_DOUBLE_EQ(a->valueToFraction(50), 0.5);
     EXPECT_EQ(a->getScaleMode(), AxisImpl::kScaleNotSet);
     EXPECT_TRUE(a->ticks().empty());
+  }
+}
+
+TEST_F(AxisAutoScaleTest, LogScaleOverTinyValuesMapsTheData) {
+  const double lows[] = {kDenormal, 1e-300, 1e-296, 1e-290, 1e-280, 1e-250};
+  for (const double low : lows) {
+    AxisImpl* a = make();
+    a->setLogScaleMode(true);
+    test::endsWithin("log auto-scale", [&] {
+      a->autoScale(low, 100);
+      return 0;
+    });
+    EXPECT_EQ(a->getScaleMode(), AxisImpl::kScaleLog) << low;
+    EXPECT_GE(a->scaleMax(), 100) << low;
+    EXPECT_GE(a->ticks().size(), 2u) << low;
+    // 100 lies on the axis near its top; the low value at its foot, or
+    // below it when the data span more decades than an axis holds.
+    const double top = a->valueToFraction(100);
+    EXPECT_GT(top, 0.9) << low;
+    EXPECT_LE(top, 1.0) << low;
+    const double foot = a->valueToFraction(low);
+    if (low >= 1e-296) {
+      EXPECT_GE(foot, 0.0) << low;
+      EXPECT_LT(foot, 0.1) << low;
+    } else {
+      EXPECT_LT(foot, 0.0) << low;
+    }
+    EXPECT_TRUE(std::isfinite(a->valueToFraction(1))) << low;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "chart/text_box_impl2.h"
 #include "chart/test_chart.h"
 #include "draw/draw_area.h"
+#include "support/html_text.h"
 
 namespace zd {
 namespace {
@@ -77,7 +78,8 @@ std::vector<Area> parseAreas(const char* text) {
     size_t h = rest.rfind(hrefKey);
     if (h != std::string::npos && rest.back() == '"') {
       a.hasHref = true;
-      a.href = rest.substr(h + hrefKey.size(), rest.size() - h - hrefKey.size() - 1);
+      a.href = test::decodeHtml(
+          rest.substr(h + hrefKey.size(), rest.size() - h - hrefKey.size() - 1));
       rest = rest.substr(0, h);
     }
     if (!rest.empty()) {
@@ -445,9 +447,11 @@ TEST_F(AxisImageMapTest, FieldsAreEscapedForTheirOutput) {
       axisMap(2, 4, "u.html", "l={label}", "title='{label}' alt=\"{value}\"");
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0].href, "u.html?l=A%26B%20c");
-  EXPECT_EQ(areas[0].attrs, "title='A&B c' alt=\"0\"");
-  EXPECT_EQ(areas[1].href, "u.html?l=x&#34;y&#39;&#62;");
-  EXPECT_EQ(areas[1].attrs, "title='x&#34;y&#39;&#62;' alt=\"1\"");
+  // Every attribute value is escaped for HTML as a whole, once: the href
+  // reads back as its URL text.
+  EXPECT_EQ(areas[0].attrs, "title=\"A&amp;B c\" alt=\"0\"");
+  EXPECT_EQ(areas[1].href, "u.html?l=x\"y'>");
+  EXPECT_EQ(areas[1].attrs, "title=\"x&quot;y&#39;&gt;\" alt=\"1\"");
 }
 
 TEST_F(AxisImageMapTest, HugeSegmentCountsAndCoordinatesStayBounded) {
@@ -551,7 +555,7 @@ TEST(AxisImageMapChartTest, ChartExtraFieldsAreReadAtTheNearestItem) {
   ASSERT_EQ(areas.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(areas[i].href, std::string("d.html?f=") + names[i]);
-    EXPECT_EQ(areas[i].attrs, std::string("title='") + names[i] + "'");
+    EXPECT_EQ(areas[i].attrs, std::string("title=\"") + names[i] + "\"");
   }
   axis->destroy();
 }
@@ -573,7 +577,7 @@ TEST_F(AxisImageMapTest, LabelAreasCoverThePaintedLabelBoxesOnly) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(boxOf(areas[0]), (Box{23, 34, 23 + 14, 34 + 8}));
   EXPECT_EQ(areas[0].href, "p.php?v=0");
-  EXPECT_EQ(areas[0].attrs, "id='0'");
+  EXPECT_EQ(areas[0].attrs, "id=\"0\"");
   EXPECT_EQ(boxOf(areas[1]), (Box{103, 35, 103 + 11, 35 + 7}));
   EXPECT_EQ(areas[1].href, "p.php?v=10");
 

@@ -12,6 +12,7 @@
 #include "chart/value_formatter.h"
 #include "core/chart_time.h"
 #include "support/test_surface.h"
+#include "support/time_limit.h"
 
 namespace zd {
 namespace {
@@ -327,6 +328,24 @@ TEST_F(ScaleFixture, FineStepsEndAtTheVisitCap) {
   dt.setDateScale(0, 1e12, 1e-9, 0);
   EXPECT_LE(dt.ticks().size(), static_cast<size_t>(kMaxTickVisits));
   EXPECT_EQ(dt.getScaleMode(), AxisImpl::kScaleDate);
+}
+
+// Fixed scales over the ends of the doubles end, and refuse what they
+// cannot map.
+TEST_F(ScaleFixture, FixedScalesAtTheEndsOfTheDoublesEnd) {
+  constexpr double kDenormal = 5e-324;
+  test::endsWithin("fixed scales", [&] {
+    axis.setLogScale(kDenormal, 1e-300, 10, 0);
+    another()->setLogScale(kDenormal, 1e300, 10, 0);
+    another()->setLinearScale(0, 1e-320, kDenormal, kDenormal);
+    another()->setLinearScale(-1e308, 1e308, 1e300, 0);
+    another()->setLogScale(1e-300, 1.7e308, LogStepDigits, LogStep125);
+    return 0;
+  });
+  // 10^-300 over the smallest double is still a finite ratio.
+  EXPECT_EQ(axis.getScaleMode(), AxisImpl::kScaleLog);
+  EXPECT_FALSE(axis.ticks().empty());
+  for (const auto& [v, e] : axis.ticks()) EXPECT_GT(v, 0);
 }
 
 // --- date scales -------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "core/calendar.h"
 #include "core/chart_time.h"
+#include "support/time_limit.h"
 
 namespace zd {
 namespace {
@@ -217,6 +218,42 @@ TEST(TickGenerator, LogWalkAtHugeExponentsEnds) {
   // 1e300 plus log10 2 is 1e300: the marker steps no longer advance.
   ASSERT_TRUE(g.generate(1e300, 1e300 * (1 + 1e-15), 1e300, LogStep125, LogStepDigits));
   EXPECT_EQ(g.majorTicks().size(), 1u);
+}
+
+// Walks over the tiny, subnormal and huge ranges that the logarithmic
+// auto-scaling once ran into: each ends within the visit cap, on all three
+// kinds of steps.
+TEST(TickGenerator, WalksAtTheEndsOfTheDoublesEnd) {
+  constexpr double kDenormal = 5e-324;
+  struct Case {
+    const char* name;
+    double min, max, first, step, minor;
+  } cases[] = {
+      {"subnormal range", 0, 1e-320, 0, 5e-323, 1e-323},
+      {"subnormal step over a normal range", 0, 1, 0, kDenormal, 0},
+      {"one subnormal step", kDenormal, 2 * kDenormal, kDenormal, kDenormal, kDenormal},
+      {"huge range, huge step", -1e308, 1e308, -1e308, 1e307, 5e306},
+      {"huge values, tiny step", 1e300, 1.0000001e300, 1e300, 1e-300, 0},
+      {"reversed subnormal", 1e-320, 0, 1e-320, -5e-323, 0},
+  };
+  for (const Case& c : cases) {
+    LinearTickGenerator g;
+    const size_t n = test::endsWithin(c.name, [&] {
+      (void)g.generate(c.min, c.max, c.first, c.step, c.minor);
+      return g.majorTicks().size() + g.minorTicks().size();
+    });
+    EXPECT_LE(n, static_cast<size_t>(kMaxTickVisits)) << c.name;
+  }
+  // Decades from the lowest to the highest, in every kind of step.
+  for (const double step : {1.0, 0.001, LogStep125, LogStepDigits}) {
+    LogTickGenerator g;
+    const size_t n = test::endsWithin("log walk over all decades", [&] {
+      (void)g.generate(-323.3, 308.25, -324, step, LogStepDigits);
+      return g.majorTicks().size() + g.minorTicks().size();
+    });
+    EXPECT_GT(n, 0u) << step;
+    EXPECT_LE(n, static_cast<size_t>(kMaxTickVisits)) << step;
+  }
 }
 
 // Time walks and the calendar stepping

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -347,6 +349,62 @@ TEST_F(ExtraFieldsTest, TextsAreEscapedAndReportedHandled) {
   EXPECT_FALSE(expandFieldTemplate(&list, t, &formatter, 0, 0, "field9"));
   EXPECT_FALSE(expandFieldTemplate(nullptr, t, &formatter, 0, 0, "field0"));
   EXPECT_STREQ(t.expandComputedFields(&formatter), "{field1}{field9}");
+}
+
+
+// --- cost ------------------------------------------------------------------------
+
+// The fastest of three expansions of count copies of one piece, in seconds.
+double expansionTime(const std::string& piece, uint32_t mode, int count, std::string* result) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) text += piece;
+  Caller caller;
+  caller.fields = {kValue12, {"label", std::string("a'b")}};
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    *result = expand(text.c_str(), mode, caller);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+TEST(FieldTemplateTest, CostGrowsWithTheLengthNotItsSquare) {
+  // Eight times the fields take about eight times as long; splicing each
+  // value into one string, or searching the rest of the text for each
+  // field, made it some sixty times. The bound leaves room for a loaded
+  // machine and the sanitizers, and a floor for timer noise.
+  const std::string deep = "{=" + std::string(65, '(') + "1";
+  struct Shape {
+    const char* what;
+    std::string piece;
+    uint32_t mode;
+    std::string expandsTo;
+  } shapes[] = {
+      {"fields", "{value}", FieldTemplate::kAmpersandFields, "12"},
+      {"fields with formats", "{value|2} ", 0, "12.00 "},
+      {"ampersand fields", "&value&", FieldTemplate::kAmpersandFields, "12"},
+      {"escaped fields", "{label}", FieldTemplate::kEscapeHtml, "a&#39;b"},
+      {"unknown fields", "{other}", 0, "{other}"},
+      {"computed fields", "{={value}*2}", 0, "24"},
+      {"computed fields in one", "{={value}+", 0, ""},
+      {"refused fields in one", deep, 0, ""},
+  };
+  constexpr int kCount = 10000;
+  for (const Shape& c : shapes) {
+    std::string small;
+    std::string large;
+    const double t1 = expansionTime(c.piece, c.mode, kCount, &small);
+    const double t8 = expansionTime(c.piece, c.mode, 8 * kCount, &large);
+    EXPECT_LT(t8, 24 * t1 + 0.05) << c.what << ": " << t1 << " s, then " << t8 << " s";
+    if (!c.expandsTo.empty()) {
+      std::string want;
+      for (int i = 0; i < kCount; ++i) want += c.expandsTo;
+      EXPECT_EQ(small, want) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -26,6 +28,20 @@ std::string streamText(qor::ostrstream& s) {
 }
 
 std::vector<int32_t> values(IntArray a) { return std::vector<int32_t>(a.begin(), a.end()); }
+
+// The expansion every image-map writer runs, over fixed field texts.
+zd::AreaTextExpander fieldsOf(std::map<std::string, std::string> fields) {
+  return [fields](const char* text, uint32_t mode) {
+    zd::FieldTemplate t(text, mode);
+    while (const char* name = t.nextField()) {
+      const auto it = fields.find(name);
+      if (it != fields.end()) t.replaceField(it->second.c_str());
+    }
+    return std::string(t.expandComputedFields(nullptr));
+  };
+}
+
+const zd::AreaTextExpander kAsWritten = fieldsOf({});
 
 // Area text
 
@@ -69,36 +85,143 @@ TEST(ImageMapAreaTest, AreaTags) {
     const char* attributes;
     const char* tail;
   } cases[] = {
-      {"a.html", "title='x'", R"( title='x' href="a.html" />)"},
-      {"", "title='x'", R"( title='x' />)"},
+      {"a.html", "title='x'", R"( title="x" href="a.html" />)"},
+      {"", "title='x'", R"( title="x" />)"},
       {nullptr, nullptr, R"( />)"},
-      {"a.html?x=1&y=2", "", R"( href="a.html?x=1&y=2" />)"},
+      {"a.html?x=1&y=2", "", R"( href="a.html?x=1&amp;y=2" />)"},
+      {"u", " nohref  alt = \"\" target=_blank ", R"( nohref alt="" target="_blank" href="u" />)"},
   };
   const std::array<int32_t, 4> rect{30, 40, 10, 20};
   for (const auto& c : cases) {
     qor::ostrstream area;
     zd::writeImageMapArea(area, zd::formatAreaShape(4, rect.data(), 5, 5).c_str(), c.url,
-                          c.attributes);
+                          c.attributes, kAsWritten);
     const std::string expected =
         std::string(R"(<area shape="rect" coords="15,25,35,45")") + c.tail + "\n";
     EXPECT_EQ(streamText(area), expected);
 
     qor::ostrstream polygon;
-    zd::writeImageMapPolygon(polygon, 4, rect.data(), 5, 5, c.url, c.attributes);
+    zd::writeImageMapPolygon(polygon, 4, rect.data(), 5, 5, c.url, c.attributes, kAsWritten);
     EXPECT_EQ(streamText(polygon), expected);
   }
 
   qor::ostrstream s;
   const std::array<int32_t, 6> poly{0, 0, 10, 0, 0, 10};
-  zd::writeImageMapPolygon(s, 6, poly.data(), 1, 2, "u", "alt=\"\"");
+  zd::writeImageMapPolygon(s, 6, poly.data(), 1, 2, "u", "alt=\"\"", kAsWritten);
   EXPECT_EQ(streamText(s),
             "<area shape=\"poly\" coords=\"1,2,11,2,1,12\" alt=\"\" href=\"u\" />\n");
 
   qor::ostrstream none;
   const std::array<int32_t, 6> zeros{};
-  zd::writeImageMapPolygon(none, 6, zeros.data(), 1, 2, "u", "t");
-  zd::writeImageMapPolygon(none, 2, poly.data(), 1, 2, "u", "t");
+  zd::writeImageMapPolygon(none, 6, zeros.data(), 1, 2, "u", "t", kAsWritten);
+  zd::writeImageMapPolygon(none, 2, poly.data(), 1, 2, "u", "t", kAsWritten);
   EXPECT_EQ(none.size(), 0);
+}
+
+TEST(ImageMapAreaTest, ExtraAttributeTemplatesSplitIntoAttributes) {
+  const struct {
+    const char* text;
+    std::vector<std::string> names, values;
+  } cases[] = {
+      {"title='{label}' target=\"_blank\" id=p{x}", {"title", "target", "id"},
+       {"{label}", "_blank", "p{x}"}},
+      // Quotes of the other kind are text; an open quote runs to the end.
+      {"title=\"it's\" alt='say \"hi\"", {"title", "alt"}, {"it's", "say \"hi\""}},
+      // Names that are no attribute names are dropped with their values.
+      {"\"><script>x</script> on\"click=y title=ok", {"title"}, {"ok"}},
+      {"  ", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<zd::AreaAttribute> got = zd::parseAreaAttributes(c.text);
+    ASSERT_EQ(got.size(), c.names.size()) << c.text;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].name, c.names[i]) << c.text;
+      EXPECT_EQ(got[i].value, c.values[i]) << c.text;
+      EXPECT_TRUE(got[i].hasValue) << c.text;
+    }
+  }
+  EXPECT_TRUE(zd::parseAreaAttributes(nullptr).empty());
+}
+
+// What an HTML parser makes of the first area of a map: xmllint reads the
+// map as HTML and answers XPath questions about it, so the check does not
+// rest on this library's idea of HTML.
+class HtmlReader {
+ public:
+  explicit HtmlReader(const std::string& map) {
+    path_ = std::string(ZUDORI_TEST_OUTPUT) + "/image_map_area_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".html";
+    FILE* f = std::fopen(path_.c_str(), "wb");
+    if (!f) return;
+    const std::string page =
+        "<!DOCTYPE html><html><body><map name=\"m\">" + map + "</map></body></html>";
+    std::fwrite(page.data(), 1, page.size(), f);
+    std::fclose(f);
+  }
+
+  // The result of an XPath string expression over the page.
+  std::string query(const std::string& expression) const {
+    const std::string command =
+        "xmllint --html --nowarning --xpath '" + expression + "' '" + path_ + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "(no xmllint)";
+    std::string out;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    // xmllint ends its answer with a line feed of its own.
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(ImageMapAreaTest, AttributeValuesReadBackAsTheirText) {
+  const std::string label = "x' onmouseover='alert(1)' \"<b>&amp;";
+  const std::string xLabel = "a\"b') + evil('";
+  const zd::AreaTextExpander expand = fieldsOf({{"label", label}, {"xLabel", xLabel}});
+  const std::array<int32_t, 4> rect{1, 2, 3, 4};
+  const struct {
+    const char* url;
+    const char* attributes;
+    // What the parser must read: the attribute count, and name and value of
+    // each attribute beyond shape and coords.
+    std::vector<std::pair<std::string, std::string>> read;
+  } cases[] = {
+      // The template's own quotes and the value's: the JavaScript escapes
+      // come first, then the HTML ones.
+      {"javascript:f(\"{xLabel}\")", "", {{"href", "javascript:f(\"a\\\"b\\') + evil(\\'\")"}}},
+      {"javascript:f('{label}')", "",
+       {{"href", "javascript:f('x\\' onmouseover=\\'alert(1)\\' \\\"<b>\\x26amp;')"}}},
+      // A URL: values escaped for the URL, the template's '&' for HTML.
+      {"a.php?x=1&y={label}", "",
+       {{"href", "a.php?x=1&y=x'%20onmouseover%3D'alert(1)'%20\"<b>%26amp;"}}},
+      {"", "title='{label}' target=\"_blank\"", {{"title", label}, {"target", "_blank"}}},
+      {"", "title=\"a & b < c > d\" alt='{xLabel}'", {{"title", "a & b < c > d"}, {"alt", xLabel}}},
+      {"u", "\"><script>x</script> title={label}",
+       {{"title", label}, {"href", "u"}}},
+  };
+  for (const auto& c : cases) {
+    qor::ostrstream out;
+    zd::writeImageMapPolygon(out, 4, rect.data(), 0, 0, c.url, c.attributes, expand);
+    const std::string map = streamText(out);
+    const HtmlReader html(map);
+    ASSERT_EQ(html.query("count(//area)"), "1") << map;
+    EXPECT_EQ(html.query("count(//area/@*)"), std::to_string(2 + c.read.size())) << map;
+    EXPECT_EQ(html.query("count(//script)"), "0") << map;
+    EXPECT_EQ(html.query("string(//area/@coords)"), "1,2,3,4") << map;
+    for (const auto& [name, value] : c.read) {
+      EXPECT_EQ(html.query("string(//area/@" + name + ")"), value) << map;
+    }
+  }
+}
+
+TEST(ImageMapAreaTest, HtmlEscapingIsTheStandardOne) {
+  std::string out = "=";
+  zd::appendHtmlEscaped(out, "a&b<c>d\"e'f\xc3\xa9");
+  EXPECT_EQ(out, "=a&amp;b&lt;c&gt;d&quot;e&#39;f\xc3\xa9");
 }
 
 // Hot-spot geometry

@@ -631,7 +631,7 @@ TEST(LegendBox, ImageMapExpandsTheUserTextOnly) {
     const int32_t h = legend->entryHeight(0);
     const std::string expected =
         "<area " + coords(1 + 10 + 10, 2 + 20 + 10, 21 + w - 1, 32 + h - 1) +
-        " title='My Key' href=\"a.html?dataSet={dataSet}&dataSetName=My%20Key\" />\n";
+        " title=\"My Key\" href=\"a.html?dataSet={dataSet}&amp;dataSetName=My%20Key\" />\n";
     EXPECT_EQ(std::string(map), expected);
   }
 }

@@ -367,6 +367,109 @@ TEST(KvgWriterTest, TextPrintsTheGlyphCharacters) {
   glyphs->release();
 }
 
+// A script line read back as a consumer of scripts reads it: the record name,
+// then the arguments between the parentheses, split at commas outside quoted
+// texts, each text decoded from its escapes. ok is false for a line that does
+// not have that form.
+struct ScriptLine {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<bool> quoted;
+  bool ok = false;
+};
+
+ScriptLine readScriptLine(const std::string& line) {
+  ScriptLine out;
+  const size_t open = line.find('(');
+  if (open == std::string::npos || line.empty() || line.back() != ')') return out;
+  out.name = line.substr(0, open);
+  size_t i = open + 1;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string arg;
+    bool quoted = false;
+    if (i < line.size() && line[i] == '"') {
+      quoted = true;
+      for (++i;; ++i) {
+        if (i >= line.size()) return out;
+        const char c = line[i];
+        if (c == '"') break;
+        if (c != '\\') {
+          arg += c;
+          continue;
+        }
+        if (++i >= line.size()) return out;
+        if (line[i] == 'n') {
+          arg += '\n';
+        } else if (line[i] == 'x' && i + 2 < line.size()) {
+          arg += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else {
+          arg += line[i];
+        }
+      }
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ',' && line[i] != ')') arg += line[i++];
+    }
+    out.args.push_back(arg);
+    out.quoted.push_back(quoted);
+    if (i >= line.size()) return out;
+    if (line[i] == ')') {
+      out.ok = i + 1 == line.size();
+      return out;
+    }
+    if (line[i] != ',') return out;
+    ++i;
+  }
+}
+
+std::vector<ScriptLine> readScript(const std::string& script) {
+  std::vector<ScriptLine> lines;
+  size_t from = 0;
+  for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(readScriptLine(script.substr(from, end - from)));
+  }
+  EXPECT_EQ(from, script.size()) << "the script ends inside a line";
+  return lines;
+}
+
+TEST(KvgWriterTest, TextsWithBackslashesStayOneArgument) {
+  // A text that would close its own string and add a record if the
+  // backslash before its quote were left as it is.
+  const std::string hostile = "a\\\"), Inject(1, 2";
+  const std::string ending = "path\\";
+  auto rec = newRecording();
+  auto* glyphs = new TestGlyphs(std::u32string(hostile.begin(), hostile.end()));
+  rec->text(glyphs, 0, static_cast<int32_t>(hostile.size()), 5, 6, 0xFF);
+  (void)rec->record<Op::PatternColor2>(0xFFFE0001u, 3, 4, std::string_view(hostile));
+  (void)rec->record<Op::PatternColor2>(0xFFFE0002u, 3, 4, std::string_view(ending));
+  glyphs->release();
+
+  const std::vector<ScriptLine> lines = readScript(dumpOf(*rec));
+  ASSERT_EQ(lines.size(), 3u);
+  const struct {
+    const char* name;
+    size_t argCount;
+    size_t textAt;
+    const std::string& text;
+  } want[] = {{"Text", 6, 0, hostile}, {"PatternColor2", 4, 3, hostile},
+              {"PatternColor2", 4, 3, ending}};
+  for (size_t k = 0; k < 3; ++k) {
+    const ScriptLine& line = lines[k];
+    ASSERT_TRUE(line.ok) << k;
+    EXPECT_EQ(line.name, want[k].name) << k;
+    ASSERT_EQ(line.args.size(), want[k].argCount) << k;
+    EXPECT_TRUE(line.quoted[want[k].textAt]) << k;
+    EXPECT_EQ(line.args[want[k].textAt], want[k].text) << k;
+  }
+
+  // The wide and narrow writers escape it alike.
+  const uint32_t wide[] = {'a', '\\', 0};
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, wide); }), "\"a\\\\\"");
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptBytes(o, "a\\", 2); }), "\"a\\\\\"");
+}
+
 TEST(KvgWriterTest, SymbolsNestBetweenDefineAndEnd) {
   auto inner = newRecording();
   inner->line(1, 1, 0, 0, 1, 1);

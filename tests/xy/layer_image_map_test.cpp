@@ -65,16 +65,22 @@ TEST(LayerImageMapTest, LayerTemplatesCombineWithTheChartsOnes) {
       {"{default}#top", nullptr, nullptr, "a.php", "v={value}", "",
        "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"a.php#top?v=5\" />"},
       {"b.php?k=1", nullptr, nullptr, "a.php", "v={value}", "",
-       "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"b.php?k=1&v=5\" />"},
-      // The layer's query wins (values escaped for a URL, then for HTML);
+       "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"b.php?k=1&amp;v=5\" />"},
+      // The layer's query wins (values escaped for a URL, then the whole href
+      // for HTML);
       // "{none}" removes a query altogether.
       {nullptr, "n={dataSetName}", nullptr, "a.php", "v={value}", "",
-       "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"a.php?n=s%20&#34;t&#34;\" />"},
+       "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"a.php?n=s%20&quot;t&quot;\" />"},
       {nullptr, "{none}", nullptr, "a.php", "v={value}", "",
        "<area shape=\"rect\" coords=\"1,2,8,9\" href=\"a.php\" />"},
+      // A script URL: the value escaped for the script's string, then the
+      // template's quotes and the value's for HTML.
+      {nullptr, "{none}", nullptr, "javascript:f(\"{dataSetName}\")", "", "",
+       "<area shape=\"rect\" coords=\"1,2,8,9\" "
+       "href=\"javascript:f(&quot;s \\&quot;t\\&quot;&quot;)\" />"},
       // Extra attributes are escaped for HTML; without a URL there is no link.
       {nullptr, nullptr, "title='{dataSetName}: {value}'", "", "", "",
-       "<area shape=\"rect\" coords=\"1,2,8,9\" title='s &#34;t&#34;: 5' />"},
+       "<area shape=\"rect\" coords=\"1,2,8,9\" title=\"s &quot;t&quot;: 5\" />"},
       {nullptr, nullptr, "{default} id=\"p{dataItem}\"", "", "", "title=\"{value|1}\"",
        "<area shape=\"rect\" coords=\"1,2,8,9\" title=\"5.0\" id=\"p0\" />"},
       {nullptr, nullptr, "{none}", "", "", "title=\"{value}\"",
@@ -121,13 +127,14 @@ TEST(LayerImageMapTest, DefaultQueryAndWhatFollowsIt) {
     EXPECT_EQ(defaults, spelled);
     // The same areas with "&k=1" at the end of every link.
     std::string expected = defaults;
-    for (size_t at = 0; (at = expected.find("\" />", at)) != std::string::npos; at += 9)
-      expected.replace(at, 4, "&k=1\" />");
+    for (size_t at = 0; (at = expected.find("\" />", at)) != std::string::npos; at += 13)
+      expected.replace(at, 4, "&amp;k=1\" />");
     EXPECT_EQ(more, expected) << method;
     const auto lines = areas(defaults.c_str());
     ASSERT_EQ(lines.size(), 4u);
     // The last point comes first; its data set and value are in the link.
-    EXPECT_NE(lines[0].find("dataSet=0&dataSetName=one&value=7"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("dataSet=0&amp;dataSetName=one&amp;value=7"), std::string::npos)
+        << lines[0];
     EXPECT_EQ(lines[0].find("percent=") != std::string::npos, method == 4) << lines[0];
   }
 }
@@ -185,7 +192,7 @@ TEST(LayerImageMapTest, AreasRunFromTheLastPointWithTheDataSetsInOrder) {
     EXPECT_EQ(got, k.expected) << k.reversedAxis << k.reversedData << k.perDataSet;
     // The attributes are those of the point whose shape the area has.
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find(k.reversedAxis ? "title='0'" : "title='2'"), std::string::npos);
+    EXPECT_NE(lines[0].find(k.reversedAxis ? "title=\"0\"" : "title=\"2\""), std::string::npos);
   }
 }
 

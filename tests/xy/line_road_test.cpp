@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/html_text.h"
 #include "support/png_reader.h"
 #include "zudori/zudori.h"
 
@@ -169,7 +170,7 @@ std::vector<Area> parseAreas(const char* map) {
     const std::string tag(p, end);
     Area a;
     if (const size_t h = tag.find("href=\""); h != std::string::npos)
-      a.href = tag.substr(h + 6, tag.find('"', h + 6) - h - 6);
+      a.href = zd::test::decodeHtml(tag.substr(h + 6, tag.find('"', h + 6) - h - 6));
     const size_t c = tag.find("coords=\"");
     if (c != std::string::npos) {
       const char* q = tag.c_str() + c + 8;

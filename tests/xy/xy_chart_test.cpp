@@ -706,7 +706,8 @@ TEST(XYChartImageMap, OneLayerGivesItsMapSeveralJoinTopFirstNoneGivesNull) {
   EXPECT_EQ(one, top->textBuffer.start());
   const std::string own = one;
   EXPECT_EQ(own, top->getHTMLImageMap("u.php", "", extra, 2, 0));
-  EXPECT_NE(own.find("coords=\"12,1,16,5\" title='top' href=\"u.php?"), std::string::npos) << own;
+  EXPECT_NE(own.find("coords=\"12,1,16,5\" title=\"top\" href=\"u.php?"), std::string::npos)
+      << own;
 
   add("middle", 20);
   test::HotSpotLayer* disabled = add("disabled", 30);
@@ -721,7 +722,7 @@ TEST(XYChartImageMap, OneLayerGivesItsMapSeveralJoinTopFirstNoneGivesNull) {
   }
   EXPECT_EQ(std::string(joined), expected);
   const std::string all = joined;
-  const size_t a = all.find("'top'"), b = all.find("'middle'"), d = all.find("'bottom'");
+  const size_t a = all.find("\"top\""), b = all.find("\"middle\""), d = all.find("\"bottom\"");
   ASSERT_NE(d, std::string::npos) << all;
   EXPECT_LT(a, b);
   EXPECT_LT(b, d);
