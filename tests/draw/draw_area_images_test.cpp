@@ -22,6 +22,7 @@
 #include "core/stream.h"
 #include "draw_area_records.h"
 #include "support/png_reader.h"
+#include "support/temp_dir.h"
 
 namespace zd {
 namespace {
@@ -30,27 +31,7 @@ using test::Area;
 using test::records;
 using test::opcodes;
 
-// A fresh directory under the test output folder, removed at the end.
-class TempDir {
- public:
-  explicit TempDir(const char* tag) {
-    std::string pattern = std::string(ZUDORI_TEST_OUTPUT) + "/" + tag + "XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path_ = buf.data();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test::TempDir;
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
