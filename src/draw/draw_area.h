@@ -70,8 +70,10 @@ class DrawArea : public ImageResource {
   // Whether the last size asked for (setSize, resize, a drop shadow) was
   // refused for the pixel cap, or the size no longer fits it at the raster
   // scale the output options now ask for. The drawing then does not match
-  // the size its caller meant, so every output fails, writing nothing, until
-  // a size is accepted (a successful load included).
+  // the size its caller meant, so every raster output fails, writing
+  // nothing (no file is created), until a size is accepted (a successful
+  // load included). The KVG outputs, which need no canvas, fail for a
+  // refused size only: the recording lacks the size it was drawn for.
   [[nodiscard]] virtual bool isSizeRefused() = 0;
   // The pixels of the up-to-date canvas: width x height ARGB values (at the
   // raster scale), rows from the top. Owned by the canvas, valid until the
