@@ -165,7 +165,9 @@ ZUDORI_API void CBaseChart_layout(CBaseChart* chart);
 /* Options of the chart's surface for its next outputs. */
 ZUDORI_API void CBaseChart_setOutputOptions(CBaseChart* chart, const char* options);
 /* Renders, then writes the file in the format of its name's extension (as
- * CDrawArea_out). A NULL or empty name renders only and answers true. */
+ * CDrawArea_out). A NULL or empty name renders only and answers true. A
+ * chart whose size its surface refused (more than 2^28 pixels at the raster
+ * scale) answers false here and in makeChart2, and nothing is written. */
 ZUDORI_API bool CBaseChart_makeChart(CBaseChart* chart, const char* fileName);
 /* Renders, then the output of the format code: 0 PNG, 1 GIF, 2 JPEG, 3 WBMP,
  * 4 BMP, 5 SVG, 6 SVGZ, 7 PDF, 8 KVG, 9 uncompressed PNG or BMP; others PNG.

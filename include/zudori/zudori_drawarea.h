@@ -32,7 +32,9 @@ ZUDORI_API void CDrawArea_enableVectorOutput(CDrawArea* area);
 ZUDORI_API void CDrawArea_initDynamicLayer(CDrawArea* area);
 ZUDORI_API void CDrawArea_removeDynamicLayer(CDrawArea* area);
 /* Sizes below 1 become 1. A size of more than 2^28 pixels (counted at the
- * raster scale of the output options "bmpscale" and "dpi") is refused. */
+ * raster scale of the output options "bmpscale" and "dpi") is refused: the
+ * surface keeps its old size, and every output fails, writing nothing (no
+ * file is created), until a size or a load is accepted. */
 ZUDORI_API void CDrawArea_setSize(CDrawArea* area, int width, int height, int bgColor);
 ZUDORI_API void CDrawArea_resize(CDrawArea* area, int width, int height, int filter, double blur);
 ZUDORI_API int CDrawArea_getWidth(CDrawArea* area);

@@ -121,7 +121,9 @@ void BaseChartImpl::paintFrame() {
 
 bool BaseChartImpl::makeChart(const char* fileName) {
   renderDrawObjects();
-  if (!fileName || !*fileName) return true;
+  // A chart whose size the surface refused was not drawn: a failure even
+  // when nothing is to be written.
+  if (!fileName || !*fileName) return !drawArea_->isSizeRefused();
   return drawArea_->out(fileName);
 }
 

@@ -67,6 +67,14 @@ class DrawArea : public ImageResource {
   virtual void resize(int32_t width, int32_t height, int32_t filter, double blur) = 0;
   [[nodiscard]] virtual int32_t getWidth() = 0;
   [[nodiscard]] virtual int32_t getHeight() = 0;
+  // Whether the last size asked for (setSize, resize, a drop shadow) was
+  // refused for the pixel cap, or the size no longer fits it at the raster
+  // scale the output options now ask for. The drawing then does not match
+  // the size its caller meant, so every raster output fails, writing
+  // nothing (no file is created), until a size is accepted (a successful
+  // load included). The KVG outputs, which need no canvas, fail for a
+  // refused size only: the recording lacks the size it was drawn for.
+  [[nodiscard]] virtual bool isSizeRefused() = 0;
   // The pixels of the up-to-date canvas: width x height ARGB values (at the
   // raster scale), rows from the top. Owned by the canvas, valid until the
   // next drawing reaches it.
@@ -587,6 +595,11 @@ struct ImageSize {
 // The size from the header of PNG, GIF, BMP or JPEG bytes (a JPEG's segments
 // are walked to its frame header).
 [[nodiscard]] ImageSize sniffImageSize(int32_t length, const char* bytes);
+// Decodes length bytes of the type (0 PNG, 1 GIF, 2 JPEG, 4 BMP) to the end
+// under the library's file and pixel limits, only to learn whether that
+// succeeds, and answers the size of the decoded image (a GIF's first image);
+// both 0 when the decode does not finish. Defined by the raster subsystem.
+[[nodiscard]] ImageSize decodedImageSize(int32_t length, const char* bytes, int32_t type);
 // The colour with each colour byte scaled by factor / 1024 (negative counts
 // as 0), above 1024 moved towards 255; transparency kept. Colours above
 // 0xFEFFFFFF give 0xFF000000.

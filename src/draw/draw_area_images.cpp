@@ -2,8 +2,6 @@
 // encoded bytes (the devices decode them at replay); merges record the
 // source's recording as a symbol; recorded transforms replay on every device,
 // while the raster warps act on the canvas alone.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,11 +23,6 @@ namespace zd {
 namespace {
 
 constexpr uint32_t kNoColour = 0xFF000000u;
-
-// Slack allocated beyond a file's size, and the most read beyond it (a file
-// that grew since its size was taken is cut there).
-constexpr int64_t kReadSlack = 256;
-constexpr int64_t kReadOver = 128;
 
 // The top-left corner of a w x h box placed at (x, y) with a keypad
 // alignment code.
@@ -92,40 +85,6 @@ ByteBlock mallocCopy(ByteBlock bytes) {
   if (!copy) return {};
   std::memcpy(copy, bytes.data, static_cast<size_t>(bytes.len));
   return {bytes.len, copy};
-}
-
-// The bytes of a regular file, at most limit bytes long when limit is 1 or
-// more. Anything that is not a regular file (a FIFO would block the thread,
-// a device would never end) is refused before it is opened.
-ByteBlock readRegularFile(const char* name, int32_t limit) {
-  struct stat info {};
-  if (::stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  FILE* file = openFile(name, "rb");
-  if (!file) return {};
-  char* buffer = nullptr;
-  int64_t got = 0;
-  // The file may have been replaced since it was looked at: check the opened
-  // one again before reading.
-  struct stat opened {};
-  if (::fstat(::fileno(file), &opened) == 0 && S_ISREG(opened.st_mode) &&
-      std::fseek(file, 0, SEEK_END) == 0) {
-    const int64_t size = static_cast<int64_t>(std::ftell(file));
-    // Lengths travel as 32-bit signed counts: a file whose buffer (with its
-    // slack) would not fit is refused whatever the limit.
-    const bool fits = size > 0 && size <= int64_t{INT32_MAX} - kReadSlack &&
-                      (limit < 1 || size <= limit);
-    if (fits && std::fseek(file, 0, SEEK_SET) == 0) {
-      buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size + kReadSlack)));
-      if (buffer) got = static_cast<int64_t>(
-                      std::fread(buffer, 1, static_cast<size_t>(size + kReadOver), file));
-    }
-  }
-  std::fclose(file);
-  if (got < 1) {
-    std::free(buffer);
-    return {};
-  }
-  return {static_cast<int32_t>(got), buffer};
 }
 
 }  // namespace
@@ -266,6 +225,15 @@ bool DrawAreaImpl::decodeImageFromMemory(int32_t length, const char* bytes, int3
   if (limit > 0 && pixels > limit) return fail();
   // The area itself cannot grow past what a canvas can hold.
   if (!sizeFits(size.width, size.height)) return fail();
+  // The header alone is not believed: a file cut short or damaged would
+  // give the surface its size and keep the old content. Only bytes that
+  // decode to the end are taken (the replay decodes them again).
+  const ImageSize decoded = decodedImageSize(length, bytes, detected);
+  if (decoded.width < 1 || decoded.height < 1) return fail();
+  // Apart from a GIF's first image, which may be smaller than its screen,
+  // the decoded image is the one the header announced.
+  if (detected != 1 && (decoded.width != size.width || decoded.height != size.height))
+    return fail();
   char* held = const_cast<char*>(bytes);
   if (!own) {
     const ByteBlock copy = mallocCopy(ByteBlock(length, bytes));

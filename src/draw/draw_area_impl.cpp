@@ -112,7 +112,10 @@ bool DrawAreaImpl::sizeFits(int64_t width, int64_t height) {
   return w * h <= static_cast<double>(kMaxAreaPixels);
 }
 
+bool DrawAreaImpl::isSizeRefused() { return sizeRefused_ || !sizeFits(width_, height_); }
+
 void DrawAreaImpl::storeSize(int32_t width, int32_t height) {
+  sizeRefused_ = false;
   width_ = width;
   height_ = height;
   setClipRect(0, 0, width_ - 1, height_ - 1);
@@ -121,7 +124,10 @@ void DrawAreaImpl::storeSize(int32_t width, int32_t height) {
 void DrawAreaImpl::setSize(int32_t width, int32_t height, int32_t bgColor) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (!sizeFits(width, height)) return;
+  if (!sizeFits(width, height)) {
+    sizeRefused_ = true;
+    return;
+  }
   recording_->setSize(width, height, static_cast<uint32_t>(bgColor));
   storeSize(width, height);
 }
@@ -129,7 +135,10 @@ void DrawAreaImpl::setSize(int32_t width, int32_t height, int32_t bgColor) {
 void DrawAreaImpl::resize(int32_t width, int32_t height, int32_t, double) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (!sizeFits(width, height)) return;
+  if (!sizeFits(width, height)) {
+    sizeRefused_ = true;
+    return;
+  }
   recording_->resize(width, height);
   storeSize(width, height);
 }
@@ -165,7 +174,10 @@ void DrawAreaImpl::setBgDropShadow(int32_t shadowColor, int32_t offsetX, int32_t
   const int64_t bottom = std::max<int64_t>(offsetY + r, 0);
   const int64_t width = std::max<int64_t>(width_ + left + right, 1);
   const int64_t height = std::max<int64_t>(height_ + top + bottom, 1);
-  if (!sizeFits(width, height)) return;
+  if (!sizeFits(width, height)) {
+    sizeRefused_ = true;
+    return;
+  }
   recording_->setBgDropShadow(static_cast<uint32_t>(shadowColor), offsetX, offsetY, blurRadius,
                               static_cast<uint32_t>(outerColor));
   storeSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
@@ -184,6 +196,9 @@ bool DrawAreaImpl::writeKVG(qor::ostream& out) {
 }
 
 bool DrawAreaImpl::outKVG(const char* fileName) {
+  // A refused size left the recording without the size its drawing was made
+  // for: no file is created. The raster scale is no concern of a recording.
+  if (sizeRefused_) return false;
   qor::ofstream file;
   if (!file.open(fileName)) return false;
   const bool written = writeKVG(file);
@@ -193,6 +208,7 @@ bool DrawAreaImpl::outKVG(const char* fileName) {
 
 ByteBlock DrawAreaImpl::outKVG2() {
   outputBuffer_.rewind();
+  if (sizeRefused_) return ByteBlock();
   if (!writeKVG(outputBuffer_)) return ByteBlock();
   return outputBuffer_.bytes();
 }

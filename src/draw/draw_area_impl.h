@@ -62,6 +62,7 @@ class DrawAreaImpl : public DrawArea {
   void resize(int32_t width, int32_t height, int32_t filter, double blur) override;
   int32_t getWidth() override { return width_; }
   int32_t getHeight() override { return height_; }
+  bool isSizeRefused() override;
   ValueArray<uint32_t> getPixelBuffer() override;
   void setClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   int32_t* getClipRect(int32_t* out) override;
@@ -411,6 +412,7 @@ class DrawAreaImpl : public DrawArea {
   qor::ostrstream outputBuffer_;
   int32_t width_ = 1;
   int32_t height_ = 1;
+  bool sizeRefused_ = false;  // the last size asked for passed the pixel cap
   int32_t savedDynamicColorCounter_ = 0;
   int32_t savedColorCacheLength_ = 0;
   int32_t layerMark_ = -1;

@@ -126,6 +126,9 @@ bool writeUncompressed(DrawBMP& canvas, qor::ostream& out, int32_t) {
 }  // namespace
 
 bool DrawAreaImpl::writeCanvasFile(const char* fileName, CanvasWriter writer, int32_t quality) {
+  // A size refused for the pixel cap left a canvas that is not the drawing
+  // asked for: fail before the file is created or truncated.
+  if (isSizeRefused()) return false;
   qor::ofstream file;
   if (!file.open(fileName)) return false;
   DrawBMP* canvas = getCanvas();
@@ -138,6 +141,7 @@ bool DrawAreaImpl::writeCanvasFile(const char* fileName, CanvasWriter writer, in
 ByteBlock DrawAreaImpl::writeCanvasMemory(CanvasWriter writer, int32_t quality) {
   // Rewinding keeps the storage: the previous result's bytes are overwritten.
   outputBuffer_.rewind();
+  if (isSizeRefused()) return ByteBlock();
   DrawBMP* canvas = getCanvas();
   if (!canvas || !writer(*canvas, outputBuffer_, quality)) return ByteBlock();
   // A buffer that could not grow lost bytes even when the encoder did not

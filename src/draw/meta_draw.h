@@ -74,8 +74,9 @@ class MetaDraw {
   // changes no output. Returns the mark; final for the recording's life.
   virtual int32_t freeze() = 0;
   [[nodiscard]] virtual bool isFrozen() const = 0;
-  // The bytes of an image file or named resource, without size limit; the
-  // caller owns them and frees them with free(). (0, null) when unreadable.
+  // The bytes of an image file or named resource, read as the owner surface's
+  // loads read them (regular files only, under the file limit); the caller
+  // owns them and frees them with free(). (0, null) when unreadable.
   [[nodiscard]] virtual ByteBlock readImageBytes(const char* name) = 0;
   // A surface holding the image (or the surface registered under an "@/"
   // name), with one reference for the caller; null when nothing can be read.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/file.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "draw/draw_area.h"
@@ -336,7 +337,9 @@ void MetaDrawImpl::loadStream(uint32_t length, char* bytes, int32_t imageType, i
 ByteBlock MetaDrawImpl::readImageBytes(const char* name) {
   // Read as the owner's loads read, under the same file limit: a recording
   // is no way around it.
-  return owner_ ? owner_->readImageBytes(name, fileLimitSetting()) : ByteBlock();
+  // A recording without an owner reads resources and files directly.
+  return owner_ ? owner_->readImageBytes(name, fileLimitSetting())
+                : readNamedBytes(name, fileLimitSetting());
 }
 
 DrawArea* MetaDrawImpl::loadImageArea(const char* name) {

@@ -4,10 +4,13 @@
 //
 // Hostile streams end the image data rather than reach outside the tables: a
 // code beyond the next free one, or a first code after a clear that is not a
-// literal, stops decoding (the pixels not reached stay opaque black); prefix
-// chains are walked at most the output stack deep. Minimum code sizes outside
-// 2 to 8, images of 0 pixels on a side and images larger than the logical
-// screen are refused. Colour indexes without a table entry give black.
+// literal, stops decoding; prefix chains are walked at most the output stack
+// deep. A decode that stops (that way, at an end code or at the end of the
+// input) before every pixel of the image is placed is a failure, not a
+// partly black picture. Minimum code sizes outside 2 to 8, images of 0 pixels
+// on a side, images larger than the logical screen and images more than the
+// remaining bytes could describe are refused, the last before the pixels are
+// allocated. Colour indexes without a table entry give black.
 #include <cstring>
 #include <memory>
 
@@ -187,11 +190,11 @@ int32_t gifLzwNextIndex(GifReader& r) {
 }
 
 // Decodes one image's pixels in place; false when its minimum code size is
-// outside 2 to 8. Pixels that the data do not reach are left as they are.
+// outside 2 to 8 or the code stream ends before the last pixel.
 bool gifReadImageData(GifReader& r, uint32_t* pixels, int32_t width, int32_t height,
                       bool interlaced, const uint32_t* table, int32_t tableCount) {
   const int32_t minCodeSize = r.readByte();
-  if (minCodeSize < 0) return true;  // the input ended: nothing to place
+  if (minCodeSize < 0) return false;  // the input ended before the image data
   if (minCodeSize < 2 || minCodeSize > 8) return false;
   r.initialCodeSize = minCodeSize;
   r.clearCode = 1 << minCodeSize;
@@ -209,7 +212,7 @@ bool gifReadImageData(GifReader& r, uint32_t* pixels, int32_t width, int32_t hei
       uint32_t* row = pixels + static_cast<size_t>(y) * w;
       for (size_t x = 0; x < w; ++x) {
         const int32_t index = gifLzwNextIndex(r);
-        if (index < 0) return true;
+        if (index < 0) return false;
         row[x] = index == r.transparentIndex ? kTransparent
                  : index < tableCount        ? table[index]
                                              : 0u;
@@ -289,6 +292,12 @@ DecodeStatus readGifImage(const uint8_t* data, int32_t length, const DecodeLimit
     int32_t localCount = 0;
     const bool local = (flags & 0x80) != 0;
     if (local && !readColorTable(r, flags & 7, localTable, localCount)) {
+      return DecodeStatus::Corrupt;
+    }
+    // Every code takes at least 3 bits and stands for at most a table's
+    // length of pixels: a size the remaining bytes cannot reach is a lie of
+    // the header, refused before it is allocated.
+    if (int64_t{width} * height > int64_t{r.remaining()} * 8 / 3 * kLzwTableSize) {
       return DecodeStatus::Corrupt;
     }
     std::vector<uint32_t> pixels;

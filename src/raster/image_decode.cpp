@@ -1,6 +1,7 @@
 #include "raster/image_decode.h"
 
 #include "core/settings.h"
+#include "draw/draw_area.h"
 
 namespace zd {
 
@@ -68,6 +69,12 @@ DecodeStatus decodeImageWith(const char* bytes, int32_t length, int32_t type,
 
 bool decodeImage(const char* bytes, int32_t length, int32_t type, DecodedImage& out) {
   return decodeImageWith(bytes, length, type, defaultDecodeLimits(), out) == DecodeStatus::Decoded;
+}
+
+ImageSize decodedImageSize(int32_t length, const char* bytes, int32_t type) {
+  DecodedImage image;
+  if (!decodeImage(bytes, length, type, image)) return {};
+  return {image.width, image.height};
 }
 
 }  // namespace zd

@@ -1,5 +1,8 @@
-// JPEG reader through libjpeg, from memory: baseline and progressive files,
-// decoded to RGB (grey widened by libjpeg) and stored as opaque pixels.
+// JPEG reader through libjpeg, from memory: baseline and progressive
+// (Huffman-coded) files, decoded to RGB (grey widened by libjpeg) and stored
+// as opaque pixels. A file whose length cannot hold the blocks its header
+// announces is refused before the pixels are allocated, and one libjpeg
+// could decode only by filling in damaged data is refused after.
 //
 // The source manager hands libjpeg the whole input at once; asking for more
 // means the file is cut short, which is an error, not a shorter picture.
@@ -33,6 +36,7 @@ constexpr bool kDirectPixels = std::endian::native == std::endian::little;
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  bool damaged;  // libjpeg warned of data it could not decode
 };
 
 // Everything the guarded steps touch: plain C structures.
@@ -46,6 +50,26 @@ struct JpegReadJob {
 void jpegErrorExit(j_common_ptr cinfo) {
   // No message: the caller only learns that the file could not be read.
   std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg goes on past damaged data with a warning, filling in what it could
+// not decode: a cut scan, a bad code, a lost restart marker, an AC scan with
+// no DC scan before it. Any of these means the decode did not finish, so
+// they are remembered; no message is printed.
+void jpegEmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+      reinterpret_cast<JpegErrorManager*>(cinfo->err)->damaged = true;
+      break;
+    default:
+      break;
+  }
 }
 
 void jpegSourceInit(j_decompress_ptr) {}
@@ -69,6 +93,7 @@ void jpegSourceSkip(j_decompress_ptr cinfo, long n) {
 bool jpegReadHeader(JpegReadJob* job, const uint8_t* data, size_t length) {
   job->cinfo.err = jpeg_std_error(&job->error.pub);
   job->error.pub.error_exit = jpegErrorExit;
+  job->error.pub.emit_message = jpegEmitMessage;
   if (setjmp(job->error.jump)) return false;
   job->created = true;  // destroying a half-created decompressor is safe
   jpeg_create_decompress(&job->cinfo);
@@ -125,16 +150,38 @@ bool jpegReadPixels(JpegReadJob* job, uint32_t* pixels, uint8_t* rowBuffer) {
   return true;
 }
 
+// Whether the file could hold the scans of the image its header announces.
+// A Huffman-coded file that decodes without damage codes every block of at
+// least one component (sequential scans take 2 bits or more per block, a
+// progressive file starts each component with a DC scan of at least a bit
+// per block): at least the smallest component's block count in bits.
+bool jpegDataCanFill(const jpeg_decompress_struct& cinfo, int32_t length) {
+  int64_t fewest = -1;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    const int64_t blocks = int64_t{c.width_in_blocks} * c.height_in_blocks;
+    if (fewest < 0 || blocks < fewest) fewest = blocks;
+  }
+  return fewest <= int64_t{length} * 8;
+}
+
 DecodeStatus readWith(JpegReadJob& job, const uint8_t* data, int32_t length,
                       const DecodeLimits& limits, DecodedImage& out) {
   if (!jpegReadHeader(&job, data, static_cast<size_t>(length))) return DecodeStatus::Corrupt;
   const int64_t width = job.cinfo.image_width;
   const int64_t height = job.cinfo.image_height;
   if (!imageSizeAllowed(width, height, limits)) return DecodeStatus::TooLarge;
+  // Arithmetic coding has no useful bound on what a few bytes expand to (and
+  // reads zeros past a cut without a warning): only Huffman-coded files, the
+  // baseline and progressive kinds, are read.
+  if (job.cinfo.arith_code) return DecodeStatus::Unsupported;
+  if (!jpegDataCanFill(job.cinfo, length) || job.error.damaged) return DecodeStatus::Corrupt;
   std::vector<uint32_t> pixels;
   if (!allocateImagePixels(width, height, limits, pixels)) return DecodeStatus::TooLarge;
   std::vector<uint8_t> rowBuffer(static_cast<size_t>(width) * 3);
-  if (!jpegReadPixels(&job, pixels.data(), rowBuffer.data())) return DecodeStatus::Corrupt;
+  if (!jpegReadPixels(&job, pixels.data(), rowBuffer.data()) || job.error.damaged) {
+    return DecodeStatus::Corrupt;
+  }
   out.pixels = std::move(pixels);
   out.width = static_cast<int32_t>(width);
   out.height = static_cast<int32_t>(height);

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "core/file.h"
-#include "core/resources.h"
 #include "core/settings.h"
 #include "draw/draw_bmp.h"
+#include "draw/meta_draw.h"
 #include "raster/color_brush.h"
 #include "raster/draw_bmp_impl.h"
+#include "raster/image_decode.h"
 
 namespace zd {
 
@@ -166,46 +167,14 @@ void MetalTextureBrush::fillSpan(DrawBMP&, int32_t x0, int32_t x1, int32_t y, ui
 
 namespace {
 
-// Type code of encoded image bytes as the decoders number them: 0 PNG, 1 GIF,
-// 2 JPEG, 4 BMP; -1 for anything else or fewer than 3 bytes.
-int32_t imageTypeOf(const std::vector<char>& bytes) {
-  if (bytes.size() < 3) return -1;
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (b(0) == 0x89 && b(1) == 'P' && b(2) == 'N') return 0;
-  if (b(0) == 'G' && b(1) == 'I' && b(2) == 'F') return 1;
-  if (b(0) == 0xFF && b(1) == 0xD8 && b(2) == 0xFF) return 2;
-  if (b(0) == 'B' && b(1) == 'M') return 4;
-  return -1;
-}
-
-// The encoded bytes of an image named as drawing surfaces name them: after
-// "@/" a named resource, otherwise a file. Empty when nothing can be read or
-// the file is larger than the library's file limit (or than 32 bits count).
-std::vector<char> readImageBytes(const char* name) {
-  std::vector<char> bytes;
-  if (name == nullptr || *name == 0) return bytes;
-  if (const char* resource = resourceName(name)) {
-    const ByteBlock block = findResource(resource);
-    if (!block.empty()) bytes.assign(block.data, block.data + block.len);
-    std::free(const_cast<char*>(block.data));
-    return bytes;
-  }
-  FILE* file = openFile(name, "rb");
-  if (file == nullptr) return bytes;
-  const int32_t setting = fileLimitSetting();
-  const size_t limit = setting >= 1 ? static_cast<size_t>(setting)
-                                    : static_cast<size_t>(std::numeric_limits<int32_t>::max());
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > limit) {
-      bytes.clear();
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  std::fclose(file);
-  return bytes;
+// The encoded bytes of the named image, read as the surface that owns the
+// canvas reads its loads (its search path, its resources and registered
+// surfaces, the file limit): a pattern is no way around a load's checks. A
+// canvas without a recording reads resources and regular files itself.
+ByteBlock readPatternImage(MetaDraw* options, const char* name) {
+  if (!name || !*name) return {};
+  if (options) return options->readImageBytes(name);
+  return readNamedBytes(name, fileLimitSetting());
 }
 
 }  // namespace
@@ -220,11 +189,14 @@ uint32_t DrawBMPImpl::patternColor(uint32_t id, ValueArray<uint32_t> colors, int
 // transparent tile.
 uint32_t DrawBMPImpl::patternColor2(uint32_t id, const char* imageName, int32_t originX,
                                     int32_t originY) {
-  const std::vector<char> bytes = readImageBytes(imageName);
+  const ByteBlock bytes = readPatternImage(options, imageName);
   DecodedImage image;
-  if (!bytes.empty() &&
-      decodeImage(bytes.data(), static_cast<int32_t>(bytes.size()), imageTypeOf(bytes), image) &&
-      image.pixels.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+  const bool decoded =
+      bytes.len > 0 && bytes.data &&
+      decodeImage(bytes.data, bytes.len, detectImageType(bytes.len, bytes.data), image) &&
+      image.pixels.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
+  std::free(const_cast<char*>(bytes.data));
+  if (decoded) {
     const ValueArray<uint32_t> tile(static_cast<int32_t>(image.pixels.size()), image.pixels.data());
     return registerBrush(
         id, std::make_unique<PatternBrush>(tile, image.width, image.height, originX, originY));

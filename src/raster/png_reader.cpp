@@ -7,7 +7,7 @@
 // steps below (header and transformations; rows and the end of the file) are
 // small functions that own nothing with a destructor; the pixel buffer and
 // the row table are allocated between them, after the size has been checked
-// against the limits.
+// against the limits and against what the file's length could hold.
 #include <png.h>
 
 #include <csetjmp>
@@ -26,8 +26,35 @@ struct PngReadJob {
   uint32_t length = 0;
   uint32_t pos = 0;
   png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0;
   size_t rowBytes = 0;
 };
+
+// Deflate turns at most 258 bytes into one length/distance pair of at least
+// 2 bits: no stream inflates by more than 1032 times its own length.
+constexpr int64_t kMaxInflation = 1032;
+
+// Whether the whole file could hold the image data its header announces:
+// every row is a filter byte and its samples (interlacing only adds filter
+// bytes), deflated at best kMaxInflation to one.
+bool pngDataCanFill(const PngReadJob& job) {
+  int64_t channels = 1;
+  switch (job.colorType) {
+    case PNG_COLOR_TYPE_RGB: channels = 3; break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const int64_t rowBytes = (int64_t{job.width} * channels * job.bitDepth + 7) / 8 + 1;
+  const int64_t raw = rowBytes * job.height;
+  return raw <= (int64_t{job.length} + 1) * kMaxInflation;
+}
+
+// libpng's own handlers print to stderr; a library serving untrusted files
+// stays quiet: an error only long-jumps back to the guarded step, a warning
+// is dropped.
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
 
 void pngReadCallback(png_structp png, png_bytep out, size_t requested) {
   auto* job = static_cast<PngReadJob*>(png_get_io_ptr(png));
@@ -46,6 +73,8 @@ bool pngReadHeader(png_structp png, png_infop info, PngReadJob* job) {
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(png, info, &job->width, &job->height, &bitDepth, &colorType, nullptr, nullptr,
                nullptr);
+  job->bitDepth = bitDepth;
+  job->colorType = colorType;
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0) {
     if (bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -78,6 +107,8 @@ DecodeStatus readWith(png_structp png, png_infop info, PngReadJob& job, const De
                       DecodedImage& out) {
   if (!pngReadHeader(png, info, &job)) return DecodeStatus::Corrupt;
   if (!imageSizeAllowed(job.width, job.height, limits)) return DecodeStatus::TooLarge;
+  // A header whose size the file cannot fill is not believed (nor allocated).
+  if (!pngDataCanFill(job)) return DecodeStatus::Corrupt;
   if (job.rowBytes != size_t{job.width} * 4) return DecodeStatus::Corrupt;
   std::vector<uint32_t> pixels;
   if (!allocateImagePixels(job.width, job.height, limits, pixels)) return DecodeStatus::TooLarge;
@@ -105,7 +136,7 @@ DecodeStatus readPngImage(const uint8_t* data, int32_t length, const DecodeLimit
                           DecodedImage& out) {
   out = DecodedImage{};
   if (data == nullptr || length < 1) return DecodeStatus::Corrupt;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (png == nullptr) return DecodeStatus::Corrupt;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

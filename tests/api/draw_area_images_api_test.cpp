@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/api_surface.h"
 #include "zudori/zudori.h"
 
 namespace {
 
-class Surface {
- public:
-  Surface(int width, int height, int bg = 0xFFFFFF) : area_(CDrawArea_create()) {
-    CDrawArea_setSize(area_, width, height, bg);
-  }
-  ~Surface() { CDrawArea_destroy(area_); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  CDrawArea* get() const { return area_; }
-
- private:
-  CDrawArea* area_;
-};
+using Surface = zd::test::ApiSurface;
 
 std::string pngBytes(CDrawArea* a) {
   const char* data = nullptr;

@@ -11,23 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/api_surface.h"
 #include "zudori/zudori.h"
 
 namespace {
 
-class Surface {
- public:
-  Surface(int width, int height) : area_(CDrawArea_create()) {
-    CDrawArea_setSize(area_, width, height, 0xFFFFFF);
-  }
-  ~Surface() { CDrawArea_destroy(area_); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  CDrawArea* get() const { return area_; }
-
- private:
-  CDrawArea* area_;
-};
+using Surface = zd::test::ApiSurface;
 
 constexpr int kW = 64;
 constexpr int kH = 48;

@@ -22,6 +22,7 @@
 #include "core/stream.h"
 #include "draw_area_records.h"
 #include "support/png_reader.h"
+#include "support/temp_dir.h"
 
 namespace zd {
 namespace {
@@ -30,27 +31,7 @@ using test::Area;
 using test::records;
 using test::opcodes;
 
-// A fresh directory under the test output folder, removed at the end.
-class TempDir {
- public:
-  explicit TempDir(const char* tag) {
-    std::string pattern = std::string(ZUDORI_TEST_OUTPUT) + "/" + tag + "XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path_ = buf.data();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test::TempDir;
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -252,6 +233,44 @@ TEST(DrawAreaImages, AFifoIsRefusedWithoutBlocking) {
   EXPECT_FALSE(loading.get());
   EXPECT_EQ(area->readImageBytes(fifo.c_str(), 0).len, 0);
   EXPECT_EQ(area->readImageBytes(dir.path().c_str(), 0).len, 0);  // a directory
+}
+
+TEST(DrawAreaImages, PatternImagesAreReadAsLoadsReadThem) {
+  // The tile is read through the surface: its search path, its own
+  // resources and the surfaces registered with it, as a load would.
+  const std::vector<uint32_t> px = testPixels(3, 2);
+  const std::string png = pngOf(px, 3, 2);
+  TempDir dir("pattern");
+  writeFile(dir.file("tile.png"), png);
+  Area registered(3, 2);
+  ASSERT_TRUE(registered->load2(ByteBlock(static_cast<int32_t>(png.size()), png.data()), 0));
+  const char* names[] = {"tile.png", "@/own", "@/surface"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    Area area(6, 4, 0x000000);
+    area->setSearchPath(dir.path().c_str());
+    area->setResource("own", ByteBlock(static_cast<int32_t>(png.size()), png.data()));
+    area->setResource2("surface", &*registered);
+    const int32_t tile = area->patternColor2(name, 0, 0);
+    area->rect(0, 0, 5, 3, tile, tile, 0);
+    const std::vector<uint32_t> shown = shownPixels(*area);
+    ASSERT_EQ(shown.size(), 24u);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 6; ++x)
+        EXPECT_EQ(shown[static_cast<size_t>(y * 6 + x)] & 0xFFFFFFu, px[static_cast<size_t>((y % 2) * 3 + x % 3)])
+            << x << ", " << y;
+  }
+}
+
+TEST(DrawAreaImages, APatternNamingItsOwnSurfaceEnds) {
+  // The tile is the surface's own image, asked for while the surface is
+  // being drawn: the replay does not start again inside itself.
+  Area area(6, 4, 0x336699);
+  area->setResource2("self", &*area);
+  const int32_t tile = area->patternColor2("@/self", 0, 0);
+  area->rect(0, 0, 5, 3, tile, tile, 0);
+  EXPECT_EQ(shownPixels(*area).size(), 24u);
+  area->setResource2("self", nullptr);
 }
 
 TEST(DrawAreaImages, SearchPathEntriesAreTriedInOrder) {

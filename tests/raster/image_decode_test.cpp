@@ -1,5 +1,7 @@
 #include "raster/image_decode.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -353,7 +355,7 @@ TEST(ImageDecodeTest, LimitsApplyToEveryFormat) {
 // --- JPEG ---------------------------------------------------------------------------
 
 Bytes writeJpeg(int width, int height, int components, bool progressive,
-                const std::vector<uint8_t>& samples) {
+                const std::vector<uint8_t>& samples, bool arithmetic = false) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
@@ -368,6 +370,7 @@ Bytes writeJpeg(int width, int height, int components, bool progressive,
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data()) +
@@ -640,7 +643,7 @@ TEST(ImageDecodeTest, HostileGifsFailCleanly) {
   base.width = 3;
   base.height = 1;
   base.data = packCodes(literalCodes({0, 1, 2}, 2));
-  const uint32_t R = kFour[0], G = kFour[1];
+  const uint32_t R = kFour[0];
 
   struct Case {
     const char* name;
@@ -675,22 +678,22 @@ TEST(ImageDecodeTest, HostileGifsFailCleanly) {
         g.screenHeight = 1;
       },
       DecodeStatus::Corrupt);
-  // Decoding stops at the bad code; what it did not reach is black.
+  // Decoding stops at the bad code, before the last pixel: a failure.
   add("code beyond the next free one",
       [](GifSpec& g) {
         g.data = packCodes({{4, 3}, {1, 3}, {7, 3}, {0, 3}, {5, 3}});
       },
-      DecodeStatus::Decoded, {G, 0, 0});
+      DecodeStatus::Corrupt);
   add("first code not a literal",
       [](GifSpec& g) {
         g.data = packCodes({{4, 3}, {6, 3}, {0, 3}, {0, 3}, {5, 3}});
       },
-      DecodeStatus::Decoded, {0, 0, 0});
+      DecodeStatus::Corrupt);
   add("first code after a later clear not a literal",
       [](GifSpec& g) {
         g.data = packCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {0, 3}});
       },
-      DecodeStatus::Decoded, {G, 0, 0});
+      DecodeStatus::Corrupt);
   add("index past the colour table",
       [](GifSpec& g) {
         g.globalTable.resize(2);
@@ -700,7 +703,9 @@ TEST(ImageDecodeTest, HostileGifsFailCleanly) {
   add("no colour table", [](GifSpec& g) { g.globalTable.clear(); }, DecodeStatus::Decoded,
       {0, 0, 0});
   // One sub-block holding clear and 1, then a length byte with nothing after it.
-  add("data end early", [](GifSpec& g) { g.data = {1, 0x0C}; }, DecodeStatus::Decoded, {G, 0, 0});
+  add("data end early", [](GifSpec& g) { g.data = {1, 0x0C}; }, DecodeStatus::Corrupt);
+  add("end code before the last pixel",
+      [](GifSpec& g) { g.data = packCodes({{4, 3}, {1, 3}, {5, 3}}); }, DecodeStatus::Corrupt);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DecodedImage out;
@@ -911,6 +916,15 @@ TEST(ImageDecodeTest, KnownBadFilesAreRefused) {
       {"bmp_rows_past_end.bmp", DecodeStatus::Corrupt},
       {"bmp_pixel_offset_past_end.bmp", DecodeStatus::Corrupt},
       {"bmp_table_past_end.bmp", DecodeStatus::Corrupt},
+      {"png_cut_at_60.png", DecodeStatus::Corrupt},
+      {"png_8000x8000_in_few_bytes.png", DecodeStatus::Corrupt},
+      {"gif_cut_at_40.gif", DecodeStatus::Corrupt},
+      {"gif_cut_in_image_data.gif", DecodeStatus::Corrupt},
+      {"gif_8000x8000_in_few_bytes.gif", DecodeStatus::Corrupt},
+      {"jpeg_cut_at_200.jpg", DecodeStatus::Corrupt},
+      {"jpeg_8000x8000_in_few_bytes.jpg", DecodeStatus::Corrupt},
+      {"bmp_cut_at_60.bmp", DecodeStatus::Corrupt},
+      {"bmp_width_bit_flipped.bmp", DecodeStatus::Corrupt},
   };
   const bool defaultPixelLimit = defaultDecodeLimits().maxPixels < int64_t{12000} * 12000;
   for (const auto& f : files) {
@@ -936,6 +950,76 @@ TEST(ImageDecodeTest, KnownBadFilesAreRefused) {
     EXPECT_NE(status, DecodeStatus::Decoded);
     EXPECT_TRUE(out.pixels.empty());
   }
+}
+
+// --- headers the file cannot fill -------------------------------------------------------
+
+// The peak resident memory of this process in bytes (ctest runs each case in
+// a process of its own, so an earlier case does not hide a new peak).
+int64_t peakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return int64_t{usage.ru_maxrss} * 1024;
+}
+
+Bytes fixture(const char* name) {
+  const std::string path = std::string(ZUDORI_TEST_FIXTURES) + "/bad/" + name;
+  Bytes bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+TEST(ImageDecodeTest, HeadersTheFileCannotFillAreRefusedBeforeAllocating) {
+  // Each announces 8000 x 8000 pixels (256 MB) within the pixel limit, in
+  // fewer than a thousand bytes: deflate, Huffman-coded blocks and LZW codes
+  // cannot expand that far, so the size is refused unallocated.
+  const struct {
+    const char* name;
+    int32_t type;
+  } files[] = {{"png_8000x8000_in_few_bytes.png", kImagePng},
+               {"jpeg_8000x8000_in_few_bytes.jpg", kImageJpeg},
+               {"gif_8000x8000_in_few_bytes.gif", kImageGif}};
+  const DecodeLimits limits{0, int64_t{8000} * 8000};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const Bytes bytes = fixture(f.name);
+    ASSERT_FALSE(bytes.empty());
+    const int64_t before = peakMemory();
+    DecodedImage out;
+    EXPECT_EQ(decode(bytes, f.type, out, limits), DecodeStatus::Corrupt);
+    EXPECT_LT(peakMemory() - before, int64_t{64} << 20);
+  }
+}
+
+TEST(ImageDecodeTest, JpegsDecodedOnlyByFillingInDamageAreRefused) {
+  std::vector<uint8_t> rgb(64 * 48 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const Bytes whole = writeJpeg(64, 48, 3, progressive, rgb);
+    DecodedImage out;
+    ASSERT_EQ(decode(whole, kImageJpeg, out), DecodeStatus::Decoded);
+    // The first scan ends a few bytes in at an end-of-image marker: libjpeg
+    // would warn and fill the rest of the picture with grey.
+    size_t sos = 2;
+    while (sos + 3 < whole.size() && !(whole[sos] == 0xFF && whole[sos + 1] == 0xDA)) ++sos;
+    ASSERT_LT(sos + 3, whole.size());
+    const size_t scan = sos + 2 + (size_t{whole[sos + 2]} << 8 | whole[sos + 3]);
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(scan + 4));
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    EXPECT_EQ(decode(cut, kImageJpeg, out), DecodeStatus::Corrupt);
+    EXPECT_TRUE(out.pixels.empty());
+  }
+  // Arithmetic coding has no bound on what few bytes expand to: refused.
+  const Bytes arithmetic = writeJpeg(64, 48, 3, false, rgb, true);
+  DecodedImage out;
+  EXPECT_EQ(decode(arithmetic, kImageJpeg, out), DecodeStatus::Unsupported);
 }
 
 // --- every reader on damaged copies of good files --------------------------------------
