@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "bench_fonts.h"
+#include "chart_png.h"
 
 #include "zudori/zudori.h"
 
 namespace {
 
+using zd::bench::renderPng;
 using zd::bench::useTestFonts;
 
 constexpr int kNone = static_cast<int>(0xFF000000u);
@@ -60,14 +62,6 @@ CXYChart* priceChart() {
                       kNone);
   CXYChart_setPlotArea(xy, 70, 50, 690, 480, 0xFFFFFF, -1, 0x808080, 0xDDDDDD, 0xDDDDDD);
   return xy;
-}
-
-bool renderPng(CXYChart* xy) {
-  const char* png = nullptr;
-  int length = 0;
-  const bool ok = CBaseChart_makeChart2(XYChart2BaseChart(xy), 0, &png, &length);
-  benchmark::DoNotOptimize(png);
-  return ok && length > 0;
 }
 
 void BM_CandlesExtraColours(benchmark::State& state) {

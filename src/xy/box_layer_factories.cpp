@@ -30,6 +30,18 @@ void addFourDataSets(Layer* layer, DoubleArray a, DoubleArray b, DoubleArray c, 
   for (const DoubleArray& data : {a, b, c, d}) layer->addDataSet(data, color, nullptr);
 }
 
+// A box-whisker layer with its five series, before its colours are given.
+BoxWhiskerLayerImpl* newBoxWhiskerLayer(XYChartImpl& chart, DoubleArray boxTop,
+                                        DoubleArray boxBottom, DoubleArray maxData,
+                                        DoubleArray minData, DoubleArray midData) {
+  auto* layer = new BoxWhiskerLayerImpl();
+  startBoxLayer(chart, layer);
+  addFourDataSets(layer, boxTop, boxBottom, maxData, minData, -1);
+  layer->addDataSet(midData, -1, nullptr);
+  layer->setDataGap(0.2);
+  return layer;
+}
+
 }  // namespace
 
 HLOCLayer* XYChartImpl::addHLOCLayer2() {
@@ -83,11 +95,8 @@ BoxWhiskerLayer* XYChartImpl::addBoxWhiskerLayer(DoubleArray boxTop, DoubleArray
                                                  DoubleArray maxData, DoubleArray minData,
                                                  DoubleArray midData, int32_t fillColor,
                                                  int32_t whiskerColor, int32_t edgeColor) {
-  auto* layer = new BoxWhiskerLayerImpl();
-  startBoxLayer(*this, layer);
-  addFourDataSets(layer, boxTop, boxBottom, maxData, minData, -1);
-  layer->addDataSet(midData, -1, nullptr);
-  layer->setDataGap(0.2);
+  BoxWhiskerLayerImpl* layer =
+      newBoxWhiskerLayer(*this, boxTop, boxBottom, maxData, minData, midData);
   layer->getDataSet(0)->setDataColor(fillColor, edgeColor);
   layer->getDataSet(1)->setDataColor(whiskerColor, -1);
   return layer;
@@ -97,11 +106,8 @@ BoxWhiskerLayer* XYChartImpl::addBoxWhiskerLayer2(DoubleArray boxTop, DoubleArra
                                                   DoubleArray maxData, DoubleArray minData,
                                                   DoubleArray midData, IntArray colors,
                                                   StringArray names, double whiskerBrightness) {
-  auto* layer = new BoxWhiskerLayerImpl();
-  startBoxLayer(*this, layer);
-  addFourDataSets(layer, boxTop, boxBottom, maxData, minData, -1);
-  layer->addDataSet(midData, -1, nullptr);
-  layer->setDataGap(0.2);
+  BoxWhiskerLayerImpl* layer =
+      newBoxWhiskerLayer(*this, boxTop, boxBottom, maxData, minData, midData);
   layer->setBoxColors(colors, names);
   layer->setWhiskerBrightness(whiskerBrightness);
   return layer;

@@ -3,7 +3,6 @@
 #include "xy/box_whisker_layer_impl.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -146,15 +145,7 @@ void BoxWhiskerLayerImpl::addLegendEntries() {
 const char* BoxWhiskerLayerImpl::getLegendIcon(int32_t index) {
   if (!useBoxColors) return LayerImpl::getLegendIcon(index);
   if (index < 0 || index >= pointCount) return nullptr;
-  std::string& markup = itemIconTexts[index];
-  if (markup.empty()) {
-    const int32_t n = registerLegendIcon(index);
-    if (n < 0) return nullptr;
-    char text[32];
-    std::snprintf(text, sizeof text, "<*img=@@%d*>", n);
-    markup = text;
-  }
-  return markup.c_str();
+  return legendIconMarkup(itemIconTexts[index], index);
 }
 
 Shape* BoxWhiskerLayerImpl::createLegendIcon(int32_t index) {

@@ -1,6 +1,5 @@
-// A small chart for the tests of the box layers, and the recorded drawing
-// read back as records: the name before the parenthesis and the arguments
-// as texts.
+// A small chart for the tests of the box layers, and its recorded drawing
+// read back as records.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "axis/axis.h"
 #include "core/value_array.h"
 #include "draw/draw_area.h"
+#include "support/kvg_records.h"
 #include "xy/test_layer.h"
 #include "xy/xy_chart_impl.h"
 
@@ -30,40 +30,13 @@ inline ChartPtr makeBoxChart(int32_t plotWidth = 100) {
   return c;
 }
 
-struct DrawRecord {
-  std::string name;
-  std::vector<std::string> args;
-  [[nodiscard]] double num(size_t i) const { return std::strtod(args[i].c_str(), nullptr); }
-  [[nodiscard]] uint32_t color(size_t i) const {
-    return static_cast<uint32_t>(std::strtoul(args[i].c_str(), nullptr, 16));
-  }
-};
+using DrawRecord = KvgRecord;
 
 // The chart rendered, its recording as records.
 inline std::vector<DrawRecord> drawRecords(XYChartImpl* c) {
-  std::vector<DrawRecord> out;
-  if (!c->makeChart3()) return out;
+  if (!c->makeChart3()) return {};
   const ByteBlock b = c->getChartDrawArea()->outKVG2();
-  const std::string text = b.data ? std::string(b.data, static_cast<size_t>(b.len)) : "";
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    const size_t open = line.find('(');
-    if (open == std::string::npos || line.back() != ')') continue;
-    DrawRecord r{line.substr(0, open), {}};
-    const std::string inner = line.substr(open + 1, line.size() - open - 2);
-    for (size_t p = 0; p <= inner.size();) {
-      size_t comma = inner.find(", ", p);
-      if (comma == std::string::npos) comma = inner.size();
-      r.args.push_back(inner.substr(p, comma - p));
-      p = comma + 2;
-    }
-    out.push_back(r);
-  }
-  return out;
+  return parseKvgRecords(b.data ? std::string(b.data, static_cast<size_t>(b.len)) : "");
 }
 
 // The records of one name, in order.
@@ -82,6 +55,11 @@ struct BoxRecord {
   uint32_t edge, fill;  // RGB
 };
 
+// The RGB of a colour argument (a named colour reads as 0xFFFFFF).
+inline uint32_t rgb(const DrawRecord& r, size_t i) {
+  return static_cast<uint32_t>(r.color(i)) & 0xFFFFFFu;
+}
+
 // The boxes above y 130 (below it the tests place their legends).
 inline std::vector<BoxRecord> boxRecords(const std::vector<DrawRecord>& all) {
   std::vector<BoxRecord> out;
@@ -89,11 +67,10 @@ inline std::vector<BoxRecord> boxRecords(const std::vector<DrawRecord>& all) {
     if (r.args.size() < 7 || r.num(1) >= 130) continue;
     if (r.name == "RoundedRect") {
       out.push_back({r.num(0), r.num(1), r.num(2), r.num(3), std::vector<double>(4, r.num(4)),
-                     r.color(5) & 0xFFFFFFu, r.color(6) & 0xFFFFFFu});
+                     rgb(r, 5), rgb(r, 6)});
     } else if (r.name == "MultiRoundedRect") {
       out.push_back({r.num(0), r.num(1), r.num(2), r.num(3),
-                     {r.num(4), r.num(5), r.num(6), r.num(7)}, r.color(8) & 0xFFFFFFu,
-                     r.color(12) & 0xFFFFFFu});
+                     {r.num(4), r.num(5), r.num(6), r.num(7)}, rgb(r, 8), rgb(r, 12)});
     }
   }
   return out;
