@@ -108,5 +108,35 @@ TEST(CandleStickLayer, ABodyOnePixelWideHasNoSeparateEdge) {
   EXPECT_EQ(boxes[0].fill, kRise);
 }
 
+TEST(CandleStickLayer, CornerRadiiFollowTheBoxOnThePage) {
+  // Radii (1, 2, 3, 4) of a body 20 pixels across and 30 high: the order in
+  // which they reach the surface turns with a falling body, a reversed x
+  // axis and swapped axes.
+  struct Case {
+    bool rising, reverse, swap;
+    std::vector<double> radii;
+  } cases[] = {
+      {false, false, false, {1, 2, 3, 4}},
+      {true, false, false, {4, 3, 2, 1}},
+      {true, true, false, {3, 4, 1, 2}},
+      {false, true, false, {2, 1, 4, 3}},
+      {true, false, true, {2, 3, 4, 1}},
+      {false, false, true, {3, 2, 1, 4}},
+  };
+  for (const Case& k : cases) {
+    auto c = makeBoxChart();
+    c->swapXY(k.swap);
+    c->xAxis()->setReverse(k.reverse);
+    const std::vector<double> hi{9}, lo{1}, op{k.rising ? 3.0 : 6.0}, cl{k.rising ? 6.0 : 3.0};
+    CandleStickLayer* layer =
+        c->addCandleStickLayer(arr(hi), arr(lo), arr(op), arr(cl), kRise, kFall, kEdge);
+    layer->setDataWidth(21);
+    layer->setRoundedCorners(1, 2, 3, 4);
+    const auto boxes = test::boxRecords(drawRecords(c.get()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].radii, k.radii) << k.rising << k.reverse << k.swap;
+  }
+}
+
 }  // namespace
 }  // namespace zd
