@@ -1,10 +1,10 @@
 // Price charts through the exported C functions, as a caller makes them: an
-// 800 x 600 chart of N trading days (100,000 and 200,000) with nine closes
+// 800 x 600 chart of N trading days (100,000, 200,000 and 400,000) with nine closes
 // in ten missing, made, rendered to PNG in memory and destroyed, per chart:
 // - candlesticks with extra colours, which compare every close with the
 //   last present one before it;
 // - HLOC bars with colour method 2, which does the same for every item.
-// The time per item should stay flat from 100,000 to 200,000 items: each
+// The time per item should stay flat as N doubles: each
 // previous close is carried forward, not searched for again over the run of
 // missing closes. The series are generated once outside the timing.
 // Fonts: the test fonts, through the font search path and their fontconfig
@@ -79,7 +79,7 @@ void BM_CandlesExtraColours(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CandlesExtraColours)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesExtraColours)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 void BM_HlocColourMethod2(benchmark::State& state) {
   useTestFonts();
@@ -94,6 +94,6 @@ void BM_HlocColourMethod2(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HlocColourMethod2)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HlocColourMethod2)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,9 +37,11 @@ ZUDORI_API void CBaseBoxLayer_setDataGap(CBaseBoxLayer* layer, double gap);
 /* A fixed item width in pixels instead of the gap (at least 1 pixel is
  * drawn). */
 ZUDORI_API void CBaseBoxLayer_setDataWidth(CBaseBoxLayer* layer, int width);
-/* Corner radii of the boxes; ZUDORI_NOT_GIVEN for r2 gives all four r1, for
- * r3 gives r1 at the item's start and r2 at its end; a negative radius is
- * chosen from the box's width. */
+/* Corner radii of the boxes, going round the box; which corner takes which
+ * turns with the box's direction on the page (a falling candle is the other
+ * way up from a rising one). ZUDORI_NOT_GIVEN as r2 gives all four r1, as r3
+ * gives (r1, r1, r2, r2); a negative radius is chosen from the box's
+ * width. */
 ZUDORI_API void CBaseBoxLayer_setRoundedCorners(CBaseBoxLayer* layer, int r1, int r2, int r3,
                                                 int r4);
 /* The least extent of an item's image-map area along the value axis
