@@ -1,12 +1,13 @@
 // Price charts through the exported C functions, as a caller makes them: an
-// 800 x 600 chart of N trading days (100,000, 200,000 and 400,000) with nine closes
-// in ten missing, made, rendered to PNG in memory and destroyed, per chart:
+// 800 x 600 chart of N trading days (100,000, 200,000 and 400,000) with
+// nine closes in ten missing, made, rendered to PNG in memory and destroyed,
+// per chart:
 // - candlesticks with extra colours, which compare every close with the
 //   last present one before it;
 // - HLOC bars with colour method 2, which does the same for every item.
-// The time per item should stay flat as N doubles: each
-// previous close is carried forward, not searched for again over the run of
-// missing closes. The series are generated once outside the timing.
+// The time per item should stay flat as N doubles: each previous close is
+// carried forward, not searched for again over the run of missing closes.
+// The series are generated once outside the timing.
 // Fonts: the test fonts, through the font search path and their fontconfig
 // file.
 #include <benchmark/benchmark.h>

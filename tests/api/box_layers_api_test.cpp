@@ -108,6 +108,27 @@ TEST_F(BoxLayersApi, BoxColoursAndNamesThroughTheFactory) {
   EXPECT_EQ(std::string(icon).rfind("<*img=@@", 0), 0u);
 }
 
+TEST_F(BoxLayersApi, SetBoxColorsWithoutNamesAndTheWhiskerBrightness) {
+  Chart chart;
+  const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
+               md[2] = {6, 6};
+  CBoxWhiskerLayer* b = CXYChart_addBoxWhiskerLayer(chart.get(), top, 2, bottom, 2, mx, 2, mn,
+                                                    2, md, 2, 0x808080, 0x000000, -1);
+  const int colors[1] = {0x2040C0};
+  CBoxWhiskerLayer_setBoxColors(b, colors, 1, nullptr, 0);
+  CBoxWhiskerLayer_setBoxColor(b, 1, 0xC04020);
+  CBoxWhiskerLayer_setWhiskerBrightness(b, 1.0);
+  CBaseBoxLayer_setDataWidth(BoxWhiskerLayer2BaseBoxLayer(b), 21);
+  ASSERT_NE(chart.render(), nullptr);
+  const int x0 = chart.xOf(0);
+  const int x1 = chart.xOf(1);
+  EXPECT_EQ(chart.rgb(x0 + 6, 50), 0x2040C0);
+  EXPECT_EQ(chart.rgb(x1 + 6, 50), 0xC04020);
+  // At brightness 1 the whiskers take their box's own colour.
+  EXPECT_EQ(chart.rgb(x0, 35), 0x2040C0);
+  EXPECT_EQ(chart.rgb(x1, 35), 0xC04020);
+}
+
 TEST_F(BoxLayersApi, BadSizesGiveABoundedDrawing) {
   Chart chart;
   const double hi[3] = {9, 9, 9}, lo[3] = {1, 1, 1}, op[3] = {2, 8, 3}, cl[3] = {8, 2, 7};
