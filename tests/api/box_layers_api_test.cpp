@@ -103,9 +103,26 @@ TEST_F(BoxLayersApi, BoxColoursAndNamesThroughTheFactory) {
   EXPECT_EQ(chart.rgb(x1 + 6, 50), 0xC04020);
   // The whisker above the box at half the brightness.
   EXPECT_EQ(chart.rgb(x0, 35), 0x102060);
+}
+
+TEST_F(BoxLayersApi, ItemIconsShowTheirBoxColour) {
+  Chart chart;
+  CBaseChart_addLegend(chart.base(), 20, 150, false, "", 8);
+  const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
+               md[2] = {6, 6};
+  const int colors[2] = {0x2040C0, 0xC04020};
+  CBoxWhiskerLayer* b = CXYChart_addBoxWhiskerLayer2(chart.get(), top, 2, bottom, 2, mx, 2, mn,
+                                                     2, md, 2, colors, 2, nullptr, 0, 0.5);
   const char* icon = CLayer_getLegendIcon(BaseBoxLayer2Layer(BoxWhiskerLayer2BaseBoxLayer(b)), 1);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(std::string(icon).rfind("<*img=@@", 0), 0u);
+  // The icon of box 1 in a text at the bottom left: the key in its colour.
+  CBaseChart_addText(chart.base(), 150, 170, icon, "", 8, 0x000000, 7, 0, false);
+  ASSERT_NE(chart.render(), nullptr);
+  bool found = false;
+  for (int y = 150; y < 200 && !found; ++y)
+    for (int x = 140; x < 200 && !found; ++x) found = chart.rgb(x, y) == 0xC04020;
+  EXPECT_TRUE(found);
 }
 
 TEST_F(BoxLayersApi, SetBoxColorsWithoutNamesAndTheWhiskerBrightness) {
