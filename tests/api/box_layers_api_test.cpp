@@ -87,32 +87,55 @@ TEST_F(BoxLayersApi, HlocColourMethodTwoThroughTheFactory) {
   EXPECT_EQ(chart.rgb(chart.xOf(2), y), 0x00C000);
 }
 
-TEST_F(BoxLayersApi, BoxColoursAndNamesThroughTheFactory) {
-  Chart chart;
-  const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
-               md[2] = {6, 6};
-  const int colors[2] = {0x2040C0, 0xC04020};
-  const char* names[2] = {"A", nullptr};
+// Two boxes from 4 to 8 over whiskers from 2 to 9 (median 6), each box with
+// its own colour, at half the whisker brightness.
+CBoxWhiskerLayer* addTwoBoxes(const Chart& chart, const int* colors, int colorCount,
+                              const char* const* names, int nameCount) {
+  static const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
+                      md[2] = {6, 6};
   CBoxWhiskerLayer* b = CXYChart_addBoxWhiskerLayer2(chart.get(), top, 2, bottom, 2, mx, 2, mn,
-                                                     2, md, 2, colors, 2, names, 2, 0.5);
+                                                     2, md, 2, colors, colorCount, names,
+                                                     nameCount, 0.5);
   CBaseBoxLayer_setDataWidth(BoxWhiskerLayer2BaseBoxLayer(b), 21);
+  return b;
+}
+
+// The fill of both boxes and their whiskers above them, rendered.
+void expectBoxColours(const Chart& chart, int fill0, int fill1, int whisker0, int whisker1) {
   ASSERT_NE(chart.render(), nullptr);
   const int x0 = chart.xOf(0);
   const int x1 = chart.xOf(1);
-  EXPECT_EQ(chart.rgb(x0 + 6, 50), 0x2040C0);
-  EXPECT_EQ(chart.rgb(x1 + 6, 50), 0xC04020);
-  // The whisker above the box at half the brightness.
-  EXPECT_EQ(chart.rgb(x0, 35), 0x102060);
+  EXPECT_EQ(chart.rgb(x0 + 6, 50), fill0);
+  EXPECT_EQ(chart.rgb(x1 + 6, 50), fill1);
+  EXPECT_EQ(chart.rgb(x0, 35), whisker0);
+  EXPECT_EQ(chart.rgb(x1, 35), whisker1);
+}
+
+TEST_F(BoxLayersApi, BoxColoursAndNamesThroughTheFactory) {
+  Chart chart;
+  const int colors[2] = {0x2040C0, 0xC04020};
+  const char* names[2] = {"A", nullptr};
+  addTwoBoxes(chart, colors, 2, names, 2);
+  // The whiskers at half the brightness of their box.
+  expectBoxColours(chart, 0x2040C0, 0xC04020, 0x102060, 0x602010);
+}
+
+TEST_F(BoxLayersApi, SetBoxColorsWithoutNamesAndTheWhiskerBrightness) {
+  Chart chart;
+  CBoxWhiskerLayer* b = addTwoBoxes(chart, nullptr, 0, nullptr, 0);
+  const int colors[1] = {0x2040C0};
+  CBoxWhiskerLayer_setBoxColors(b, colors, 1, nullptr, 0);
+  CBoxWhiskerLayer_setBoxColor(b, 1, 0xC04020);
+  CBoxWhiskerLayer_setWhiskerBrightness(b, 1.0);
+  // At brightness 1 the whiskers take their box's own colour.
+  expectBoxColours(chart, 0x2040C0, 0xC04020, 0x2040C0, 0xC04020);
 }
 
 TEST_F(BoxLayersApi, ItemIconsShowTheirBoxColour) {
   Chart chart;
   CBaseChart_addLegend(chart.base(), 20, 150, false, "", 8);
-  const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
-               md[2] = {6, 6};
   const int colors[2] = {0x2040C0, 0xC04020};
-  CBoxWhiskerLayer* b = CXYChart_addBoxWhiskerLayer2(chart.get(), top, 2, bottom, 2, mx, 2, mn,
-                                                     2, md, 2, colors, 2, nullptr, 0, 0.5);
+  CBoxWhiskerLayer* b = addTwoBoxes(chart, colors, 2, nullptr, 0);
   const char* icon = CLayer_getLegendIcon(BaseBoxLayer2Layer(BoxWhiskerLayer2BaseBoxLayer(b)), 1);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(std::string(icon).rfind("<*img=@@", 0), 0u);
@@ -123,27 +146,6 @@ TEST_F(BoxLayersApi, ItemIconsShowTheirBoxColour) {
   for (int y = 150; y < 200 && !found; ++y)
     for (int x = 140; x < 200 && !found; ++x) found = chart.rgb(x, y) == 0xC04020;
   EXPECT_TRUE(found);
-}
-
-TEST_F(BoxLayersApi, SetBoxColorsWithoutNamesAndTheWhiskerBrightness) {
-  Chart chart;
-  const double top[2] = {8, 8}, bottom[2] = {4, 4}, mx[2] = {9, 9}, mn[2] = {2, 2},
-               md[2] = {6, 6};
-  CBoxWhiskerLayer* b = CXYChart_addBoxWhiskerLayer(chart.get(), top, 2, bottom, 2, mx, 2, mn,
-                                                    2, md, 2, 0x808080, 0x000000, -1);
-  const int colors[1] = {0x2040C0};
-  CBoxWhiskerLayer_setBoxColors(b, colors, 1, nullptr, 0);
-  CBoxWhiskerLayer_setBoxColor(b, 1, 0xC04020);
-  CBoxWhiskerLayer_setWhiskerBrightness(b, 1.0);
-  CBaseBoxLayer_setDataWidth(BoxWhiskerLayer2BaseBoxLayer(b), 21);
-  ASSERT_NE(chart.render(), nullptr);
-  const int x0 = chart.xOf(0);
-  const int x1 = chart.xOf(1);
-  EXPECT_EQ(chart.rgb(x0 + 6, 50), 0x2040C0);
-  EXPECT_EQ(chart.rgb(x1 + 6, 50), 0xC04020);
-  // At brightness 1 the whiskers take their box's own colour.
-  EXPECT_EQ(chart.rgb(x0, 35), 0x2040C0);
-  EXPECT_EQ(chart.rgb(x1, 35), 0xC04020);
 }
 
 TEST_F(BoxLayersApi, BadSizesGiveABoundedDrawing) {
