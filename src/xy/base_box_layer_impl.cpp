@@ -77,7 +77,7 @@ void BaseBoxLayerImpl::computeHalfWidths() {
     const double n = std::max(pointCount, 1);
     // Held to the coordinate limit: a gap far below 0 asks for more.
     const double wd = (1 - dataGap) * static_cast<double>(std::llabs(p1 - p2)) / n;
-    const int32_t w = std::max(clampToRange(wd, 1, kCoordinateLimit), 1);
+    const int32_t w = clampToRange(wd, 1, kCoordinateLimit);
     const int32_t half = (w - 1) / 2;
     leftHalfWidth = rightHalfWidth = half;
     if (w % 2 == 0 && half % 2 == 0) leftHalfWidth = half + 1;
@@ -154,6 +154,10 @@ void BaseBoxLayerImpl::drawBoxItem(BoxDrawContext& context, int32_t x1, int32_t 
         fill = context.drawArea->linearLightingColor(t.size(), t.data, kItemColor, 0,
                                                      std::min(y1, y2), 0, std::max(y1, y2));
       }
+      // Each box has its own lighting colour; once the surface has no dynamic
+      // colour left (65536 per surface), the boxes are filled flat instead of
+      // not at all.
+      if (fill == kNoColor) fill = kItemColor;
     } else {
       code = effectForShapeKind(effect, swap ? 4 : 8);
     }

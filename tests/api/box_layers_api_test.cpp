@@ -148,6 +148,24 @@ TEST_F(BoxLayersApi, ItemIconsShowTheirBoxColour) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(BoxLayersApi, LitBodiesBeyondTheDynamicColoursAreStillFilled) {
+  // Every lit body takes a lighting colour of its own; 70,000 of them use
+  // up the surface's dynamic colours, and the last ones are filled flat.
+  constexpr int n = 70000;
+  std::vector<double> hi(n, 9), lo(n, 1), op(n, 2), cl(n, 6);
+  Chart chart;
+  CAxis_setLinearScale(CXYChart_xAxis(chart.get()), n - 10, n, 1, 0);
+  CCandleStickLayer* c = CXYChart_addCandleStickLayer(chart.get(), hi.data(), n, lo.data(), n,
+                                                      op.data(), n, cl.data(), n, 0x00C000,
+                                                      0xC00000, kNone);
+  CBaseBoxLayer* base = CandleStickLayer2BaseBoxLayer(c);
+  CBaseBoxLayer_setDataWidth(base, 7);
+  CLayer_setBorderColor(BaseBoxLayer2Layer(base), kNone, ZUdori_barLighting(0.8, 1.2));
+  ASSERT_NE(chart.render(), nullptr);
+  const int x = chart.xOf(n - 1);
+  EXPECT_NE(chart.rgb(x + 2, 80), 0xFFFFFF);
+}
+
 TEST_F(BoxLayersApi, BadSizesGiveABoundedDrawing) {
   Chart chart;
   const double hi[3] = {9, 9, 9}, lo[3] = {1, 1, 1}, op[3] = {2, 8, 3}, cl[3] = {8, 2, 7};
