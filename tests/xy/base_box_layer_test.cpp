@@ -140,6 +140,24 @@ TEST(BaseBoxLayer, ItemHotSpotSpansAllValuesAndTheLeastSize) {
   EXPECT_GT(big[3], 200);
 }
 
+TEST(BaseBoxLayer, HotSpotOnSwappedAxesIsTransposed) {
+  auto c = makeBoxChart();
+  c->swapXY(true);
+  const std::vector<double> hi{6}, lo{2};
+  HLOCLayer* layer = c->addHLOCLayer(arr(hi), arr(lo), {}, {}, 0x000000);
+  layer->setDataWidth(9);
+  c->layoutAxes();
+  const IntArray r = impl(layer)->getPointHotSpot(-1, 0);
+  ASSERT_EQ(r.size(), 4);
+  // The values run along the page's x axis (x pixel = 20 + 10 v), the item
+  // across it around its x pixel.
+  const int32_t x = c->getXCoor(0);
+  EXPECT_EQ(r[0], 80);
+  EXPECT_EQ(r[2], 40);
+  EXPECT_EQ(std::min(r[1], r[3]), x - 4);
+  EXPECT_EQ(std::max(r[1], r[3]), x + 4);
+}
+
 TEST(BaseBoxLayer, NoHotSpotWithoutValuesOrPosition) {
   auto c = makeBoxChart();
   const std::vector<double> hi{MissingValue, 5}, lo{MissingValue, 4};
@@ -192,12 +210,31 @@ TEST(BaseBoxLayer, DataSetsOfDifferentLengthsDrawWhatIsPresent) {
 
 TEST(BaseBoxLayer, OneLabelPerItemAboveItsBounds) {
   auto c = makeBoxChart();
-  const std::vector<double> hi{8, 9}, lo{1, 2}, op{3, MissingValue}, cl{5, 6};
+  // The label shows the first present value: the high, or the low where
+  // the high is missing.
+  const std::vector<double> hi{8, MissingValue}, lo{1, 2}, op{3, 4}, cl{5, 6};
   HLOCLayer* layer = c->addHLOCLayer(arr(hi), arr(lo), arr(op), arr(cl), 0x000000);
   layer->setDataLabelFormat("{value}");
   layer->setDataLabelStyle("", 8, 0x000000, 0);
   const auto texts = named(drawRecords(c.get()), "Text");
-  EXPECT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].args[0], "\"8\"");
+  EXPECT_EQ(texts[1].args[0], "\"2\"");
+  // Above the top of what each item drew: y(8) = 40; the second item's
+  // ticks reach up to y(6) = 60.
+  EXPECT_LT(texts[0].num(4), 40);
+  EXPECT_LT(texts[1].num(4), 60);
+  EXPECT_GT(texts[1].num(4), 40);
+}
+
+TEST(BaseBoxLayer, DefaultLabelShowsOpenHighLowClose) {
+  auto c = makeBoxChart();
+  const std::vector<double> hi{8}, lo{2}, op{3}, cl{6};
+  HLOCLayer* layer = c->addHLOCLayer(arr(hi), arr(lo), arr(op), arr(cl), 0x000000);
+  layer->setDataLabelStyle("", 8, 0x000000, 0);
+  std::string shown;
+  for (const auto& t : named(drawRecords(c.get()), "Text")) shown += t.args[0];
+  EXPECT_EQ(shown, "\"3\"\"8\"\"2\"\"6\"");
 }
 
 }  // namespace
