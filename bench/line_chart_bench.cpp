@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "bench_fonts.h"
+#include "chart_png.h"
 
 #include "zudori/zudori.h"
 
 namespace {
 
+using zd::bench::renderPng;
 using zd::bench::useTestFonts;
 
 constexpr int kNone = static_cast<int>(0xFF000000u);
@@ -85,14 +87,6 @@ CXYChart* lineChart(int width, int height, const std::vector<double>& data, bool
   }
   CXYChart_addLineLayer(xy, data.data(), static_cast<int>(data.size()), 0x2060C0, "Series", 0);
   return xy;
-}
-
-bool renderPng(CXYChart* xy) {
-  const char* png = nullptr;
-  int length = 0;
-  const bool ok = CBaseChart_makeChart2(XYChart2BaseChart(xy), 0, &png, &length);
-  benchmark::DoNotOptimize(png);
-  return ok && length > 0;
 }
 
 void BM_LineChartPNG(benchmark::State& state) {

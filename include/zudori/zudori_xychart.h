@@ -23,6 +23,7 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_chart.h"
 #include "zudori/zudori_layer.h"
+#include "zudori/zudori_box_layer.h"
 
 ZUDORI_HANDLE(XYChart)
 ZUDORI_HANDLE(PlotArea)
@@ -112,6 +113,50 @@ ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data
                                              int color, const char* name, int depth);
 /* An empty line layer; line layers never stack, whatever combineMethod. */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod, int depth);
+/* Box layers (zudori_box_layer.h): one item per x position. All put the x
+ * axis labels inside their slots unless CAxis_setIndent chose; the HLOC and
+ * candlestick layers also start the x axis without margins. */
+/* An empty HLOC layer: add the high, low, open and close data sets in this
+ * order. */
+ZUDORI_API CHLOCLayer* CXYChart_addHLOCLayer2(CXYChart* chart);
+/* An HLOC layer of the four series, all in one colour (-1: automatic). */
+ZUDORI_API CHLOCLayer* CXYChart_addHLOCLayer(CXYChart* chart, const double* highData,
+                                             int highCount, const double* lowData, int lowCount,
+                                             const double* openData, int openCount,
+                                             const double* closeData, int closeCount, int color);
+/* An HLOC layer in upColor with the colour method colorMode (-1: 0 when
+ * downColor is -1, else 2), downColor for falling items (-1: upColor) and
+ * the close before the first item. */
+ZUDORI_API CHLOCLayer* CXYChart_addHLOCLayer3(CXYChart* chart, const double* highData,
+                                              int highCount, const double* lowData, int lowCount,
+                                              const double* openData, int openCount,
+                                              const double* closeData, int closeCount,
+                                              int upColor, int downColor, int colorMode,
+                                              double leadValue);
+/* Candlesticks with rising bodies in riseColor, falling ones in fallColor,
+ * edges and shadows in edgeColor; a gap of 0.1 between items. */
+ZUDORI_API CCandleStickLayer* CXYChart_addCandleStickLayer(
+    CXYChart* chart, const double* highData, int highCount, const double* lowData, int lowCount,
+    const double* openData, int openCount, const double* closeData, int closeCount,
+    int riseColor, int fallColor, int edgeColor);
+/* Box-whiskers with boxes in fillColor and edgeColor, whiskers and lines in
+ * whiskerColor (-1: a darker shade of the fill); a gap of 0.2 between items.
+ * An empty series draws no part of its kind. */
+ZUDORI_API CBoxWhiskerLayer* CXYChart_addBoxWhiskerLayer(
+    CXYChart* chart, const double* boxTop, int topCount, const double* boxBottom,
+    int bottomCount, const double* maxData, int maxCount, const double* minData, int minCount,
+    const double* midData, int midCount, int fillColor, int whiskerColor, int edgeColor);
+/* Box-whiskers with one colour and legend name per box, as
+ * CBoxWhiskerLayer_setBoxColors, at the whisker brightness. */
+ZUDORI_API CBoxWhiskerLayer* CXYChart_addBoxWhiskerLayer2(
+    CXYChart* chart, const double* boxTop, int topCount, const double* boxBottom,
+    int bottomCount, const double* maxData, int maxCount, const double* minData, int minCount,
+    const double* midData, int midCount, const int* colors, int colorCount,
+    const char* const* names, int nameCount, double whiskerBrightness);
+/* Boxes from top to bottom in one colour, under one legend name. */
+ZUDORI_API CBoxWhiskerLayer* CXYChart_addBoxLayer(CXYChart* chart, const double* boxTop,
+                                                  int topCount, const double* boxBottom,
+                                                  int bottomCount, int color, const char* name);
 /* A scatter layer: the y values at the x values (count 0: at the indexes),
  * each drawn as the symbol (a shape code) of symbolSize pixels in fillColor
  * (-1: automatic) with edgeColor, without lines. */

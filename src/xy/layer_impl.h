@@ -146,6 +146,9 @@ class LayerImpl : public virtual Layer {
   // The icon registerLegendIcon registers; the base's is the plain box of
   // LayerIcon. The layer owns it.
   virtual Shape* createLegendIcon(int32_t dataSet);
+  // The markup kept in markup, made on first use from the icon registered
+  // for index (registerLegendIcon); null when none can be registered.
+  const char* legendIconMarkup(std::string& markup, int32_t index);
   // layer_image_map.cpp.
   virtual const char* getDefaultImageMap();
   // "{value}", or "{percent}%" on a percentage layer (layer_labels.cpp).

@@ -105,9 +105,12 @@ void LayerImpl::addUnnamedLegendEntry(int32_t) {}
 
 const char* LayerImpl::getLegendIcon(int32_t dataSet) {
   if (dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return nullptr;
-  std::string& markup = dataSets[static_cast<size_t>(dataSet)]->legendIcon;
+  return legendIconMarkup(dataSets[static_cast<size_t>(dataSet)]->legendIcon, dataSet);
+}
+
+const char* LayerImpl::legendIconMarkup(std::string& markup, int32_t index) {
   if (markup.empty()) {
-    const int32_t n = registerLegendIcon(dataSet);
+    const int32_t n = registerLegendIcon(index);
     // Without a surface there is nothing to show; a later call tries again.
     if (n < 0) return nullptr;
     char text[32];

@@ -12,6 +12,9 @@
 namespace zd {
 
 class Axis;
+class BoxWhiskerLayer;
+class CandleStickLayer;
+class HLOCLayer;
 class Layer;
 class LineLayer;
 class PlotArea;
@@ -56,7 +59,7 @@ class XYChart : public virtual BaseChart {
   // internal: inserts and attaches a layer made by a factory; the chart owns it.
   virtual Layer* addLayer(Layer* layer) = 0;
   // The layer factories, each making its kind, adding it and handing it
-  // back (owned by the chart). The bar, area, HLOC, box, trend, spline,
+  // back (owned by the chart). The bar, area, trend, spline,
   // step-line, inter-line, vector, contour and heat-map factories take their
   // places around these with their layer kinds.
   // internal: the same as addLineLayer.
@@ -68,6 +71,39 @@ class XYChart : public virtual BaseChart {
   // An empty line layer; the combine method has no effect on lines.
   virtual LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) = 0;
   // addLineLayer3 (data accelerators) slots in here.
+  // The box layers: HLOC, candlestick and box-whisker. Data sets come in a
+  // fixed order (high, low, open, close; box top, box bottom, maximum,
+  // minimum, median), one item per x position.
+  // An empty HLOC layer.
+  virtual HLOCLayer* addHLOCLayer2() = 0;
+  // internal: addHLOCLayer with one count for the four arrays (a null
+  // pointer: an empty array).
+  virtual HLOCLayer* addHLOCLayerOneCount(int32_t count, const double* highData,
+                                          const double* lowData, const double* openData,
+                                          const double* closeData, int32_t color) = 0;
+  // All four data sets in one colour.
+  virtual HLOCLayer* addHLOCLayer(DoubleArray highData, DoubleArray lowData, DoubleArray openData,
+                                  DoubleArray closeData, int32_t color) = 0;
+  // Colour mode -1: 0 when downColor is -1, else 2 (see setColorMethod).
+  virtual HLOCLayer* addHLOCLayer3(DoubleArray highData, DoubleArray lowData, DoubleArray openData,
+                                   DoubleArray closeData, int32_t upColor, int32_t downColor,
+                                   int32_t colorMode, double leadValue) = 0;
+  virtual CandleStickLayer* addCandleStickLayer(DoubleArray highData, DoubleArray lowData,
+                                                DoubleArray openData, DoubleArray closeData,
+                                                int32_t riseColor, int32_t fallColor,
+                                                int32_t edgeColor) = 0;
+  virtual BoxWhiskerLayer* addBoxWhiskerLayer(DoubleArray boxTop, DoubleArray boxBottom,
+                                              DoubleArray maxData, DoubleArray minData,
+                                              DoubleArray midData, int32_t fillColor,
+                                              int32_t whiskerColor, int32_t edgeColor) = 0;
+  // Every box its own colour and legend name.
+  virtual BoxWhiskerLayer* addBoxWhiskerLayer2(DoubleArray boxTop, DoubleArray boxBottom,
+                                               DoubleArray maxData, DoubleArray minData,
+                                               DoubleArray midData, IntArray colors,
+                                               StringArray names, double whiskerBrightness) = 0;
+  // Boxes alone, from top to bottom, in one colour, named in the legend.
+  virtual BoxWhiskerLayer* addBoxLayer(DoubleArray boxTop, DoubleArray boxBottom, int32_t color,
+                                       const char* name) = 0;
   // Symbols without lines: one data set of y values at the x values (none:
   // the index), drawn with the symbol in the fill colour.
   virtual LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,

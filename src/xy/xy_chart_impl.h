@@ -67,6 +67,30 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   LineLayer* addLineLayer(DoubleArray data, int32_t color, const char* name,
                           int32_t depth) override;                     // xy_chart_factories.cpp
   LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) override;  // xy_chart_factories.cpp
+  HLOCLayer* addHLOCLayer2() override;                               // box_layer_factories.cpp
+  HLOCLayer* addHLOCLayerOneCount(int32_t count, const double* highData, const double* lowData,
+                                  const double* openData, const double* closeData,
+                                  int32_t color) override;           // box_layer_factories.cpp
+  HLOCLayer* addHLOCLayer(DoubleArray highData, DoubleArray lowData, DoubleArray openData,
+                          DoubleArray closeData, int32_t color) override;  // box_layer_factories.cpp
+  HLOCLayer* addHLOCLayer3(DoubleArray highData, DoubleArray lowData, DoubleArray openData,
+                           DoubleArray closeData, int32_t upColor, int32_t downColor,
+                           int32_t colorMode, double leadValue) override;  // box_layer_factories.cpp
+  CandleStickLayer* addCandleStickLayer(DoubleArray highData, DoubleArray lowData,
+                                        DoubleArray openData, DoubleArray closeData,
+                                        int32_t riseColor, int32_t fallColor,
+                                        int32_t edgeColor) override;  // box_layer_factories.cpp
+  BoxWhiskerLayer* addBoxWhiskerLayer(DoubleArray boxTop, DoubleArray boxBottom,
+                                      DoubleArray maxData, DoubleArray minData,
+                                      DoubleArray midData, int32_t fillColor,
+                                      int32_t whiskerColor,
+                                      int32_t edgeColor) override;   // box_layer_factories.cpp
+  BoxWhiskerLayer* addBoxWhiskerLayer2(DoubleArray boxTop, DoubleArray boxBottom,
+                                       DoubleArray maxData, DoubleArray minData,
+                                       DoubleArray midData, IntArray colors, StringArray names,
+                                       double whiskerBrightness) override;  // box_layer_factories.cpp
+  BoxWhiskerLayer* addBoxLayer(DoubleArray boxTop, DoubleArray boxBottom, int32_t color,
+                               const char* name) override;           // box_layer_factories.cpp
   LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                              int32_t symbol, int32_t symbolSize, int32_t fillColor,
                              int32_t edgeColor) override;              // xy_chart_factories.cpp

@@ -20,6 +20,7 @@
 #include "support/html_text.h"
 #include "zudori/zudori.h"
 #include "api/axis_ticks.h"
+#include "support/kvg_records.h"
 
 namespace {
 
@@ -183,43 +184,14 @@ TEST_F(AxisApi, LabelScalesHoldTheirTextsAtTheirPositions) {
 
 // --- marks --------------------------------------------------------------------
 
-// One record of a chart's drawing as its KVG text prints it: the name and
-// the arguments, in drawing order.
-struct Record {
-  std::string name;
-  std::vector<std::string> args;
-  int integer(size_t i) const { return static_cast<int>(std::strtol(args[i].c_str(), nullptr, 0)); }
-  // Colours print in hex; the named ones (Chart.Transparent) read as -1.
-  long color(size_t i) const {
-    return args[i].rfind("0x", 0) == 0 ? std::strtol(args[i].c_str(), nullptr, 16) : -1;
-  }
-};
+// One record of a chart's drawing as its KVG text prints it.
+using Record = zd::test::KvgRecord;
 
 std::vector<Record> drawing(const Chart& chart) {
   const char* data = nullptr;
   int length = 0;
-  std::vector<Record> records;
-  if (!CBaseChart_makeChart2(chart.base(), 8, &data, &length) || !data) return records;
-  const std::string text(data, static_cast<size_t>(length));
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    const size_t open = line.find('(');
-    if (open == std::string::npos || line.back() != ')') continue;
-    Record r{line.substr(0, open), {}};
-    std::string inner = line.substr(open + 1, line.size() - open - 2);
-    for (size_t p = 0; p <= inner.size();) {
-      size_t comma = inner.find(", ", p);
-      if (comma == std::string::npos) comma = inner.size();
-      r.args.push_back(inner.substr(p, comma - p));
-      p = comma + 2;
-    }
-    records.push_back(r);
-  }
-  return records;
+  if (!CBaseChart_makeChart2(chart.base(), 8, &data, &length) || !data) return {};
+  return zd::test::parseKvgRecords(std::string(data, static_cast<size_t>(length)));
 }
 
 // Index of the first record satisfying pred, or -1.

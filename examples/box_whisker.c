@@ -1,0 +1,65 @@
+/* A box-whisker chart as a quality report shows one: the spread of
+ * delivery times at five warehouses, each box from the lower to the upper
+ * quartile with its median, its whiskers reaching the fastest and slowest
+ * deliveries, each warehouse in its own colour and named in the legend.
+ * Writes box_whisker.png and box_whisker.html beside it: the image with an
+ * image map whose areas show a warehouse's figures in their tooltip. */
+#include <stdio.h>
+
+#include "zudori/zudori.h"
+
+#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
+
+static bool writeHtml(const char* fileName, const char* image, const char* areas) {
+  FILE* out = fopen(fileName, "w");
+  if (!out) return false;
+  fprintf(out,
+          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Delivery times</title>"
+          "</head>\n<body>\n<img src=\"%s\" usemap=\"#delivery\" alt=\"Delivery times\">\n"
+          "<map name=\"delivery\">\n%s</map>\n</body></html>\n",
+          image, areas ? areas : "");
+  return fclose(out) == 0;
+}
+
+int main(void) {
+  const char* sites[5] = {"Leeds", "Lyon", "Lodz", "Linz", "Lille"};
+  const double q3[5] = {31, 27, 40, 24, 35};
+  const double q1[5] = {22, 20, 28, 17, 25};
+  const double slowest[5] = {44, 35, 58, 30, 47};
+  const double fastest[5] = {15, 14, 19, 12, 18};
+  const double median[5] = {26, 23, 33, 20, 30};
+  const int colors[5] = {0x4F81BD, 0xC0504D, 0x9BBB59, 0x8064A2, 0xF79646};
+
+  CXYChart* xy = CXYChart_create(600, 380, 0xFFFFFF, 0x909090, 0);
+  CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_addTitle(chart, "Delivery times by warehouse", "bold", 13, 0x203040, TRANSPARENT,
+                      TRANSPARENT);
+  CXYChart_setPlotArea(xy, 60, 70, 510, 260, 0xFFFFFF, 0xF6F8FC, TRANSPARENT, 0xDDDDDD,
+                       TRANSPARENT);
+  CLegendBox* legend = CBaseChart_addLegend(chart, 60, 32, false, "", 9);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), TRANSPARENT, TRANSPARENT, 0);
+
+  CAxis_setLabels(CXYChart_xAxis(xy), sites, 5);
+  CAxis* y = CXYChart_yAxis(xy);
+  CAxis_setTitle(y, "Hours from order to door", "", 10, 0x404040);
+  CAxis_setLinearScale(y, 0, 60, 10, 5);
+
+  CBoxWhiskerLayer* boxes = CXYChart_addBoxWhiskerLayer2(
+      xy, q3, 5, q1, 5, slowest, 5, fastest, 5, median, 5, colors, 5, sites, 5, 0.5);
+  CBaseBoxLayer* base = BoxWhiskerLayer2BaseBoxLayer(boxes);
+  CBaseBoxLayer_setRoundedCorners(base, 4, ZUDORI_NOT_GIVEN, ZUDORI_NOT_GIVEN, ZUDORI_NOT_GIVEN);
+  CLayer* layer = BaseBoxLayer2Layer(base);
+  CLayer_setLineWidth(layer, 2);
+
+  bool ok = CBaseChart_makeChart(chart, "box_whisker.png");
+  if (ok) {
+    const char* areas = CBaseChart_getHTMLImageMap(
+        chart, "warehouse.html", "site={xLabel}",
+        "title='{xLabel}: median {med} h, quartiles {bottom} to {top} h, range {min} to {max} h'",
+        0, 0);
+    ok = writeHtml("box_whisker.html", "box_whisker.png", areas);
+  }
+  if (!ok) fprintf(stderr, "box_whisker: writing box_whisker.png or box_whisker.html failed\n");
+  CBaseChart_destroy(chart);
+  return ok ? 0 : 1;
+}
