@@ -5,6 +5,7 @@
 #include "api/shapes.h"
 #include "axis/axis.h"
 #include "chart/base_chart.h"
+#include "xy/bar_layer.h"
 #include "xy/layer.h"
 #include "xy/line_layer.h"
 #include "xy/plot_area.h"
