@@ -336,6 +336,30 @@ TEST(BarLayer, BadOutlinesGiveSoundBars) {
         << i;
 }
 
+// Sizes at the top of the int range: every width, radius and hot-spot
+// length is worked out in 64 bits and held to the coordinate limit.
+TEST(BarLayer, HugeSizesGiveABoundedDrawing) {
+  Plot p = makePlot(3);
+  const std::vector<double> v = {1, 2, 3, 4};
+  p.layer->addDataSet(arr(v), 0xFF0000, "a");
+  p.layer->addDataSet(arr(v), 0x0000FF, "b");
+  p.layer->setBarWidth(0x7FFFFFFF, 0x7FFFFFFF);
+  p.layer->setRoundedCorners(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF);
+  p.layer->setMinImageMapSize(0x7FFFFFFF);
+  const test::PngImage img = render(p.c.get());
+  ASSERT_EQ(img.width, 400u);
+  for (int32_t d = 0; d < 2; ++d) {
+    const std::vector<int32_t> r = hotSpot(p.layer, d, 2);
+    ASSERT_EQ(r.size(), 4u) << d;
+    // Clipped to the plot across, held to the limit along.
+    EXPECT_GE(r[0], 0);
+    EXPECT_LE(r[2], 400);
+    EXPECT_GE(r[1], -1073741823);
+  }
+  // A flat bar with huge radii is still a filled bar.
+  EXPECT_NE(img.pixels[static_cast<size_t>(190 * 400 + 200)] & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST(BarLayer, RoundedCornersFollowTheSegmentsAndTheThickness) {
   Plot p = makePlot();
   const std::vector<double> v = {5, 5, 5, 5};
@@ -363,6 +387,49 @@ TEST(BarLayer, RoundedCornersFollowTheSegmentsAndTheThickness) {
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(fields(b.back())[4], radius) << width;
   }
+}
+
+// Automatic edges: none on plain bars (the data set's "no edge" must not
+// fall back to the layer's border colour), the border colour when set.
+TEST(BarLayer, PlainBarsHaveNoOutline) {
+  const std::vector<double> v = {5, 5, 5, 5};
+  Plot p = makePlot();
+  p.layer->addDataSet(arr(v), 0x3366CC, "a");
+  const test::PngImage plain = render(p.c.get());
+  // Bar 0 spans 13 .. 87 across and 100 .. 200 along.
+  EXPECT_EQ(plain.pixels[static_cast<size_t>(150 * 400 + 13)] & 0xFFFFFF, 0x3366CCu);
+  EXPECT_EQ(plain.pixels[static_cast<size_t>(100 * 400 + 50)] & 0xFFFFFF, 0x3366CCu);
+
+  Plot q = makePlot();
+  q.layer->addDataSet(arr(v), 0x3366CC, "a");
+  q.layer->setBorderColor(0x000000, 0);
+  const test::PngImage edged = render(q.c.get());
+  EXPECT_EQ(edged.pixels[static_cast<size_t>(150 * 400 + 13)] & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(edged.pixels[static_cast<size_t>(150 * 400 + 50)] & 0xFFFFFF, 0x3366CCu);
+}
+
+TEST(BarLayer, ValuesAtTheBaseline) {
+  // Less than half a pixel above the baseline: a one-pixel box.
+  Plot p = makePlot();
+  const std::vector<double> small = {0.01};
+  p.layer->addDataSet(arr(small), 0x3366CC, "a");
+  render(p.c.get());
+  const std::string kvg = script(p.c.get());
+  size_t boxes = 0;
+  for (const std::string& r : records(kvg, "MultiRoundedRect("))
+    boxes += r.find("0x3366cc") != std::string::npos;
+  for (const std::string& r : records(kvg, "RoundedRect("))
+    boxes += r.find("0x3366cc") != std::string::npos;
+  EXPECT_EQ(boxes, 1u);
+
+  // Exactly at the baseline: no segment, nothing painted, but a record
+  // for the image map.
+  Plot q = makePlot();
+  const std::vector<double> zero = {0};
+  q.layer->addDataSet(arr(zero), 0x3366CC, "a");
+  render(q.c.get());
+  EXPECT_EQ(script(q.c.get()).find("0x3366cc"), std::string::npos);
+  EXPECT_EQ(hotSpot(q.layer, 0, 0).size(), 4u);
 }
 
 // --- hot spots ------------------------------------------------------------------------
