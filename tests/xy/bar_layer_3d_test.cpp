@@ -12,6 +12,7 @@
 #include "support/png_reader.h"
 #include "xy/bar_layer_impl.h"
 #include "xy/test_layer.h"
+#include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
 
 namespace zd {
@@ -54,11 +55,8 @@ uint32_t at(const test::PngImage& img, int32_t x, int32_t y) {
 // The point counts of the filled shapes of the recording (a polygon is a
 // shape record of one line edge per point), in order.
 std::vector<size_t> polygonSizes(XYChartImpl* c) {
-  const ByteBlock b = c->getChartDrawArea()->outKVG2();
-  std::istringstream in(b.data ? std::string(b.data, static_cast<size_t>(b.len)) : "");
   std::vector<size_t> sizes;
-  for (std::string rec; std::getline(in, rec);) {
-    if (rec.rfind("Shape(", 0) != 0) continue;
+  for (const std::string& rec : test::records(test::script(c), "Shape(")) {
     size_t n = 0;
     for (size_t at = rec.find(", Line, "); at != std::string::npos; at = rec.find(", Line, ", at + 1))
       ++n;

@@ -14,6 +14,7 @@
 #include "axis/axis.h"
 #include "support/png_reader.h"
 #include "xy/test_layer.h"
+#include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
 
 namespace zd {
@@ -21,6 +22,8 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::records;
+using test::script;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
@@ -54,23 +57,9 @@ test::PngImage render(XYChartImpl* c) {
   return test::readPng(b.data, b.data ? static_cast<size_t>(b.len) : 0);
 }
 
-std::string script(XYChartImpl* c) {
-  const ByteBlock b = c->getChartDrawArea()->outKVG2();
-  return b.data ? std::string(b.data, static_cast<size_t>(b.len)) : std::string();
-}
-
 std::vector<int32_t> hotSpot(BarLayerImpl* layer, int32_t dataSet, int32_t item) {
   const IntArray a = layer->getPointHotSpot(dataSet, item);
   return std::vector<int32_t>(a.begin(), a.end());
-}
-
-// The records of one kind ("MultiRoundedRect(" ...), in order.
-std::vector<std::string> records(const std::string& kvg, const std::string& name) {
-  std::vector<std::string> out;
-  std::istringstream in(kvg);
-  for (std::string rec; std::getline(in, rec);)
-    if (rec.rfind(name, 0) == 0) out.push_back(rec);
-  return out;
 }
 
 // The numbers of a record, in order ("Name(1, 2.5, ff00)" -> hex as is).
