@@ -12,6 +12,7 @@
 #include "zudori/zudori_mark.h"
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_layer.h"
+#include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_box_layer.h"
 #include "zudori/zudori_xychart.h"
 

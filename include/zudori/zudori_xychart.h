@@ -23,6 +23,7 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_chart.h"
 #include "zudori/zudori_layer.h"
+#include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_box_layer.h"
 
 ZUDORI_HANDLE(XYChart)
@@ -107,6 +108,19 @@ ZUDORI_API void CXYChart_setClipping(CXYChart* chart, int margin);
 ZUDORI_API void CXYChart_setTrimData(CXYChart* chart, int start, int length);
 /* Layers. Each new layer is painted under the layers added before it (the
  * first added ends on top) and belongs to the chart. */
+/* A bar layer with one data set (as CLayer_addDataSet) and a 3D depth in
+ * pixels (0: flat, -1: chosen by the chart). */
+ZUDORI_API CBarLayer* CXYChart_addBarLayer(CXYChart* chart, const double* data, int count,
+                                           int color, const char* name, int depth);
+/* A bar layer with one data set per value, each holding its value alone at
+ * its own position: bars in colours[i] (-1, automatic, beyond the colours)
+ * named names[i] (none beyond the names). */
+ZUDORI_API CBarLayer* CXYChart_addBarLayer3(CXYChart* chart, const double* data, int count,
+                                            const int* colors, int colorCount,
+                                            const char* const* names, int nameCount, int depth);
+/* An empty bar layer whose data sets combine by combineMethod (see
+ * CLayer_setDataCombineMethod); the x axis gets its indent unless set. */
+ZUDORI_API CBarLayer* CXYChart_addBarLayer2(CXYChart* chart, int combineMethod, int depth);
 /* A line layer with one data set (as CLayer_addDataSet) and a 3D depth in
  * pixels (0: flat, -1: chosen by the chart). */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data, int count,

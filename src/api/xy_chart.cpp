@@ -5,6 +5,7 @@
 #include "api/shapes.h"
 #include "axis/axis.h"
 #include "chart/base_chart.h"
+#include "xy/bar_layer.h"
 #include "xy/box_whisker_layer.h"
 #include "xy/candle_stick_layer.h"
 #include "xy/hloc_layer.h"

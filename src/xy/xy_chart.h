@@ -12,6 +12,7 @@
 namespace zd {
 
 class Axis;
+class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
 class HLOCLayer;
@@ -59,9 +60,26 @@ class XYChart : public virtual BaseChart {
   // internal: inserts and attaches a layer made by a factory; the chart owns it.
   virtual Layer* addLayer(Layer* layer) = 0;
   // The layer factories, each making its kind, adding it and handing it
-  // back (owned by the chart). The bar, area, trend, spline,
+  // back (owned by the chart). The area, trend, spline,
   // step-line, inter-line, vector, contour and heat-map factories take their
   // places around these with their layer kinds.
+  // internal: the same as addBarLayer.
+  virtual BarLayer* addBarLayerAlias(DoubleArray data, int32_t color, const char* name,
+                                     int32_t depth) = 0;
+  // addBarLayer2(0, depth) with one data set.
+  virtual BarLayer* addBarLayer(DoubleArray data, int32_t color, const char* name,
+                                int32_t depth) = 0;
+  // internal: addBarLayer3 with one count for the data and, where the
+  // pointer is not null, the colours and the names.
+  virtual BarLayer* addBarLayer3OneCount(int32_t count, const double* data, const int32_t* colors,
+                                         const char* const* names, int32_t depth) = 0;
+  // One data set per value, holding that value alone at its own index, in
+  // colours[i] (-1 beyond the colours) and named names[i] (none beyond).
+  virtual BarLayer* addBarLayer3(DoubleArray data, IntArray colors, StringArray names,
+                                 int32_t depth) = 0;
+  // An empty bar layer combining its data sets by the method; the x axis
+  // gets its indent unless one was set.
+  virtual BarLayer* addBarLayer2(int32_t combineMethod, int32_t depth) = 0;
   // internal: the same as addLineLayer.
   virtual LineLayer* addLineLayerAlias(DoubleArray data, int32_t color, const char* name,
                                        int32_t depth) = 0;

@@ -62,6 +62,16 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   void setClipping(int32_t margin) override;
   void setTrimData(int32_t startIndex, int32_t length) override;
   Layer* addLayer(Layer* layer) override;
+  BarLayer* addBarLayerAlias(DoubleArray data, int32_t color, const char* name,
+                             int32_t depth) override;                  // xy_chart_bar_factories.cpp
+  BarLayer* addBarLayer(DoubleArray data, int32_t color, const char* name,
+                        int32_t depth) override;                       // xy_chart_bar_factories.cpp
+  BarLayer* addBarLayer3OneCount(int32_t count, const double* data, const int32_t* colors,
+                                 const char* const* names,
+                                 int32_t depth) override;              // xy_chart_bar_factories.cpp
+  BarLayer* addBarLayer3(DoubleArray data, IntArray colors, StringArray names,
+                         int32_t depth) override;                      // xy_chart_bar_factories.cpp
+  BarLayer* addBarLayer2(int32_t combineMethod, int32_t depth) override;  // xy_chart_bar_factories.cpp
   LineLayer* addLineLayerAlias(DoubleArray data, int32_t color, const char* name,
                                int32_t depth) override;                // xy_chart_factories.cpp
   LineLayer* addLineLayer(DoubleArray data, int32_t color, const char* name,

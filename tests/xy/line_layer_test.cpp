@@ -17,6 +17,7 @@
 #include "support/png_reader.h"
 #include "support/test_surface.h"
 #include "xy/test_layer.h"
+#include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
 #include "zudori/zudori.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::records;
+using test::script;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
@@ -43,11 +46,6 @@ Plot makePlot(int32_t depth = 0) {
   p.c->yAxis()->setLinearScale(0, 10, 1, 0);
   p.layer = dynamic_cast<LineLayerImpl*>(p.c->addLineLayer2(0, depth));
   return p;
-}
-
-std::string script(XYChartImpl* c) {
-  const ByteBlock b = c->getChartDrawArea()->outKVG2();
-  return b.data ? std::string(b.data, static_cast<size_t>(b.len)) : std::string();
 }
 
 // One drawn segment of a polyline record.
@@ -109,15 +107,6 @@ std::vector<std::vector<Segment>> polylines(const std::string& kvg) {
     runs.push_back(run);
   }
   return runs;
-}
-
-// The records of one kind ("Surface(" ...), in order.
-std::vector<std::string> records(const std::string& kvg, const std::string& name) {
-  std::vector<std::string> out;
-  std::istringstream in(kvg);
-  for (std::string rec; std::getline(in, rec);)
-    if (rec.rfind(name, 0) == 0) out.push_back(rec);
-  return out;
 }
 
 // The numbers of the first record that starts with the prefix and holds the
