@@ -13,7 +13,7 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_barlayer.h"
-#include "zudori/zudori_box_layer.h"
+#include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_xychart.h"
 
 #endif /* ZUDORI_H */

@@ -24,7 +24,7 @@
 #include "zudori/zudori_chart.h"
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_barlayer.h"
-#include "zudori/zudori_box_layer.h"
+#include "zudori/zudori_boxlayer.h"
 
 ZUDORI_HANDLE(XYChart)
 ZUDORI_HANDLE(PlotArea)
@@ -127,7 +127,7 @@ ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data
                                              int color, const char* name, int depth);
 /* An empty line layer; line layers never stack, whatever combineMethod. */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod, int depth);
-/* Box layers (zudori_box_layer.h): one item per x position. All put the x
+/* Box layers (zudori_boxlayer.h): one item per x position. All put the x
  * axis labels inside their slots unless CAxis_setIndent chose; the HLOC and
  * candlestick layers also start the x axis without margins. */
 /* An empty HLOC layer: add the high, low, open and close data sets in this

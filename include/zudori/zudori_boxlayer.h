@@ -15,8 +15,8 @@
  * Colours are 0xTTRRGGBB. The functions test nothing: a handle must be a
  * live object of the function's interface; only the casts accept NULL.
  */
-#ifndef ZUDORI_BOX_LAYER_H
-#define ZUDORI_BOX_LAYER_H
+#ifndef ZUDORI_BOXLAYER_H
+#define ZUDORI_BOXLAYER_H
 
 #include "zudori/zudori_base.h"
 #include "zudori/zudori_layer.h"
@@ -93,4 +93,4 @@ ZUDORI_API void CBoxWhiskerLayer_setWhiskerBrightness(CBoxWhiskerLayer* layer, d
 
 ZUDORI_END_DECLS
 
-#endif /* ZUDORI_BOX_LAYER_H */
+#endif /* ZUDORI_BOXLAYER_H */
