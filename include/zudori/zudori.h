@@ -12,5 +12,7 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_xychart.h"
+#include "zudori/zudori_piechart.h"
+#include "zudori/zudori_treemap.h"
 
 #endif /* ZUDORI_H */
