@@ -9,6 +9,14 @@
 
 namespace zd {
 
+namespace {
+
+// 13 points of two coordinates, each at most 11 characters and a comma,
+// and the attribute names around them.
+constexpr size_t kLongestShapeText = 26 * 12 + 32;
+
+}  // namespace
+
 SectorImpl::SectorImpl(double v, const char* text, int32_t c)
     : value(std::isfinite(v) ? v : MissingValue), label(text ? text : ""), color(c) {}
 
@@ -59,9 +67,13 @@ const char* SectorImpl::getImageCoor(int32_t offsetX, int32_t offsetY) {
   int32_t buffer[kArcPolygonCapacity];
   const IntArray points = arcToPolygon(buffer, kArcPolygonCapacity, rx, ry, 0, 0, startAngle,
                                        endAngle);
-  imageMapText_ = formatAreaShape(points.len, points.data,
-                                  clampToInt32(int64_t{centerX} + offsetX),
-                                  clampToInt32(int64_t{centerY} + offsetY));
+  // Room for the longest shape text, so that every call answers the same
+  // buffer (a caller may keep the pointer).
+  imageMapText_.reserve(kLongestShapeText);
+  const std::string shape = formatAreaShape(points.len, points.data,
+                                            clampToInt32(int64_t{centerX} + offsetX),
+                                            clampToInt32(int64_t{centerY} + offsetY));
+  imageMapText_.assign(shape);
   return imageMapText_.c_str();
 }
 
