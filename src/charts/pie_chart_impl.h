@@ -94,6 +94,7 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   [[nodiscard]] const TextBoxImpl& labelStyle() const { return labelStyle_; }
   [[nodiscard]] int32_t sectorCount() const { return static_cast<int32_t>(sectors_.size()); }
   [[nodiscard]] SectorImpl& sectorAt(int32_t i) { return *sectors_[static_cast<size_t>(i)]; }
+  [[nodiscard]] const std::vector<std::unique_ptr<SectorImpl>>& sectors() const { return sectors_; }
   // Each sector's share of the total (0 for a missing value); 1 / n each
   // when the total is 0.
   void computeFractions();
