@@ -16,9 +16,11 @@
 
 #define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
-static const char* const kSources[8] = {"Gas", "Coal", "Nuclear", "Wind",
-                                        "Hydro", "Solar", "Biomass", "Other"};
-static const double kShares[8] = {30, 22, 15, 12, 9, 6, 4, 2};
+/* The small sources sit between large ones, so that their labels around
+ * the pie keep apart. */
+static const char* const kSources[8] = {"Gas", "Other", "Coal", "Biomass",
+                                        "Nuclear", "Solar", "Wind", "Hydro"};
+static const double kShares[8] = {30, 2, 22, 4, 15, 6, 12, 9};
 
 static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
   char image[64], page[64];
@@ -68,8 +70,8 @@ int main(void) {
   CPieChart_setSectorStyle(donut, 4, -1, -1);
   CPieChart_setLabelLayout(donut, 0, 40, 40, 410);
   CPieChart_setLabelFormat(donut, "{label} {percent|0}%");
-  CTextBox_setFontColor(CPieChart_setLabelStyle(donut, "", 9, 0xFFFFFF), 0xFFFFFF);
-  CPieChart_setExplode(donut, 3, 12);
+  CPieChart_setLabelStyle(donut, "", 9, 0x202020);
+  CPieChart_setExplode(donut, 6, 12);
   ok = writePage("pie_chart_3d", "Energy supply by source (3D)", PieChart2BaseChart(donut)) &&
        ok;
   CBaseChart_destroy(PieChart2BaseChart(donut));
