@@ -1,4 +1,4 @@
-// The angle and pixel arithmetic shared by the pie chart's geometry, labels
+// The angle, pixel and colour constants shared by the pie chart's geometry, labels
 // and faces. Angles are radians clockwise from 12 o'clock; pi and 2 pi are
 // the 15-digit values the pie works with everywhere, so that angles
 // normalised in different places agree to the bit.
@@ -15,6 +15,11 @@ inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kTwoPi = 6.28318530717958;
 inline constexpr double kHalfPi = 1.570796326794895;
 inline constexpr double kThreeHalfPi = 4.7123889803846852;
+
+// Colours the pie draws with: nothing, and the palette entry that holds the
+// colour of the sector being laid out or drawn.
+inline constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
+inline constexpr int32_t kItemColor = static_cast<int32_t>(0xFFFF0007u);
 
 // a in [0, 2 pi).
 inline double norm(double a) {

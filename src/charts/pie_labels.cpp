@@ -17,6 +17,8 @@
 namespace zd {
 
 using pie::kHalfPi;
+using pie::kItemColor;
+using pie::kNoColor;
 using pie::kPi;
 using pie::norm;
 using pie::round64;
@@ -24,8 +26,6 @@ using pie::toPixel;
 
 namespace {
 
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-constexpr int32_t kItemColor = static_cast<int32_t>(0xFFFF0007u);
 constexpr int32_t kLineColor = static_cast<int32_t>(0xFFFF0001u);
 constexpr int32_t kCircular = 1;
 

@@ -12,6 +12,8 @@
 namespace zd {
 
 using pie::kHalfPi;
+using pie::kItemColor;
+using pie::kNoColor;
 using pie::kPi;
 using pie::kThreeHalfPi;
 using pie::kTwoPi;
@@ -19,8 +21,6 @@ using pie::norm;
 
 namespace {
 
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-constexpr int32_t kItemColor = static_cast<int32_t>(0xFFFF0007u);
 constexpr double kToDegrees = 180 / kPi;
 // Depth values closer than this count as one.
 constexpr double kSameDepth = 1e-10;
