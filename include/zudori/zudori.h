@@ -15,5 +15,7 @@
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_xychart.h"
+#include "zudori/zudori_piechart.h"
+#include "zudori/zudori_treemap.h"
 
 #endif /* ZUDORI_H */

@@ -5,6 +5,7 @@
 #include "api/shapes.h"
 #include "chart/base_chart.h"
 #include "chart/legend_box.h"
+#include "charts/pie_chart.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 #include "interact/array_math.h"
@@ -65,4 +66,11 @@ ZD_EXPORT bool CBaseChart_makeChart2(CBaseChart* chart, int format, const char**
 ZD_EXPORT const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int offsetX,
                                               int offsetY) {
   return legend->getImageCoor(index, offsetX, offsetY);
+}
+
+// The chart's setData has two forms; the exported function is the one that
+// takes the data and the labels each with its own count.
+ZD_EXPORT void CPieChart_setData(CPieChart* chart, const double* data, int count,
+                                 const char* const* labels, int labelCount) {
+  chart->setData(zd::DoubleArray(count, data), zd::StringArray(labelCount, labels));
 }

@@ -1,0 +1,88 @@
+/* Tree maps as a portfolio report shows them: holdings in two levels, the
+ * sectors of a fund and the positions in each, every rectangle's area in
+ * proportion to the money in it.
+ *   tree_map.png         squarify (near-square rectangles, largest first),
+ *                        each position labelled with its name, its value
+ *                        and, in small print, its sector ("{parent.label}");
+ *   tree_map_slices.png  the same tree laid out in slices: sectors side by
+ *                        side, positions stacked inside each.
+ * Each image comes with an HTML page (same name, .html) holding its image
+ * map: one area per position, linking to a page per position with a tooltip
+ * naming it and its sector. */
+#include <stdio.h>
+
+#include "zudori/zudori.h"
+
+#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
+
+static const char* const kSectors[5] = {"Technology", "Health", "Energy", "Finance", "Retail"};
+static const int kSectorColors[5] = {0x4F81BD, 0x9BBB59, 0xF79646, 0x8064A2, 0x4BACC6};
+static const char* const kPositions[5][4] = {
+    {"Chips", "Software", "Cloud", "Devices"},
+    {"Pharma", "Clinics", "Devices", "Labs"},
+    {"Oil", "Gas", "Wind", "Solar"},
+    {"Banks", "Insurance", "Funds", ""},
+    {"Stores", "Online", "", ""}};
+static const double kValues[5][4] = {
+    {42, 35, 28, 12}, {30, 18, 14, 9}, {22, 16, 11, 7}, {25, 15, 9, 0}, {14, 19, 0, 0}};
+static const int kCounts[5] = {4, 4, 4, 3, 2};
+
+static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
+  char image[64], page[64];
+  snprintf(image, sizeof image, "%s.png", stem);
+  snprintf(page, sizeof page, "%s.html", stem);
+  if (!CBaseChart_makeChart(chart, image)) return false;
+  const char* areas = CBaseChart_getHTMLImageMap(
+      chart, "position.html", "name={label}&sector={parent.label}",
+      "title='{label} ({parent.label}): {value} million'", 0, 0);
+  FILE* out = fopen(page, "w");
+  if (!out) return false;
+  fprintf(out,
+          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
+          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
+          "</body></html>\n",
+          title, image, stem, title, stem, areas ? areas : "");
+  return fclose(out) == 0;
+}
+
+static CTreeMapChart* newChart(const char* title) {
+  CTreeMapChart* tm = CTreeMapChart_create(640, 440, 0xFFFFFF, 0x909090, 0);
+  CBaseChart_addTitle(TreeMapChart2BaseChart(tm), title, "bold", 14, 0x203040, TRANSPARENT,
+                      TRANSPARENT);
+  CTreeMapChart_setPlotArea(tm, 10, 35, 620, 395);
+  CTreeMapNode* root = CTreeMapChart_getRootNode(tm);
+  CTreeMapNode_setData(root, NULL, 0, kSectors, 5, kSectorColors, 5);
+  for (int i = 0; i < 5; ++i)
+    CTreeMapNode_setData(CTreeMapNode_getNode(root, i), kValues[i], kCounts[i], kPositions[i],
+                         kCounts[i], NULL, 0);
+
+  /* Sectors: their own colours, thick white borders. */
+  CTreeMapNode* sectors = CTreeMapChart_getLevelPrototype(tm, 1);
+  CTreeMapNode_setColors(sectors, -1, 0xFFFFFF, ZUDORI_NOT_GIVEN);
+  /* Positions: the sector's colour shows through; thin white borders, and a
+   * label in the middle of each. */
+  CTreeMapNode* positions = CTreeMapChart_getLevelPrototype(tm, 2);
+  CTreeMapNode_setColors(positions, TRANSPARENT, 0xFFFFFF, 0);
+  CTreeMapNode_setLabelFormat(positions,
+                              "<*block,halign=center*>{label}\n{value} M\n"
+                              "<*font,size=7*>{parent.label}<*/*>",
+                              "bold", 9, 0xFFFFFF, 5);
+  return tm;
+}
+
+int main(void) {
+  bool ok = true;
+
+  CTreeMapChart* squarify = newChart("Fund holdings (squarify)");
+  ok = writePage("tree_map", "Fund holdings", TreeMapChart2BaseChart(squarify)) && ok;
+  CBaseChart_destroy(TreeMapChart2BaseChart(squarify));
+
+  CTreeMapChart* slices = newChart("Fund holdings (slices)");
+  CTreeMapNode_setLayoutMethod(CTreeMapChart_getRootNode(slices), 5, 0, 0);
+  ok = writePage("tree_map_slices", "Fund holdings in slices", TreeMapChart2BaseChart(slices)) &&
+       ok;
+  CBaseChart_destroy(TreeMapChart2BaseChart(slices));
+
+  if (!ok) fprintf(stderr, "tree_map: writing an image or its page failed\n");
+  return ok ? 0 : 1;
+}
