@@ -229,13 +229,13 @@ const char* PieChartImpl::getChartImageMap(const char* url, const char* queryFor
     SectorImpl& s = sectorAt(i);
     const char* area = s.getImageCoor(offsetX, offsetY);
     if (!area) continue;
-    FieldTemplate hrefTemplate(href.c_str(), FieldTemplate::kEscapeUrl);
-    const std::string link = formatSectorFields(hrefTemplate, i);
-    FieldTemplate attrTemplate(extraAttr, FieldTemplate::kEscapeHtml);
-    const std::string attributes = formatSectorFields(attrTemplate, i);
-    writeImageMapArea(out, area, link.c_str(), attributes.c_str());
+    const AreaTextExpander expand = [&](const char* text, uint32_t mode) {
+      FieldTemplate templ(text, mode);
+      return formatSectorFields(templ, i);
+    };
+    writeImageMapArea(out, area, href.c_str(), extraAttr, expand);
     if (const char* labelArea = s.getLabelCoor(offsetX, offsetY))
-      writeImageMapArea(out, labelArea, link.c_str(), attributes.c_str());
+      writeImageMapArea(out, labelArea, href.c_str(), extraAttr, expand);
   }
   return out.text();
 }

@@ -195,12 +195,11 @@ void TreeMapChartImpl::writeAreas(TreeMapNodeImpl& node, int32_t depth, const st
     return;
   }
   const int32_t coords[4] = {node.getLeftX(), node.getTopY(), node.getRightX(), node.getBottomY()};
-  FieldTemplate hrefTemplate(href.c_str(), FieldTemplate::kEscapeUrl);
-  const std::string link = formatNodeFields(hrefTemplate, node);
-  FieldTemplate attrTemplate(extraAttr, FieldTemplate::kEscapeHtml);
-  const std::string attributes = formatNodeFields(attrTemplate, node);
-  writeImageMapPolygon(imageMapStream(), 4, coords, offsetX, offsetY, link.c_str(),
-                       attributes.c_str());
+  writeImageMapPolygon(imageMapStream(), 4, coords, offsetX, offsetY, href.c_str(), extraAttr,
+                       [&](const char* text, uint32_t mode) {
+                         FieldTemplate templ(text, mode);
+                         return formatNodeFields(templ, node);
+                       });
 }
 
 }  // namespace zd

@@ -339,7 +339,7 @@ TEST(PieChart, ImageMapHasAnAreaPerSectorAndPerLabel) {
   EXPECT_NE(map.find("sector=0"), std::string::npos) << map;
   EXPECT_NE(map.find("label=A"), std::string::npos) << map;
   EXPECT_NE(map.find("percent=25.00"), std::string::npos) << map;
-  EXPECT_NE(map.find("title='B'"), std::string::npos) << map;
+  EXPECT_NE(map.find("title=\"B\""), std::string::npos) << map;
   EXPECT_EQ(map.find("label=C"), std::string::npos) << map;
 }
 

@@ -134,7 +134,7 @@ TEST(TreeMap, ExtraFieldsComeFromTheParent) {
   tm->getRootNode()->addExtraField(StringArray(2, notes));
   tm->makeChart3();
   const std::string map = tm->getHTMLImageMap("", "", "title='{field0}'", 0, 0);
-  EXPECT_NE(map.find("title='second'"), std::string::npos) << map;
+  EXPECT_NE(map.find("title=\"second\""), std::string::npos) << map;
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST(BaseBoxLayer, OneAreaPerItemWithTheKindsFields) {
   for (size_t at = map.find("<area"); at != std::string::npos; at = map.find("<area", at + 1))
     ++areas;
   EXPECT_EQ(areas, 2u) << map;
-  EXPECT_NE(map.find("high=9&low=2&open=4&close=6"), std::string::npos) << map;
+  EXPECT_NE(map.find("high=9&amp;low=2&amp;open=4&amp;close=6"), std::string::npos) << map;
 }
 
 TEST(BaseBoxLayer, NothingDrawnWithOneDataSetOrNoValues) {

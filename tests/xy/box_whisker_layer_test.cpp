@@ -127,7 +127,7 @@ TEST(BoxWhiskerLayer, BoxLayerAndItsFields) {
   EXPECT_EQ(test::boxRecords(all).size(), 2u);
   EXPECT_TRUE(named(all, "Line").empty());
   const std::string map = c->getHTMLImageMap("u", "", "", 0, 0);
-  EXPECT_NE(map.find("top=6&bottom=3&max=&min=&med="), std::string::npos) << map;
+  EXPECT_NE(map.find("top=6&amp;bottom=3&amp;max=&amp;min=&amp;med="), std::string::npos) << map;
 }
 
 }  // namespace
