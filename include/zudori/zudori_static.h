@@ -34,7 +34,8 @@ ZUDORI_API const char* ZUdori_getCopyright(void);
  * and writes a report of every file tried into buffer, which must hold 2048
  * bytes; the report is cut to 2047 bytes and always NUL-terminated. style is
  * the face index inside a font collection; sizes in points. True once the
- * report is written. */
+ * report is written; false for a negative face index (given as style or
+ * after a '|' in the name), which names no face and is reported as refused. */
 ZUDORI_API bool ZUdori_testFont(const char* font, int style, char* buffer, double fontSize,
                                 double fontHeight);
 

@@ -12,9 +12,10 @@
 // 0xFF8xxxxx) carried in int32_t, the type the exported functions pass; the
 // bit pattern is what counts.
 //
-// Lifetime: a surface counts references (plain, not atomic). It is born with
-// one; release() of the last deletes it with its recording and canvas. A
-// surface is used by one thread at a time.
+// Lifetime: a surface counts references (atomically: the library's image
+// registry may take and give back its reference on another thread). It is
+// born with one; release() of the last deletes it with its recording and
+// canvas. A surface is drawn and output by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -510,8 +511,10 @@ class DrawArea : public ImageResource {
   // Registers a surface under name on this surface, taking one reference and
   // giving back the one of the surface it replaces; null removes the entry.
   virtual void setResource2(const char* name, DrawArea* area) = 0;
-  // The surface registered under name (without "@/") here, else in the
-  // library, or null; no reference added.
+  // The surface registered under name (without "@/") here, else this area's
+  // private copy of the one registered in the library (decoded from the PNG
+  // made at registration, and kept by the area: a surface shared between
+  // threads is never drawn from), or null; no reference added.
   [[nodiscard]] virtual DrawArea* findImageResource(const char* name) = 0;
   // Records glyphs from .. to - 1 of a container with the pen at (x, y) in
   // colour (its glyphs' own colours resolved); the recording keeps a

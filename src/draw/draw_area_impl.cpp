@@ -67,13 +67,17 @@ DrawAreaImpl::~DrawAreaImpl() {
   for (auto& entry : imageResources_)
     if (entry.second) entry.second->release();
   imageResources_.clear();
+  for (auto& entry : libraryImageCopies_) entry.second.copy->release();
+  for (DrawArea* copy : retiredImageCopies_) copy->release();
   byteResources_.clear();  // the bytes stay the caller's
 }
 
-void DrawAreaImpl::addRef() { ++refCount_; }
+void DrawAreaImpl::addRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
 
 void DrawAreaImpl::release() {
-  if (refCount_-- <= 1) delete this;
+  // Acquire-release, so that the thread deleting the surface sees every
+  // change made on the threads that gave their references back before it.
+  if (refCount_.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;
 }
 
 // --- canvas and layer ------------------------------------------------------------

@@ -5,6 +5,7 @@
 // outputs in draw_area_output.cpp.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -323,7 +324,7 @@ class DrawAreaImpl : public DrawArea {
   // --- for the library's own code and tests ------------------------------------------
   // The recording; owned by the area.
   [[nodiscard]] MetaDraw* getMetaDraw() const { return recording_; }
-  [[nodiscard]] int32_t getRefCount() const { return refCount_; }
+  [[nodiscard]] int32_t getRefCount() const { return refCount_.load(std::memory_order_relaxed); }
   // The canvas without bringing it up to date (null before the first use),
   // and the stream position its last replay reached.
   [[nodiscard]] DrawBMP* currentCanvas() const { return canvas_; }
@@ -380,6 +381,10 @@ class DrawAreaImpl : public DrawArea {
                                            bool own);
   [[nodiscard]] bool loadWithType(const char* fileName, int32_t type);
   [[nodiscard]] ByteBlock readImageFile(const char* name, int32_t limit);
+  // The area's private copy of the surface registered with the library under
+  // name (draw_area_resources.cpp), made again when the registration has
+  // changed; null when none is registered or its image does not load.
+  [[nodiscard]] DrawArea* libraryImageCopy(const char* name);
   // The raster outputs (draw_area_output.cpp): one canvas writer into a file
   // or into the rewound output buffer. The quality reaches the JPEG writer
   // only.
@@ -399,8 +404,17 @@ class DrawAreaImpl : public DrawArea {
   void drawBevel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const int32_t radii[4],
                  int32_t effect, uint32_t e);
 
-  // Fields in the order of the object's description.
-  int32_t refCount_ = 1;
+  // A private copy of a surface registered with the library, and the serial
+  // of the registration it was made from.
+  struct LibraryImageCopy {
+    uint64_t serial;
+    DrawArea* copy;  // one reference
+  };
+
+  // Fields in the order of the object's description. The count is atomic:
+  // the library's image registry takes and gives back references from
+  // whichever thread registers.
+  std::atomic<int32_t> refCount_{1};
   MetaDraw* recording_ = nullptr;
   DrawBMP* canvas_ = nullptr;  // made with the raster canvas; null until then
   int32_t replayPosition_ = 0;
@@ -438,6 +452,8 @@ class DrawAreaImpl : public DrawArea {
   std::string searchPath_;
   std::vector<std::string> fontTable_;
   std::vector<std::pair<std::string, ImageResource*>> namedObjects_;  // one reference each
+  std::map<std::string, LibraryImageCopy> libraryImageCopies_;
+  std::vector<DrawArea*> retiredImageCopies_;  // superseded copies, one reference each
 };
 
 }  // namespace zd

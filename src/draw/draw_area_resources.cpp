@@ -2,7 +2,8 @@
 // byte and image resource lookups (the surface's own first, then the
 // library's), the named objects the text engine keeps on the surface, the
 // registered images markup refers to by number, and the library-wide
-// registration of surfaces with their PNG copies.
+// registration of surfaces with their PNG copies, from which each area makes
+// the private copies it draws.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +28,24 @@ ByteBlock mallocCopy(const char* data, size_t length) {
   return {static_cast<int32_t>(length), copy};
 }
 
+// The PNG copy of a surface registered with the library, and the serial of
+// its registration, which tells an area whether the copy it drew from is
+// still the current one.
+struct LibraryImage {
+  std::vector<char> png;
+  uint64_t serial = 0;
+};
+
 // The PNG copies of the surfaces registered with the library, by name. Kept
 // apart from the core registry (which cannot encode) under a lock of their
 // own; a lookup copies the bytes out under it, so a registration replacing
-// an entry never frees bytes in use.
+// an entry never frees bytes in use. Text layout looks copies up with
+// textMutex held, so nothing that may take textMutex (giving a surface's
+// reference back may free laid-out text) runs under this lock.
 struct LibraryImages {
   std::mutex lock;
-  std::map<std::string, std::vector<char>> png;
+  std::map<std::string, LibraryImage> entries;
+  uint64_t lastSerial = 0;
 };
 
 LibraryImages& libraryImages() {
@@ -44,9 +56,22 @@ LibraryImages& libraryImages() {
 ByteBlock libraryImagePng(const char* name) {
   LibraryImages& images = libraryImages();
   std::lock_guard<std::mutex> hold(images.lock);
-  auto it = images.png.find(name);
-  if (it == images.png.end()) return {};
-  return mallocCopy(it->second.data(), it->second.size());
+  auto it = images.entries.find(name);
+  if (it == images.entries.end()) return {};
+  return mallocCopy(it->second.png.data(), it->second.png.size());
+}
+
+// Whether a PNG copy is registered under name; if so, its serial, and its
+// bytes (malloc'd, for the caller to free) unless the serial is the known
+// one.
+bool libraryImageSince(const char* name, uint64_t known, uint64_t& serial, ByteBlock& png) {
+  LibraryImages& images = libraryImages();
+  std::lock_guard<std::mutex> hold(images.lock);
+  auto it = images.entries.find(name);
+  if (it == images.entries.end()) return false;
+  serial = it->second.serial;
+  if (serial != known) png = mallocCopy(it->second.png.data(), it->second.png.size());
+  return true;
 }
 
 // atoi's reading (leading white space, a sign, digits) without its undefined
@@ -121,7 +146,36 @@ DrawArea* DrawAreaImpl::findImageResource(const char* name) {
   if (!name || !*name) return nullptr;
   auto it = imageResources_.find(name);
   if (it != imageResources_.end()) return it->second;
-  return dynamic_cast<DrawArea*>(getImageResource(name));
+  return libraryImageCopy(name);
+}
+
+DrawArea* DrawAreaImpl::libraryImageCopy(const char* name) {
+  // A surface registered with the library is shared by every thread, and
+  // drawing it changes it (a replay builds its canvas and lends it options):
+  // this area draws a copy of its own instead, decoded from the PNG made at
+  // registration, as load("@/name") reads it.
+  auto it = libraryImageCopies_.find(name);
+  const uint64_t known = it != libraryImageCopies_.end() ? it->second.serial : 0;
+  uint64_t serial = 0;
+  ByteBlock png;
+  if (!libraryImageSince(name, known, serial, png)) return nullptr;
+  if (it != libraryImageCopies_.end() && serial == known) return it->second.copy;
+  DrawArea* copy = create();
+  const bool loaded = copy->load2(png, 0);
+  std::free(const_cast<char*>(png.data));
+  if (!loaded) {
+    copy->release();
+    return nullptr;
+  }
+  if (it != libraryImageCopies_.end()) {
+    // Texts and records made before the registration changed may still show
+    // the old copy: it stays alive with the area.
+    retiredImageCopies_.push_back(it->second.copy);
+    it->second = {serial, copy};
+  } else {
+    libraryImageCopies_.emplace(name, LibraryImageCopy{serial, copy});
+  }
+  return copy;
 }
 
 ByteBlock DrawAreaImpl::imageResourcePng(const char* name) {
@@ -146,14 +200,22 @@ void setLibraryImageResource(const char* name, DrawArea* area) {
     if (encoded.len > 0 && encoded.data) png.assign(encoded.data, encoded.data + encoded.len);
   }
   LibraryImages& images = libraryImages();
-  // One lock over both registries keeps a name's surface and its copy paired
-  // when two threads register under it at once.
-  std::lock_guard<std::mutex> hold(images.lock);
-  setResource2(name, area);
-  if (area && !png.empty())
-    images.png[name] = std::move(png);
-  else
-    images.png.erase(name);
+  // The surface replaced keeps an extra reference until the lock is given
+  // up: its last release may free laid-out text, which takes textMutex.
+  ImageResource* replaced = nullptr;
+  {
+    // One lock over both registries keeps a name's surface and its copy
+    // paired when two threads register under it at once.
+    std::lock_guard<std::mutex> hold(images.lock);
+    replaced = getImageResource(name);
+    if (replaced) replaced->addRef();
+    setResource2(name, area);
+    if (area && !png.empty())
+      images.entries[name] = {std::move(png), ++images.lastSerial};
+    else
+      images.entries.erase(name);
+  }
+  if (replaced) replaced->release();
 }
 
 // --- named objects and registered images -------------------------------------------

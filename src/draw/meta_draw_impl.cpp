@@ -70,7 +70,15 @@ void MetaDrawImpl::setSubDrawMode(MetaDraw* parent) {
   for (MetaDrawImpl* r = p; r; r = r->parent_)
     if (r == this) return;
   parent_ = p;
-  if (p) record<Op::SetSubDrawMode>();
+  if (!p) return;
+  // A sub-area records one piece of work (a symbol, a turned block of text),
+  // often a few records; thousands of them may stand in one text. Their
+  // words start few and double as they are needed, so that each costs about
+  // what it draws rather than the 40 KB a surface's recording starts with.
+  constexpr int32_t kSubRecordingFirstLength = 64;
+  stream_.setFirstLength(kSubRecordingFirstLength);
+  shapeImpl_.setFirstLength(kSubRecordingFirstLength);
+  record<Op::SetSubDrawMode>();
 }
 
 MetaDrawImpl* MetaDrawImpl::root() {

@@ -44,6 +44,7 @@ class MetaShapeImpl final : public MetaDraw::MetaShape {
   [[nodiscard]] const uint32_t* words() const { return words_.data(); }
   [[nodiscard]] int32_t size() const { return words_.position(); }
   void setLimit(int32_t limit) { words_.setLimit(limit); }
+  void setFirstLength(int32_t length) { words_.setFirstLength(length); }
   void release() { words_.release(); }
 
  private:

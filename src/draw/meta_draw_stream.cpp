@@ -10,7 +10,7 @@ void WordBuffer::grow(int64_t needed) {
   // reserve() has made sure that needed < limit_, so the loop ends.
   int64_t length = words_.size();
   while (length <= needed) {
-    length = length == 0 ? kFirstLength : 2 * length;
+    length = length == 0 ? firstLength_ : 2 * length;
     length = std::min<int64_t>(length, limit_);
   }
   words_.resize(static_cast<size_t>(length), 0u);

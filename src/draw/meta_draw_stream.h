@@ -155,7 +155,8 @@ template <class... A>
 
 // A growable array of words with a write position. Before k words are written
 // at position p the array grows while its length is at most p + k: to 10000
-// words first, then to twice its length; new words are 0. So at least one word
+// words first (or the first length set), then to twice its length; new words
+// are 0. So at least one word
 // after the last written one always exists. The length never passes the limit
 // (the largest 32-bit length unless a test lowers it); a reservation that
 // would need more is refused and changes nothing.
@@ -223,6 +224,13 @@ class WordBuffer {
   [[nodiscard]] uint32_t at(int32_t i) const { return words_[static_cast<size_t>(i)]; }
   void set(int32_t i, uint32_t w) { words_[static_cast<size_t>(i)] = w; }
 
+  // The length of the first growth, for an array expected to stay small:
+  // it then costs what it holds, and doubles from there like any other.
+  // Values below 1 are ignored.
+  void setFirstLength(int32_t length) {
+    if (length > 0) firstLength_ = length;
+  }
+
   // The largest length the array may reach (tests lower it to reach the
   // limit with little memory); values below the current length are ignored.
   void setLimit(int32_t limit) {
@@ -242,6 +250,7 @@ class WordBuffer {
   std::vector<uint32_t> words_;
   int32_t pos_ = 0;
   int32_t limit_ = kMaxLength;
+  int32_t firstLength_ = kFirstLength;
 };
 
 // --- stream -----------------------------------------------------------------
@@ -303,6 +312,7 @@ class MetaDrawStream {
   WordBuffer& body() { return words_; }
 
   void setLimit(int32_t limit) { words_.setLimit(limit); }
+  void setFirstLength(int32_t length) { words_.setFirstLength(length); }
 
   // Frees the words and forgets every record and the mark.
   void release() {

@@ -7,6 +7,16 @@
 
 namespace zd {
 
+// The pixels that the images and symbols of one text may cover together: as
+// many as one image of the largest side a tag may ask for (4096 x 4096).
+// Markup may come from data, and every image costs memory, so one text
+// cannot hold more than this whatever it asks (see createTTFImage).
+inline constexpr int64_t kMaxTextImagePixels = int64_t{4096} * 4096;
+// What an image counts at least: a small one still costs a surface of its
+// own and a recording, about what 64 x 64 pixels take. So one text holds at
+// most 4096 images.
+inline constexpr int64_t kMinTextImageCharge = int64_t{64} * 64;
+
 struct BlockAttributes {
   int32_t valign = 0;
   int32_t halign = 5;
@@ -27,8 +37,12 @@ struct BlockAttributes {
   const wchar_t* imageSource = nullptr;  // into the text being interpreted
   int32_t rtl = 0;  // 0 automatic, 1 left to right, 2 right to left
   wchar_t* next = nullptr;  // where scanning resumes; null when used up
+  // What the text's images may still cover, in pixels; 0 once one was
+  // dropped.
+  int64_t imagePixelsLeft = kMaxTextImagePixels;
 
-  // The attribute fields back to their defaults; breakKind and next stay.
+  // The attribute fields back to their defaults; the cursor (breakKind,
+  // next, imagePixelsLeft) stays.
   void reset();
 };
 

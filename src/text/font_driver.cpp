@@ -172,13 +172,16 @@ bool LibTTFFontDriver::testFont(const char* name, int32_t faceIndex, char* buffe
     faceIndex = 0;
   }
   qor::ostrstream report;
+  // A negative face index, given or after a '|' in the name, names no face:
+  // the lookup refuses it (and says so in the report), and the test fails.
+  const bool refused = parseFontName(rest, faceIndex).faceIndex < 0;
   FontFace* none = resolveFontFileName(this, rest, faceIndex, &report, size, width);
   (void)none;  // a lookup with diagnostics opens no sized face
   const ByteBlock text = report.bytes();
   const int32_t n = text.len < bufferLength - 1 ? text.len : bufferLength - 1;
   if (n > 0) std::memcpy(buffer, text.data, static_cast<size_t>(n));
   buffer[n < 0 ? 0 : n] = 0;
-  return true;
+  return !refused;
 }
 
 }  // namespace zd

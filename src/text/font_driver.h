@@ -30,8 +30,9 @@ class FontDriver {
   [[nodiscard]] virtual FontFace* openFace(const char* name, int32_t faceIndex, int32_t style,
                                            double size, double width) = 0;
   // Writes the report of looking the font up into buffer (cut to
-  // bufferLength - 1 bytes and NUL-terminated); false only when bufferLength
-  // is below 1.
+  // bufferLength - 1 bytes and NUL-terminated). False when bufferLength is
+  // below 1 (nothing written) and when the face index, given or after a '|'
+  // in the name, is negative (the report says it was refused).
   virtual bool testFont(const char* name, int32_t faceIndex, char* buffer, int32_t bufferLength,
                         double size, double width) = 0;
 

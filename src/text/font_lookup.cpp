@@ -330,8 +330,16 @@ FontFace* resolveFontFileName(LibTTFFontDriver* driver, const char* name, int32_
 
 LibTTFFontFile* openFontByName(LibTTFFontDriver* driver, const char* name, int32_t faceIndex,
                                int32_t style, qor::ostream* diagnostics) {
+  if (!driver || !driver->library || !name) return nullptr;
   // FreeType takes a negative index as a question about the file, not a face.
-  if (!driver || !driver->library || !name || faceIndex < 0) return nullptr;
+  if (faceIndex < 0) {
+    write(diagnostics, "Face index ");
+    writeNumber(diagnostics, faceIndex);
+    write(diagnostics, " refused for ");
+    write(diagnostics, name);
+    write(diagnostics, "\n");
+    return nullptr;
+  }
   const FontKey key{name, faceIndex};
 
   if (!diagnostics) {

@@ -43,7 +43,8 @@ struct ParsedFontName {
 // The face of exactly this name (no parsing): from the caches, opened
 // directly ('/', '@' or '\' first), or searched in the directories and
 // through the operating system, in the order the name's '.' decides. A
-// negative face index finds nothing. The file stays the driver's.
+// negative face index finds nothing (the diagnostics say it was refused).
+// The file stays the driver's.
 [[nodiscard]] LibTTFFontFile* openFontByName(LibTTFFontDriver* driver, const char* name,
                                              int32_t faceIndex, int32_t style,
                                              qor::ostream* diagnostics);

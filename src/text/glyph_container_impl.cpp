@@ -47,7 +47,7 @@ GlyphContainerImpl::~GlyphContainerImpl() {
 }
 
 void GlyphContainerImpl::release() {
-  if (refCount-- > 1) return;
+  if (refCount.fetch_sub(1, std::memory_order_acq_rel) > 1) return;
   // Deleting releases faces and glyphs, whose counts live under textMutex;
   // a recording may drop the last reference outside any text call.
   CountedLock lock(textMutex);
@@ -55,7 +55,7 @@ void GlyphContainerImpl::release() {
 }
 
 void GlyphContainerImpl::releaseLocked() {
-  if (refCount-- > 1) return;
+  if (refCount.fetch_sub(1, std::memory_order_acq_rel) > 1) return;
   delete this;
 }
 

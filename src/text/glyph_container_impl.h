@@ -5,6 +5,7 @@
 // and glyphs and so needs textMutex.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ class GlyphContainerImpl final : public GlyphContainer {
   GlyphContainerImpl() { records.reserve(30); }
   ~GlyphContainerImpl() override;  // releases every record's glyph and face
 
-  void addRef() override { ++refCount; }
+  void addRef() override { refCount.fetch_add(1, std::memory_order_relaxed); }
   // One reference less; the last locks textMutex and deletes the container.
   void release() override;
   // The same for a caller that already holds textMutex (the lock is not
@@ -36,7 +37,9 @@ class GlyphContainerImpl final : public GlyphContainer {
   }
   int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
 
-  int32_t refCount = 1;
+  // Atomic: recordings on different threads may hold the same container
+  // and give it back outside any text call.
+  std::atomic<int32_t> refCount{1};
   int32_t tag = 0;
   std::vector<GlyphRecord> records;
 };

@@ -88,7 +88,10 @@ inline constexpr int64_t kMaxRotatedBlockPixels = int64_t{1} << 24;
 
 // An image or symbol inside text, made from the attributes of an "img" tag
 // (width, height, bgColor as fill, edgeColor as edge, imageSource as the
-// source). Called with textMutex held.
-[[nodiscard]] TTFText* createTTFImage(DrawArea* area, const BlockAttributes& attributes);
+// source), charged to the text's imagePixelsLeft: its width x height, at
+// least kMinTextImageCharge. Null, with nothing kept, when the charge does
+// not fit in what is left; from then on the text gets no more images.
+// Called with textMutex held.
+[[nodiscard]] TTFText* createTTFImage(DrawArea* area, BlockAttributes& attributes);
 
 }  // namespace zd

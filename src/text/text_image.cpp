@@ -133,7 +133,10 @@ void TTFImage::paint(DrawArea* surface, int32_t x, int32_t y, int32_t, int32_t a
   if (surface && image_) surface->merge(image_, x, y, alignment, 0);
 }
 
-TTFText* createTTFImage(DrawArea* area, const BlockAttributes& attributes) {
+TTFText* createTTFImage(DrawArea* area, BlockAttributes& attributes) {
+  // Once an image was dropped the text's images are over: nothing more is
+  // made, so a hostile text makes no more surfaces than its share allows.
+  if (attributes.imagePixelsLeft < kMinTextImageCharge) return nullptr;
   const int32_t w = givenSize(attributes.width);
   const int32_t h = givenSize(attributes.height);
   const wchar_t* source = attributes.imageSource ? attributes.imageSource : L"";
@@ -161,7 +164,16 @@ TTFText* createTTFImage(DrawArea* area, const BlockAttributes& attributes) {
       owns = image != nullptr;
     }
   }
-  return new TTFImage(area, image, owns, symbol);
+  auto* made = new TTFImage(area, image, owns, symbol);
+  const int64_t pixels = int64_t{made->getWidth()} * made->getHeight();
+  const int64_t charge = pixels > kMinTextImageCharge ? pixels : kMinTextImageCharge;
+  if (charge > attributes.imagePixelsLeft) {
+    attributes.imagePixelsLeft = 0;
+    made->destroy();
+    return nullptr;
+  }
+  attributes.imagePixelsLeft -= charge;
+  return made;
 }
 
 }  // namespace zd

@@ -2,6 +2,8 @@
 // an image file or named resource, a drawing surface registered with the
 // chart, or a built-in data symbol described in the tag. It measures as its
 // picture, stands on the baseline (its bottom edge) and draws the picture.
+// The images of one text share a pixel budget (kMaxTextImagePixels, see
+// createTTFImage); a symbol's own surface costs about its pixels.
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,8 @@ void layoutMarkupBlock(TTFBlocks& block, DrawArea* area, BlockAttributes& attrib
 // Under textMutex (the font driver made if need be): the report of looking
 // the font up, cut to bufferLength - 1 bytes; the last byte of the buffer is
 // set to 0. size is the font height, width its width, in points; above 4096
-// either becomes 100. False only when bufferLength is below 1.
+// either becomes 100. False when bufferLength is below 1 and for a refused
+// (negative) face index.
 bool testFont(const char* name, int32_t faceIndex, char* buffer, int32_t bufferLength,
               double size, double width);
 

@@ -169,6 +169,14 @@ TEST_F(TextApi, FontTestReportsTheSearchAndEndsTheBuffer) {
   EXPECT_EQ(buffer[2047 + 1], 'x');  // nothing past the 2048 bytes it declares
 }
 
+TEST_F(TextApi, FontTestFailsForARefusedFaceIndex) {
+  std::vector<char> buffer(2048, 'x');
+  EXPECT_FALSE(ZUdori_testFont("x.ttc|-1", 0, buffer.data(), 12, 12));
+  EXPECT_STREQ(buffer.data(), "Face index -1 refused for x.ttc\n");
+  EXPECT_FALSE(ZUdori_testFont("LiberationSans-Regular.ttf", -1, buffer.data(), 12, 12));
+  EXPECT_TRUE(ZUdori_testFont("LiberationSans-Regular.ttf", 0, buffer.data(), 12, 12));
+}
+
 // The font driver takes the search path once, when the process first needs
 // it; this case therefore runs in a process of its own (as CTest runs every
 // case), before any other text call.

@@ -132,13 +132,22 @@ TEST(DrawAreaResources, SetResource2CountsReferences) {
   EXPECT_EQ(first->getRefCount(), 1);
 }
 
-TEST(DrawAreaResources, ImageResourcesAreTheAreasThenTheLibrarys) {
-  Area library(4, 4);
+TEST(DrawAreaResources, ImageResourcesAreTheAreasThenACopyOfTheLibrarys) {
+  Area library(4, 3, 0x00FF00);
   Area own(4, 4);
-  setResource2("res-test-img", &*library);
+  setLibraryImageResource("res-test-img", &*library);
   {
     Area a;
-    EXPECT_EQ(a->findImageResource("res-test-img"), &*library);
+    // The library's surface is shared by every thread: the area gets a copy
+    // of its own, made from the registration's PNG, and keeps it.
+    DrawArea* copy = a->findImageResource("res-test-img");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &*library);
+    EXPECT_EQ(copy->getWidth(), 4);
+    EXPECT_EQ(copy->getHeight(), 3);
+    EXPECT_EQ(copy->getPixel(3, 2) & 0xFFFFFF, 0x00FF00);
+    EXPECT_EQ(a->findImageResource("res-test-img"), copy);
+    EXPECT_EQ(library->getRefCount(), 2);  // the registry's, nothing more
     a->setResource2("res-test-img", &*own);
     EXPECT_EQ(a->findImageResource("res-test-img"), &*own);
     EXPECT_EQ(a->findImageResource(""), nullptr);
@@ -147,8 +156,35 @@ TEST(DrawAreaResources, ImageResourcesAreTheAreasThenTheLibrarys) {
   }
   EXPECT_EQ(own->getRefCount(), 1);  // the ended area gave its reference back
   EXPECT_EQ(library->getRefCount(), 2);
-  setResource2("res-test-img", nullptr);
+  setLibraryImageResource("res-test-img", nullptr);
   EXPECT_EQ(library->getRefCount(), 1);
+}
+
+TEST(DrawAreaResources, ALibraryCopyFollowsTheRegistrationAndOutlivesIt) {
+  Area a(30, 10);
+  Area red(6, 6, 0xFF0000);
+  Area blue(6, 6, 0x0000FF);
+  setLibraryImageResource("res-test-copy", &*red);
+  DrawArea* first = a->findImageResource("res-test-copy");
+  ASSERT_NE(first, nullptr);
+  a->merge(first, 0, 0, 7, 0);
+  // A new registration gives a new copy; the old one stays alive with the
+  // area for the records that show it.
+  setLibraryImageResource("res-test-copy", &*blue);
+  DrawArea* second = a->findImageResource("res-test-copy");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(a->findImageResource("res-test-copy"), second);
+  a->merge(second, 10, 0, 7, 0);
+  a->merge(first, 20, 0, 7, 0);
+  EXPECT_EQ(a->getPixel(3, 3) & 0xFFFFFF, 0xFF0000);
+  EXPECT_EQ(a->getPixel(13, 3) & 0xFFFFFF, 0x0000FF);
+  EXPECT_EQ(a->getPixel(23, 3) & 0xFFFFFF, 0xFF0000);
+  // Without a registration nothing is found, whatever copy the area holds.
+  setLibraryImageResource("res-test-copy", nullptr);
+  EXPECT_EQ(a->findImageResource("res-test-copy"), nullptr);
+  EXPECT_EQ(red->getRefCount(), 1);
+  EXPECT_EQ(blue->getRefCount(), 1);
 }
 
 // --- named objects and registered images ------------------------------------------------------
@@ -212,7 +248,7 @@ TEST(DrawAreaResources, LibrarySurfacesAreServedFromTheCopyMadeAtRegistration) {
   image->setSize(2, 2, 0xFF0000);
   setLibraryImageResource("res-test-lib-png", image);
   image->release();  // the registry's reference keeps it
-  EXPECT_EQ(a->findImageResource("res-test-lib-png"), image);
+  EXPECT_NE(a->findImageResource("res-test-lib-png"), nullptr);
   const std::string before = take(a->imageResourcePng("res-test-lib-png"));
   test::PngImage png = decode(before);
   ASSERT_EQ(png.pixels.size(), 4u);

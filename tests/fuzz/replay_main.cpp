@@ -15,6 +15,7 @@ extern "C" int zudori_fuzz_jpeg(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_gif(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_bmp(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_gfml(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_markup_image(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_template(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_image_load(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_line_chart(const uint8_t* data, size_t size);
@@ -34,6 +35,7 @@ constexpr FuzzTarget kTargets[] = {
     {"gif", zudori_fuzz_gif},
     {"bmp", zudori_fuzz_bmp},
     {"gfml", zudori_fuzz_gfml},
+    {"markup_image", zudori_fuzz_markup_image},
     {"template", zudori_fuzz_template},
     {"image_load", zudori_fuzz_image_load},
     {"line_chart", zudori_fuzz_line_chart},

@@ -164,6 +164,33 @@ TEST(FontDriver, TestFontReportsEveryTry) {
   EXPECT_TRUE(driver.aliasCache.empty());
 }
 
+TEST(FontDriver, TestFontFailsForARefusedFaceIndex) {
+  LibTTFFontDriver driver("", ZUDORI_TEST_FONTS);
+  struct Case {
+    const char* name;
+    int32_t faceIndex;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"x.ttc|-1", 0, "Face index -1 refused for x.ttc\n"},
+      {"LiberationSans-Regular.ttf|-1", 0,
+       "Face index -1 refused for LiberationSans-Regular.ttf\n"},
+      {"LiberationSans-Regular.ttf", -3, "Face index -3 refused for LiberationSans-Regular.ttf\n"},
+      {"LiberationSans-Regular.ttf|-99999999999", 0,
+       "Face index -2147483648 refused for LiberationSans-Regular.ttf\n"},
+      {"Liberation Sans|-1 bold", 0, "Face index -1 refused for Liberation Sans\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> buffer(64, '#');
+    EXPECT_FALSE(driver.testFont(c.name, c.faceIndex, buffer.data(), 64, 10, 10)) << c.name;
+    EXPECT_STREQ(buffer.data(), c.report);
+  }
+  // A face index given with the name wins over the argument.
+  EXPECT_EQ(report(driver, "LiberationSans-Regular.ttf|0", -1),
+            "Successfully opened " + kFonts + "LiberationSans-Regular.ttf\n");
+  EXPECT_TRUE(driver.faceCache.empty());
+}
+
 TEST(FontDriver, TestFontCutsToTheBuffer) {
   LibTTFFontDriver driver("", ZUDORI_TEST_FONTS);
   const std::string full = "Successfully opened " + kFonts + "LiberationSans-Regular.ttf\n";

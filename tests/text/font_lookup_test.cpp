@@ -211,8 +211,10 @@ TEST(FontLookup, NegativeFaceIndexFindsNothing) {
   EXPECT_EQ(openFontByName(&driver, path.c_str(), -1, 0, nullptr), nullptr);
   EXPECT_EQ(openFontByName(&driver, "LiberationSans-Regular.ttf", -2, 0, nullptr), nullptr);
   EXPECT_EQ(openFontFile(&driver, path.c_str(), -1, nullptr), nullptr);
-  EXPECT_EQ(diagnose(driver, (path + "|-1").c_str()), "");
-  EXPECT_EQ(diagnose(driver, "LiberationSans-Regular.ttf", -1), "");
+  // The report says why nothing was searched.
+  EXPECT_EQ(diagnose(driver, (path + "|-1").c_str()), "Face index -1 refused for " + path + "\n");
+  EXPECT_EQ(diagnose(driver, "LiberationSans-Regular.ttf", -1),
+            "Face index -1 refused for LiberationSans-Regular.ttf\n");
   EXPECT_TRUE(driver.faceCache.empty());
   // An index past the int range is clamped, not wrapped to -1.
   EXPECT_EQ(diagnose(driver, (path + "|0xFFFFFFFF").c_str()),

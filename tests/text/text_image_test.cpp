@@ -1,6 +1,7 @@
 // Images and symbols inside text: the sources an "img" tag names (symbols,
 // registered surfaces, named resources, files), their sizes, the cache of
-// loaded files on the surface, and painting through a real surface.
+// loaded files on the surface, painting through a real surface, and what the
+// images of one text may cost in memory.
 #include "text/text_image.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/resources.h"
 #include "draw/draw_area.h"
+#include "support/heap_bytes.h"
 #include "support/test_surface.h"
 #include "text/block_attributes.h"
 #include "text/markup_symbol_spec.h"
@@ -188,6 +191,27 @@ TEST(TextImage, NamedResourceSurface) {
   EXPECT_EQ(image->getWidth(), 9);  // not resized
 }
 
+TEST(TextImage, LibrarySurfaceIsDrawnFromACopyOfTheAreasOwn) {
+  // The library's surface is shared by every thread that draws text: the
+  // text draws the area's private copy of it, which outlives the
+  // registration.
+  DrawArea* shared = createDrawArea();
+  shared->setSize(9, 4, 0x00FF00);
+  setLibraryImageResource("text-image-library", shared);
+  Surface surface(40, 40);
+  ImagePtr image = makeImage(surface.get(), L"@/text-image-library", 30, 30);
+  EXPECT_NE(image->getImage(), shared);
+  EXPECT_FALSE(image->ownsImage());
+  EXPECT_EQ(image->getWidth(), 9);  // not resized
+  EXPECT_EQ(image->getHeight(), 4);
+  setLibraryImageResource("text-image-library", nullptr);
+  shared->release();
+  image->paint(surface.get(), 10, 10, 0, 7);
+  EXPECT_EQ(surface.rgb(10, 10), 0x00FF00u);
+  EXPECT_EQ(surface.rgb(18, 13), 0x00FF00u);
+  EXPECT_EQ(surface.rgb(19, 13), 0xFFFFFFu);
+}
+
 TEST(TextImage, EmptySourceGivesAnEmptyImage) {
   Surface surface;
   ImagePtr image = makeImage(surface.get(), nullptr, -1, -1);
@@ -310,6 +334,108 @@ TEST(TextImage, StandsOnTheBaselineInABlock) {
   EXPECT_EQ(surface.rgb(39, 39), 0xFF0000u);
   EXPECT_EQ(surface.rgb(40, 40), 0xFFFFFFu);
   delete block;
+}
+
+// --- what the images of one text cost ---------------------------------------------------
+
+// The images a laid-out text holds, nested blocks included.
+int32_t countImages(TTFText* text) {
+  if (dynamic_cast<TTFImage*>(text)) return 1;
+  int32_t n = 0;
+  if (auto* block = dynamic_cast<TTFBlocks*>(text))
+    for (const BlockItem& item : block->items) n += countImages(item.item);
+  return n;
+}
+
+std::wstring repeated(const std::wstring& piece, int32_t times) {
+  std::wstring s;
+  s.reserve(piece.size() * static_cast<size_t>(times));
+  for (int32_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+class TextImageCost : public ::testing::Test {
+ protected:
+  void SetUp() override { setFontSearchPath(ZUDORI_TEST_FONTS); }
+
+  TTFText* lay(DrawArea* area, const std::wstring& markup) {
+    return createTTFTextWide(area, markup.c_str(), "LiberationSans-Regular.ttf", 0, false, 0,
+                             0, 0, 0, 10, 0, 0);
+  }
+
+  // The heap bytes that a text of `count` copies of the tag holds once it is
+  // laid out, drawn and replayed onto the canvas (which makes each symbol's
+  // pixels), per image; the images kept in *kept.
+  size_t bytesPerImage(const wchar_t* tag, int32_t count, int32_t* kept) {
+    Surface surface(400, 300);
+    // The font driver and the surface's canvas exist before the measure.
+    destroyText(lay(surface.get(), L"x"));
+    (void)surface->getCanvas();
+    const std::wstring markup = repeated(tag, count);
+    const size_t before = test::heapBytesInUse();
+    TTFText* text = lay(surface.get(), markup);
+    text->draw(0, 0, 0, 7);
+    (void)surface->getCanvas();
+    const size_t after = test::heapBytesInUse();
+    *kept = countImages(text);
+    destroyText(text);
+    return after > before ? (after - before) / static_cast<size_t>(*kept > 0 ? *kept : 1) : 0;
+  }
+};
+
+TEST_F(TextImageCost, ASymbolCostsWhatItsSizeTakes) {
+  int32_t kept = 0;
+  const size_t small = bytesPerImage(L"<*img=@circle,width=3*>", 400, &kept);
+  EXPECT_EQ(kept, 400);
+  // A surface, a short recording and 9 pixels: not the 40 KB that a
+  // recording of its own would start with.
+  EXPECT_LT(small, size_t{6000});
+  // A symbol of 48 x 48 pixels costs about its pixels more (4 bytes each,
+  // on the symbol's canvas).
+  const size_t large = bytesPerImage(L"<*img=@square,width=48*>", 400, &kept);
+  EXPECT_EQ(kept, 400);
+  EXPECT_GT(large, size_t{48 * 48 * 4});
+  EXPECT_LT(large, 48 * 48 * 4 + 2 * small);
+}
+
+TEST_F(TextImageCost, OneTextsImagesShareAPixelBudget) {
+  struct Case {
+    const wchar_t* markup;
+    int32_t times;
+    int32_t kept;
+  };
+  const Case cases[] = {
+      // Each small image counts 64 x 64 pixels: 4096 fit.
+      {L"<*img=@circle,width=3*>", 5000, 4096},
+      {L"<*img=no_such_image.png,width=2,height=2*> ", 5000, 4096},
+      {L"a<*img=@square,width=100*>", 2000, 1677},  // 16777216 / 10000
+      // The largest image a tag may ask for fills the budget alone.
+      {L"<*img=@square,width=9000*>", 3, 1},
+      // The first image that does not fit ends the text's images.
+      {L"<*img=@square,width=4000*><*img=@square,width=3000*><*img=@square,width=2*>", 1, 1},
+      // Nested blocks share their text's budget.
+      {L"<*block*><*img=@diamond,width=3*><*/*>", 5000, 4096},
+  };
+  Surface surface;
+  for (const Case& c : cases) {
+    TTFText* text = lay(surface.get(), repeated(c.markup, c.times));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(countImages(text), c.kept) << (&c - cases);
+    destroyText(text);
+  }
+  // Each text has a budget of its own.
+  TTFText* again = lay(surface.get(), L"<*img=@square,width=4096*>");
+  EXPECT_EQ(countImages(again), 1);
+  destroyText(again);
+}
+
+TEST_F(TextImageCost, TwentyThousandSymbolsStayWithinTheBudgetsMemory) {
+  // 460 KB of markup asking for 20,000 symbols: the 4096 kept, drawn and
+  // replayed, hold a few megabytes (not the 844 MB they once took).
+  int32_t kept = 0;
+  const size_t perImage = bytesPerImage(L"<*img=@circle,width=3*>", 20000, &kept);
+  EXPECT_EQ(kept, 4096);
+  EXPECT_LT(perImage * static_cast<size_t>(kept), size_t{32} << 20);
 }
 
 }  // namespace

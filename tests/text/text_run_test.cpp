@@ -516,7 +516,7 @@ TEST(TextRun, TheContainerOutlivesTheTextUntilTheLastRecordingReleasesIt) {
   textMutex.unlock();
   t->draw(0, 0, 0, 7);
   t->paint(second, 0, 0, 0, 7);
-  EXPECT_EQ(static_cast<GlyphContainerImpl*>(t->container)->refCount, 3);
+  EXPECT_EQ(static_cast<GlyphContainerImpl*>(t->container)->refCount.load(), 3);
   // Destroyed under the lock, as its block does.
   textMutex.lock();
   t->destroy();
