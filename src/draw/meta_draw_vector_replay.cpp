@@ -23,6 +23,7 @@
 #include "draw/meta_draw_impl.h"
 #include "draw/meta_draw_replay.h"
 #include "draw/meta_draw_stream.h"
+#include "draw/record_args.h"
 #include "draw/replay_support.h"
 
 namespace zd {
@@ -139,62 +140,42 @@ class VectorReplay {
   }
 
   // --- drawing records ------------------------------------------------------------
+  // The arguments are read as the records' letters type them (readArgs) and
+  // handed on unchanged: a vector device works in the recording's own units.
   void onSetSize(RecordReader& in) {
-    static_assert(lettersAre(Op::SetSize, "iix"));
-    const int32_t w = in.readInt();
-    const int32_t h = in.readInt();
-    const uint32_t c = in.readColor();
+    const auto [w, h, c] = readArgs<Op::SetSize>(in);
     if (in.ok()) dev_.setSize(w, h, c);
   }
   void onResize(RecordReader& in) {
-    static_assert(lettersAre(Op::Resize, "ii"));
-    const int32_t w = in.readInt();
-    const int32_t h = in.readInt();
+    const auto [w, h] = readArgs<Op::Resize>(in);
     if (in.ok()) dev_.resize(w, h);
   }
   void onAffineTransform(RecordReader& in) {
-    static_assert(lettersAre(Op::AffineTransform, "ddddddxid"));
-    double m[6];
-    for (double& v : m) v = in.readDouble();
-    const uint32_t bg = in.readColor();
-    const int32_t filter = in.readInt();
-    const double blur = in.readDouble();
-    if (in.ok()) dev_.affineTransform(m[0], m[1], m[2], m[3], m[4], m[5], bg, filter, blur);
+    const auto [a, b, c, d, e, f, bg, filter, blur] = readArgs<Op::AffineTransform>(in);
+    if (in.ok()) dev_.affineTransform(a, b, c, d, e, f, bg, filter, blur);
   }
   void onSetClipRect(RecordReader& in) {
-    static_assert(lettersAre(Op::SetClipRect, "iiii"));
-    int32_t v[4];
-    for (int32_t& x : v) x = in.readInt();
-    if (in.ok()) dev_.setClipRect(v[0], v[1], v[2], v[3]);
+    const auto [l, t, r, b] = readArgs<Op::SetClipRect>(in);
+    if (in.ok()) dev_.setClipRect(l, t, r, b);
   }
   void onSetBgColor(RecordReader& in) {
-    static_assert(lettersAre(Op::SetBgColor, "x"));
-    const uint32_t c = in.readColor();
+    const auto [c] = readArgs<Op::SetBgColor>(in);
     if (in.ok()) dev_.setBgColor(c);
   }
   void onSetBgRoundedClip(RecordReader& in) {
-    static_assert(lettersAre(Op::SetBgRoundedClip, "iiiix"));
-    int32_t r[4];
-    for (int32_t& v : r) v = in.readInt();
-    const uint32_t c = in.readColor();
-    if (in.ok()) dev_.setBgRoundedClip(r[0], r[1], r[2], r[3], c);
+    const auto [r0, r1, r2, r3, c] = readArgs<Op::SetBgRoundedClip>(in);
+    if (in.ok()) dev_.setBgRoundedClip(r0, r1, r2, r3, c);
   }
   void onSetBgDropShadow(RecordReader& in) {
-    static_assert(lettersAre(Op::SetBgDropShadow, "iiiix"));
-    const auto shadow = static_cast<uint32_t>(in.readInt());
-    const int32_t dx = in.readInt();
-    const int32_t dy = in.readInt();
-    const int32_t blur = in.readInt();
-    const auto fifth = static_cast<int32_t>(in.readColor());
-    if (in.ok()) dev_.setBgDropShadow(shadow, dx, dy, blur, fifth);
+    // The first word is the shadow colour, written as the recorder got it.
+    const auto [shadow, dx, dy, blur, fifth] = readArgs<Op::SetBgDropShadow>(in);
+    if (in.ok())
+      dev_.setBgDropShadow(static_cast<uint32_t>(shadow), dx, dy, blur,
+                           static_cast<int32_t>(fifth));
   }
   void onLine(RecordReader& in) {
-    static_assert(lettersAre(Op::Line, "ddddxi"));
-    double p[4];
-    for (double& v : p) v = in.readDouble();
-    const uint32_t c = in.readColor();
-    const int32_t w = in.readInt();
-    if (in.ok()) dev_.line(p[0], p[1], p[2], p[3], c, w);
+    const auto [x0, y0, x1, y1, c, w] = readArgs<Op::Line>(in);
+    if (in.ok()) dev_.line(x0, y0, x1, y1, c, w);
   }
 
   // The first two points open the run: equal, an open one; different, a
@@ -217,6 +198,7 @@ class VectorReplay {
     for (size_t i = 2; i < points; ++i)
       dev_.polylineSegment(c, w, p[2 * i - 2], p[2 * i - 1], p[2 * i], p[2 * i + 1]);
   }
+  // Black of width 1 before the first style.
   void onMultiLine(RecordReader& in) {
     static_assert(lettersAre(Op::MultiLine, "") &&
                   sameText(findRecordItem(Op::MultiLine, 0)->letters, "xi") &&
@@ -251,98 +233,70 @@ class VectorReplay {
     }
   }
   void onRoundedRect(RecordReader& in) {
-    static_assert(lettersAre(Op::RoundedRect, "ddddixx"));
-    double v[4];
-    for (double& d : v) d = in.readDouble();
-    const int32_t r = in.readInt();
-    const uint32_t edge = in.readColor();
-    const uint32_t fill = in.readColor();
-    if (in.ok()) dev_.roundedRect(v[0], v[1], v[2], v[3], r, r, r, r, edge, edge, edge, edge, fill);
+    const auto [x0, y0, x1, y1, r, edge, fill] = readArgs<Op::RoundedRect>(in);
+    if (in.ok()) dev_.roundedRect(x0, y0, x1, y1, r, r, r, r, edge, edge, edge, edge, fill);
   }
   void onMultiRoundedRect(RecordReader& in) {
-    static_assert(lettersAre(Op::MultiRoundedRect, "ddddiiiixxxxx"));
-    double v[4];
-    for (double& d : v) d = in.readDouble();
-    int32_t r[4];
-    for (int32_t& x : r) x = in.readInt();
-    uint32_t c[5];
-    for (uint32_t& x : c) x = in.readColor();
-    if (in.ok())
-      dev_.roundedRect(v[0], v[1], v[2], v[3], r[0], r[1], r[2], r[3], c[0], c[1], c[2], c[3],
-                       c[4]);
+    const auto [x0, y0, x1, y1, r0, r1, r2, r3, c0, c1, c2, c3, fill] =
+        readArgs<Op::MultiRoundedRect>(in);
+    if (in.ok()) dev_.roundedRect(x0, y0, x1, y1, r0, r1, r2, r3, c0, c1, c2, c3, fill);
+  }
+  // The point lists go into the recording's scratch arrays.
+  bool readPoints(RecordReader& in) {
+    return in.readDoubles(rec_.scratchX) && in.readDoubles(rec_.scratchY) && in.ok();
   }
   void onPolygon(RecordReader& in) {
     static_assert(lettersAre(Op::Polygon, "xxDD"));
     const uint32_t edge = in.readColor();
     const uint32_t fill = in.readColor();
-    if (!in.readDoubles(rec_.scratchX) || !in.readDoubles(rec_.scratchY) || !in.ok()) return;
-    (void)dev_.polygon(view(rec_.scratchX), view(rec_.scratchY), edge, fill);
+    if (readPoints(in)) (void)dev_.polygon(view(rec_.scratchX), view(rec_.scratchY), edge, fill);
   }
+  // A polygon filled without edge.
   void onExactPolygon(RecordReader& in) {
     static_assert(lettersAre(Op::ExactPolygon, "xDD"));
     const uint32_t c = in.readColor();
-    if (!in.readDoubles(rec_.scratchX) || !in.readDoubles(rec_.scratchY) || !in.ok()) return;
-    (void)dev_.polygon(view(rec_.scratchX), view(rec_.scratchY), 0xFF000000u, c);
+    if (readPoints(in))
+      (void)dev_.polygon(view(rec_.scratchX), view(rec_.scratchY), 0xFF000000u, c);
   }
   void onShape(RecordReader& in) {
-    static_assert(lettersAre(Op::Shape, "xbb"));
     static_assert(sameText(findRecordItem(Op::Shape, 0)->letters, "ddddxb") &&
                   sameText(findRecordItem(Op::Shape, 1)->letters, "ddddddddx") &&
                   sameText(findRecordItem(Op::Shape, 2)->letters, "ddddddddddxb"));
-    const uint32_t color = in.readColor();
-    const bool flag1 = in.readFlag();
-    const bool flag2 = in.readFlag();
+    const auto [color, flag1, flag2] = readArgs<Op::Shape>(in);
     if (!in.ok()) return;
     VectorShape& path = dev_.shape();
     path.clearShape();
     double v[10];
     while (!in.atEnd()) {
       const uint32_t kind = in.readWord();
-      if (kind == 0) {
-        for (int k = 0; k < 4; ++k) v[k] = in.readDouble();
-        const uint32_t c = in.readColor();
-        const bool flag = in.readFlag();
-        if (!in.ok()) break;
-        path.addLineEdge(v[0], v[1], v[2], v[3], c, flag);
-      } else if (kind == 1) {
-        for (int k = 0; k < 8; ++k) v[k] = in.readDouble();
-        const uint32_t c = in.readColor();
-        if (!in.ok()) break;
-        path.addArcEdge(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], c);
-      } else if (kind == 2) {
-        for (double& d : v) d = in.readDouble();
-        const uint32_t c = in.readColor();
-        const bool reverse = in.readFlag();
-        if (!in.ok()) break;
-        path.addArc2Edge(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], c, reverse);
-      } else {
+      if (kind > 2) {
         skip(kUnknownPathType, kind, in);
         break;
       }
+      // Four, eight or ten doubles, the colour, and a flag for lines and Arc2.
+      const int doubles = kind == 0 ? 4 : kind == 1 ? 8 : 10;
+      for (int k = 0; k < doubles; ++k) v[k] = in.readDouble();
+      const uint32_t c = in.readColor();
+      const bool flag = kind != 1 && in.readFlag();
+      if (!in.ok()) break;
+      if (kind == 0)
+        path.addLineEdge(v[0], v[1], v[2], v[3], c, flag);
+      else if (kind == 1)
+        path.addArcEdge(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], c);
+      else
+        path.addArc2Edge(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], c, flag);
     }
     (void)path.drawShape(&dev_, color, flag1, flag2);
   }
   void onGouraudShadedTriangle(RecordReader& in) {
-    static_assert(lettersAre(Op::GouraudShadedTriangle, "dddddddddx"));
-    double v[9];
-    for (double& d : v) d = in.readDouble();
-    const uint32_t c = in.readColor();
-    if (in.ok())
-      dev_.gouraudShadedTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], c);
+    const auto [x0, y0, w0, x1, y1, w1, x2, y2, w2, c] = readArgs<Op::GouraudShadedTriangle>(in);
+    if (in.ok()) dev_.gouraudShadedTriangle(x0, y0, w0, x1, y1, w1, x2, y2, w2, c);
   }
   // Handled by the loop before dispatch.
-  void onBeginSuperPixelMode(RecordReader&) {
-    static_assert(lettersAre(Op::BeginSuperPixelMode, ""));
-  }
-  void onCommitSuperPixels(RecordReader&) { static_assert(lettersAre(Op::CommitSuperPixels, "")); }
+  void onBeginSuperPixelMode(RecordReader&) {}
+  void onCommitSuperPixels(RecordReader&) {}
   void onText(RecordReader& in) {
-    static_assert(lettersAre(Op::Text, "iiiiix"));
-    const int32_t id = in.readInt();
-    const int32_t from = in.readInt();
-    const int32_t to = in.readInt();
-    const int32_t x = in.readInt();
-    const int32_t y = in.readInt();
-    const uint32_t c = in.readColor();
+    const auto [id, from, to, x, y, c] = readArgs<Op::Text>(in);
     if (!in.ok()) return;
     const auto* entry = rec_.findObject(id, MetaDrawImpl::ObjectKind::Glyphs);
     if (!entry || !entry->object) return;
@@ -351,8 +305,7 @@ class VectorReplay {
     dev_.text(glyphs, from, to, x, y, c);
   }
   void onDefineSymbol(RecordReader& in) {
-    static_assert(lettersAre(Op::DefineSymbol, "i"));
-    const int32_t id = in.readInt();
+    const auto [id] = readArgs<Op::DefineSymbol>(in);
     if (!in.ok()) return;
     const auto* entry = rec_.findObject(id, MetaDrawImpl::ObjectKind::Symbol);
     if (!entry || !entry->object) return;
@@ -366,178 +319,98 @@ class VectorReplay {
     return it == symbols_.end() ? nullptr : it->second.get();
   }
   void onMergeWithScaling(RecordReader& in) {
-    static_assert(lettersAre(Op::MergeWithScaling, "iiiiii"));
-    int32_t v[6];
-    for (int32_t& x : v) x = in.readInt();
-    if (in.ok()) dev_.mergeWithScaling(symbol(v[0]), v[1], v[2], v[3], v[4], v[5]);
+    const auto [id, x, y, w, h, t] = readArgs<Op::MergeWithScaling>(in);
+    if (in.ok()) dev_.mergeWithScaling(symbol(id), x, y, w, h, t);
   }
   void onMergeWithRotation(RecordReader& in) {
-    static_assert(lettersAre(Op::MergeWithRotation, "iddd"));
-    const int32_t id = in.readInt();
-    const double x = in.readDouble();
-    const double y = in.readDouble();
-    const double angle = in.readDouble();
+    const auto [id, x, y, angle] = readArgs<Op::MergeWithRotation>(in);
     if (in.ok()) dev_.mergeWithRotation(symbol(id), x, y, angle);
   }
   void onMergeBitMap(RecordReader& in) {
-    static_assert(lettersAre(Op::MergeBitMap, "iiii"));
-    const int32_t id = in.readInt();
-    const int32_t width = in.readInt();
-    const int32_t x = in.readInt();
-    const int32_t y = in.readInt();
+    const auto [id, width, x, y] = readArgs<Op::MergeBitMap>(in);
     if (!in.ok()) return;
     const auto* entry = rec_.findObject(id, MetaDrawImpl::ObjectKind::Pixels);
     const auto* pixels = entry ? static_cast<const uint32_t*>(entry->object) : nullptr;
     dev_.mergeBitMap(ColorArray(pixels ? entry->count : 0, pixels), width, x, y);
   }
   void onLoadStream(RecordReader& in) {
-    static_assert(lettersAre(Op::LoadStream, "iiii"));
-    const int32_t id = in.readInt();
-    const int32_t type = in.readInt();
-    const int32_t w = in.readInt();
-    const int32_t h = in.readInt();
+    const auto [id, type, w, h] = readArgs<Op::LoadStream>(in);
     if (!in.ok()) return;
     const auto* entry = rec_.findObject(id, MetaDrawImpl::ObjectKind::ImageBytes);
     const auto* bytes = entry ? static_cast<const char*>(entry->object) : nullptr;
     dev_.loadStream(bytes ? ByteBlock(entry->count, bytes) : ByteBlock(), type, w, h);
   }
-  void onInitDynamicLayer(RecordReader&) { static_assert(lettersAre(Op::InitDynamicLayer, "")); }
+  void onInitDynamicLayer(RecordReader&) {}
 
   // --- colour records ------------------------------------------------------------------
-  void onSetSubDrawMode(RecordReader&) {
-    static_assert(lettersAre(Op::SetSubDrawMode, ""));
-    dev_.setSubDrawMode();
-  }
+  void onSetSubDrawMode(RecordReader&) { dev_.setSubDrawMode(); }
   void onAdjustBrightness(RecordReader& in) {
-    static_assert(lettersAre(Op::AdjustBrightness, "xxd"));
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    const double factor = in.readDouble();
+    const auto [id, c, factor] = readArgs<Op::AdjustBrightness>(in);
     if (in.ok()) (void)dev_.adjustBrightness(id, c, factor);
   }
+  template <Op op>
   void transformed(RecordReader& in) {
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    double m[6];
-    for (double& v : m) v = in.readDouble();
-    if (in.ok()) (void)dev_.transformedColor(id, c, m[0], m[1], m[2], m[3], m[4], m[5]);
+    const auto [id, c, m0, m1, m2, m3, m4, m5] = readArgs<op>(in);
+    if (in.ok()) (void)dev_.transformedColor(id, c, m0, m1, m2, m3, m4, m5);
   }
-  void onTransformedColor(RecordReader& in) {
-    static_assert(lettersAre(Op::TransformedColor, "xxdddddd"));
-    transformed(in);
-  }
-  void onPreciseTransformColor(RecordReader& in) {
-    static_assert(lettersAre(Op::PreciseTransformColor, "xxdddddd"));
-    transformed(in);
-  }
+  void onTransformedColor(RecordReader& in) { transformed<Op::TransformedColor>(in); }
+  // The vector devices draw both forms alike.
+  void onPreciseTransformColor(RecordReader& in) { transformed<Op::PreciseTransformColor>(in); }
   void onBrushedTextureColor(RecordReader& in) {
-    static_assert(lettersAre(Op::BrushedTextureColor, "xxi"));
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    (void)in.readInt();
+    const auto [id, c, strength] = readArgs<Op::BrushedTextureColor>(in);
+    (void)strength;
     if (in.ok()) (void)dev_.brushedTextureColor(id, c);
   }
   // No brush is made: its colour paints nothing in a vector document.
-  void onMultiLayerColor(RecordReader& in) {
-    static_assert(lettersAre(Op::MultiLayerColor, "xX"));
-    in.skipToEnd();
-  }
+  void onMultiLayerColor(RecordReader& in) { in.skipToEnd(); }
   void onDashLineColor(RecordReader& in) {
-    static_assert(lettersAre(Op::DashLineColor, "xxi"));
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    const uint32_t dash = in.readWord();
-    if (in.ok()) (void)dev_.dashLineColor(id, c, dash);
+    const auto [id, c, dash] = readArgs<Op::DashLineColor>(in);
+    if (in.ok()) (void)dev_.dashLineColor(id, c, static_cast<uint32_t>(dash));
   }
-  void linearGradient(RecordReader& in, bool relative) {
-    const uint32_t id = in.readColor();
-    double p[4];
-    for (double& v : p) v = in.readDouble();
-    const bool periodic = in.readFlag();
-    const IntArray stops = in.readInts();
-    if (!in.ok()) return;
-    if (relative) relativePoints(p);
-    (void)dev_.linearGradientColor(id, stops, periodic, p[0], p[1], p[2], p[3]);
-  }
-  void relativePoints(double p[4]) {
-    const double w = dev_.getWidth();
-    const double h = dev_.getHeight();
-    p[0] *= w;
-    p[1] *= h;
-    p[2] *= w;
-    p[3] *= h;
+  // The points of a relative record are fractions of the drawing.
+  template <Op op>
+  void linearGradient(RecordReader& in, double sx, double sy) {
+    const auto [id, x0, y0, x1, y1, periodic, stops] = readArgs<op>(in);
+    if (in.ok())
+      (void)dev_.linearGradientColor(id, stops, periodic, x0 * sx, y0 * sy, x1 * sx, y1 * sy);
   }
   void onLinearGradientColor(RecordReader& in) {
-    static_assert(lettersAre(Op::LinearGradientColor, "xddddbX"));
-    linearGradient(in, false);
+    linearGradient<Op::LinearGradientColor>(in, 1, 1);
   }
   void onRelativeLinearGradientColor(RecordReader& in) {
-    static_assert(lettersAre(Op::RelativeLinearGradientColor, "xddddbX"));
-    linearGradient(in, true);
+    linearGradient<Op::RelativeLinearGradientColor>(in, dev_.getWidth(), dev_.getHeight());
   }
   void onRadialGradientColor(RecordReader& in) {
-    static_assert(lettersAre(Op::RadialGradientColor, "xiiiibX"));
-    const uint32_t id = in.readColor();
-    int32_t v[4];
-    for (int32_t& x : v) x = in.readInt();
-    const bool periodic = in.readFlag();
-    const IntArray stops = in.readInts();
-    if (in.ok()) (void)dev_.radialGradientColor(id, v[0], v[1], v[2], v[3], stops, periodic);
+    const auto [id, cx, cy, rx, ry, periodic, stops] = readArgs<Op::RadialGradientColor>(in);
+    if (in.ok()) (void)dev_.radialGradientColor(id, cx, cy, rx, ry, stops, periodic);
   }
   void onAngleGradientColor(RecordReader& in) {
-    static_assert(lettersAre(Op::AngleGradientColor, "xddddddX"));
-    const uint32_t id = in.readColor();
-    double v[6];
-    for (double& x : v) x = in.readDouble();
-    const IntArray stops = in.readInts();
-    if (in.ok()) (void)dev_.angleGradientColor(id, stops, v[0], v[1], v[2], v[3], v[4], v[5]);
+    const auto [id, cx, cy, a1, a2, r1, r2, stops] = readArgs<Op::AngleGradientColor>(in);
+    if (in.ok()) (void)dev_.angleGradientColor(id, stops, cx, cy, a1, a2, r1, r2);
   }
   void onLightingColor(RecordReader& in) {
-    static_assert(lettersAre(Op::LightingColor, "xxddddbI"));
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    double v[4];
-    for (double& x : v) x = in.readDouble();
-    const bool flag = in.readFlag();
-    const IntArray stops = in.readInts();
-    if (in.ok()) (void)dev_.lightingColor(id, stops, c, flag, v[0], v[1], v[2], v[3]);
+    const auto [id, c, angle, length, x, y, flag, stops] = readArgs<Op::LightingColor>(in);
+    if (in.ok()) (void)dev_.lightingColor(id, stops, c, flag, angle, length, x, y);
   }
-  void linearLighting(RecordReader& in, bool relative) {
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    double p[4];
-    for (double& v : p) v = in.readDouble();
-    const bool periodic = in.readFlag();
-    const IntArray stops = in.readInts();
-    if (!in.ok()) return;
-    if (relative) relativePoints(p);
-    (void)dev_.linearLightingColor(id, stops, c, periodic, p[0], p[1], p[2], p[3]);
+  template <Op op>
+  void linearLighting(RecordReader& in, double sx, double sy) {
+    const auto [id, c, x0, y0, x1, y1, periodic, stops] = readArgs<op>(in);
+    if (in.ok())
+      (void)dev_.linearLightingColor(id, stops, c, periodic, x0 * sx, y0 * sy, x1 * sx, y1 * sy);
   }
   void onLinearLightingColor(RecordReader& in) {
-    static_assert(lettersAre(Op::LinearLightingColor, "xxddddbI"));
-    linearLighting(in, false);
+    linearLighting<Op::LinearLightingColor>(in, 1, 1);
   }
   void onRelativeLinearLightingColor(RecordReader& in) {
-    static_assert(lettersAre(Op::RelativeLinearLightingColor, "xxddddbI"));
-    linearLighting(in, true);
+    linearLighting<Op::RelativeLinearLightingColor>(in, dev_.getWidth(), dev_.getHeight());
   }
   void onRadialLightingColor(RecordReader& in) {
-    static_assert(lettersAre(Op::RadialLightingColor, "xxiiiiI"));
-    const uint32_t id = in.readColor();
-    const uint32_t c = in.readColor();
-    int32_t v[4];
-    for (int32_t& x : v) x = in.readInt();
-    const IntArray stops = in.readInts();
-    if (in.ok()) (void)dev_.radialLightingColor(id, stops, c, v[0], v[1], v[2], v[3]);
+    const auto [id, c, cx, cy, rx, ry, stops] = readArgs<Op::RadialLightingColor>(in);
+    if (in.ok()) (void)dev_.radialLightingColor(id, stops, c, cx, cy, rx, ry);
   }
+  // The record stores the origin before the size.
   void onPatternColor(RecordReader& in) {
-    static_assert(lettersAre(Op::PatternColor, "xiiiiX"));
-    const uint32_t id = in.readColor();
-    const int32_t ox = in.readInt();
-    const int32_t oy = in.readInt();
-    const int32_t w = in.readInt();
-    const int32_t h = in.readInt();
-    const ColorArray colors = in.readColors();
+    const auto [id, ox, oy, w, h, colors] = readArgs<Op::PatternColor>(in);
     if (in.ok()) (void)dev_.patternColor(id, colors, w, h, ox, oy);
   }
   void onPatternColor2(RecordReader& in) {
@@ -554,18 +427,10 @@ class VectorReplay {
     (void)dev_.patternColor2(id, buffer.data(), ox, oy);
   }
   void onZoneColor(RecordReader& in) {
-    static_assert(lettersAre(Op::ZoneColor, "xbixx"));
-    const uint32_t id = in.readColor();
-    const bool flag = in.readFlag();
-    const int32_t position = in.readInt();
-    const uint32_t c1 = in.readColor();
-    const uint32_t c2 = in.readColor();
+    const auto [id, flag, position, c1, c2] = readArgs<Op::ZoneColor>(in);
     if (in.ok()) (void)dev_.zoneColor(id, flag, position, c1, c2);
   }
-  void onRectColor(RecordReader& in) {
-    static_assert(lettersAre(Op::RectColor, "xddddx"));
-    in.skipToEnd();
-  }
+  void onRectColor(RecordReader& in) { in.skipToEnd(); }
 
   MetaDrawImpl& rec_;
   VectorDevice& dev_;

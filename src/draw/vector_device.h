@@ -103,14 +103,14 @@ class VectorDevice {
   // --- colour operations: each registers a brush under id and returns id ------
   virtual uint32_t adjustBrightness(uint32_t id, uint32_t color, double factor) = 0;
   virtual uint32_t dashLineColor(uint32_t id, uint32_t color, uint32_t dashCode) = 0;
-  virtual uint32_t linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0,
+  virtual uint32_t linearGradientColor(uint32_t id, ColorArray stops, bool periodic, double x0,
                                        double y0, double x1, double y1) = 0;
   virtual uint32_t linearLightingColor(uint32_t id, IntArray stops, uint32_t color,
                                        bool periodic, double x0, double y0, double x1,
                                        double y1) = 0;
   virtual uint32_t radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx,
-                                       int32_t ry, IntArray stops, bool periodic) = 0;
-  virtual uint32_t angleGradientColor(uint32_t id, IntArray stops, double cx, double cy,
+                                       int32_t ry, ColorArray stops, bool periodic) = 0;
+  virtual uint32_t angleGradientColor(uint32_t id, ColorArray stops, double cx, double cy,
                                       double angle1, double angle2, double radius1,
                                       double radius2) = 0;
   // The six values in 4096ths: (x', y') = (m0 x + m1 y + m2, m3 x + m4 y + m5).

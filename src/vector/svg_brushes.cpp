@@ -26,6 +26,11 @@ namespace {
 
 constexpr uint32_t kNoColor = 0xFF000000u;
 
+// Stop words as (position, colour) integers.
+IntArray asStops(ColorArray words) {
+  return IntArray(words.len, reinterpret_cast<const int32_t*>(words.data));
+}
+
 // --- stops ----------------------------------------------------------------------------
 
 void writeGradientStop(SvgWriter& w, uint32_t color, double percent) {
@@ -364,10 +369,10 @@ uint32_t DrawSVGImpl::dashLineColor(uint32_t id, uint32_t color, uint32_t dashCo
   return registerSvgBrush(id, std::make_unique<SVGDashLineBrush>(color, dashCode_));
 }
 
-uint32_t DrawSVGImpl::linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0,
+uint32_t DrawSVGImpl::linearGradientColor(uint32_t id, ColorArray stops, bool periodic, double x0,
                                           double y0, double x1, double y1) {
   return registerSvgBrush(
-      id, std::make_unique<SVGGradientBrush>(*this, stops, periodic, x0, y0, x1, y1));
+      id, std::make_unique<SVGGradientBrush>(*this, asStops(stops), periodic, x0, y0, x1, y1));
 }
 
 uint32_t DrawSVGImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color,
@@ -378,9 +383,9 @@ uint32_t DrawSVGImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t 
 }
 
 uint32_t DrawSVGImpl::radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx,
-                                          int32_t ry, IntArray stops, bool periodic) {
-  return registerSvgBrush(
-      id, std::make_unique<SVGRadialGradientBrush>(*this, cx, cy, rx, ry, stops, periodic));
+                                          int32_t ry, ColorArray stops, bool periodic) {
+  return registerSvgBrush(id, std::make_unique<SVGRadialGradientBrush>(*this, cx, cy, rx, ry,
+                                                                       asStops(stops), periodic));
 }
 
 uint32_t DrawSVGImpl::radialLightingColor(uint32_t id, IntArray stops, uint32_t color,
@@ -455,9 +460,10 @@ uint32_t DrawSVGImpl::patternColor2(uint32_t id, const char* fileName, int32_t o
   return registerSvgBrush(id, std::move(brush));
 }
 
-uint32_t DrawSVGImpl::angleGradientColor(uint32_t id, IntArray stops, double cx, double cy,
+uint32_t DrawSVGImpl::angleGradientColor(uint32_t id, ColorArray colorStops, double cx, double cy,
                                          double angle1, double angle2, double radius1,
                                          double radius2) {
+  const IntArray stops = asStops(colorStops);
   auto brush = std::make_unique<SVGPatternBrush>();
   const auto whole = [](double v) {
     return std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -4e9, 4e9)) : int64_t{0};

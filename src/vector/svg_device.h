@@ -120,13 +120,13 @@ class DrawSVGImpl final : public DrawSVG {
   void setSubDrawMode() override { subDrawMode_ = true; }
   uint32_t adjustBrightness(uint32_t id, uint32_t color, double factor) override;
   uint32_t dashLineColor(uint32_t id, uint32_t color, uint32_t dashCode) override;
-  uint32_t linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0, double y0,
+  uint32_t linearGradientColor(uint32_t id, ColorArray stops, bool periodic, double x0, double y0,
                                double x1, double y1) override;
   uint32_t linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool periodic,
                                double x0, double y0, double x1, double y1) override;
   uint32_t radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
-                               IntArray stops, bool periodic) override;
-  uint32_t angleGradientColor(uint32_t id, IntArray stops, double cx, double cy, double angle1,
+                               ColorArray stops, bool periodic) override;
+  uint32_t angleGradientColor(uint32_t id, ColorArray stops, double cx, double cy, double angle1,
                               double angle2, double radius1, double radius2) override;
   uint32_t transformedColor(uint32_t id, uint32_t baseColor, double m0, double m1, double m2,
                             double m3, double m4, double m5) override;

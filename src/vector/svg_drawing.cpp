@@ -222,8 +222,8 @@ void DrawSVGImpl::roundedRect(double x0, double y0, double x1, double y1, int32_
   // Corner colours: the side colour where both sides agree, else a two-stop
   // vertical gradient from one side's colour to the other's.
   const auto gradient = [this](uint32_t id, uint32_t from, uint32_t to, double ya, double yb) {
-    const int32_t stops[4] = {0, static_cast<int32_t>(from), 256, static_cast<int32_t>(to)};
-    return linearGradientColor(id, IntArray(4, stops), false, 0, ya, 0, yb);
+    const uint32_t stops[4] = {0, from, 256, to};
+    return linearGradientColor(id, ColorArray(4, stops), false, 0, ya, 0, yb);
   };
   // A corner without radius has no arc, so it needs no colour.
   uint32_t k1 = kNoColor, k2 = kNoColor, k3 = kNoColor, k4 = kNoColor;
@@ -270,17 +270,17 @@ void DrawSVGImpl::gouraudShadedTriangle(double x0, double y0, double w0, double 
   if (!findBrush(kShadingColor)) {
     // Stop k stands for the weight k / 32: black at 0, no change at 1,
     // white of falling transparency above.
-    static const int32_t kStops[18] = {
+    static const uint32_t kStops[18] = {
         0,   0x00000000,
-        32,  static_cast<int32_t>(0xFF000000u),
-        64,  static_cast<int32_t>(0x80FFFFFFu),
+        32,  0xFF000000u,
+        64,  0x80FFFFFFu,
         96,  0x55FFFFFF,
         128, 0x40FFFFFF,
         160, 0x33FFFFFF,
         192, 0x2AFFFFFF,
         224, 0x24FFFFFF,
         256, 0x20FFFFFF};
-    (void)linearGradientColor(kShadingColor, IntArray(18, kStops), false, 0, 0, 2048, 0);
+    (void)linearGradientColor(kShadingColor, ColorArray(18, kStops), false, 0, 0, 2048, 0);
   }
   constexpr double k = 1 << 20;
   (void)transformedColor(kScratchColor, kShadingColor, k * a, k * b, k * c, -k * b, k * a, 0);

@@ -42,7 +42,7 @@ TEST(SvgBrushes, LinearGradientStops) {
   };
   for (const Case& c : cases) {
     SvgDevice dev;
-    dev->linearGradientColor(kId, IntArray(static_cast<int32_t>(c.stops.size()), c.stops.data()),
+    dev->linearGradientColor(kId, stopWords(c.stops.data(), static_cast<int32_t>(c.stops.size())),
                              false, 0, 0, 100, 0);
     EXPECT_EQ(dev.defs(), c.expected);
   }
@@ -68,7 +68,7 @@ TEST(SvgBrushes, LightingStops) {
 TEST(SvgBrushes, RadialGradientScalesAnEllipse) {
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x00FF00};
   SvgDevice dev;
-  dev->radialGradientColor(kId, 50, 40, 100, 50, IntArray(4, stops), false);
+  dev->radialGradientColor(kId, 50, 40, 100, 50, stopWords(stops, 4), false);
   EXPECT_EQ(dev.defs().rfind("<radialGradient id='b1' cx='50' cy='80' r='100' spreadMethod='pad' "
                              "gradientUnits='userSpaceOnUse' gradientTransform='scale(1,0.5)'>",
                              0),
@@ -85,9 +85,9 @@ TEST(SvgBrushes, BrushWithoutDefinitionNamesNoMissingId) {
   };
   const Case cases[] = {
       {"radial without radius",
-       [](DrawSVG* d, const int32_t* s) { d->radialGradientColor(kId, 5, 5, 0, 10, IntArray(4, s), false); }},
+       [](DrawSVG* d, const int32_t* s) { d->radialGradientColor(kId, 5, 5, 0, 10, stopWords(s, 4), false); }},
       {"radial without stops",
-       [](DrawSVG* d, const int32_t*) { d->radialGradientColor(kId, 5, 5, 10, 10, IntArray(), false); }},
+       [](DrawSVG* d, const int32_t*) { d->radialGradientColor(kId, 5, 5, 10, 10, ColorArray(), false); }},
       {"unreadable pattern file",
        [](DrawSVG* d, const int32_t*) { d->patternColor2(kId, "/nonexistent/tile.png", 0, 0); }},
       {"pattern of no size",
@@ -147,7 +147,7 @@ TEST(SvgBrushes, BrightnessDashAndTransform) {
   // A transformed gradient paints through a derived element per painting.
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x00FF00};
   SvgDevice tr;
-  tr->linearGradientColor(0xFFFE0002u, IntArray(4, stops), false, 0, 0, 10, 0);
+  tr->linearGradientColor(0xFFFE0002u, stopWords(stops, 4), false, 0, 0, 10, 0);
   tr->transformedColor(kId, 0xFFFE0002u, 8192, 0, 0, 0, 4096, 0);
   (void)paintRect(tr);
   (void)paintRect(tr);
@@ -172,7 +172,7 @@ TEST(SvgBrushes, HugeAngleGradientStaysWithinTheDrawing) {
     const auto start = std::chrono::steady_clock::now();
     SvgDevice dev;
     dev->setSize(100, 100, kNone);
-    dev->angleGradientColor(kId, IntArray(6, stops), c.cx, c.cy, 0, 360, 1e6, 1e6);
+    dev->angleGradientColor(kId, stopWords(stops, 6), c.cx, c.cy, 0, 360, 1e6, 1e6);
     const std::string doc = dev.doc();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

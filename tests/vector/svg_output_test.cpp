@@ -235,3 +235,24 @@ TEST(SvgOutput, PrimitivesDrawLikeThePng) {
 
 }  // namespace
 }  // namespace zd::test
+
+namespace zd::test {
+namespace {
+
+// A relative gradient's points are fractions of the drawing: (0, 0) to
+// (1, 0) on a drawing 400 wide runs from x 0 to x 400.
+TEST(SvgOutput, RelativeGradientTakesTheDrawingSize) {
+  MetaDrawImpl rec(nullptr);
+  rec.setSize(400, 100, 0xFF000000u);
+  const uint32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  ASSERT_TRUE((rec.record<Op::RelativeLinearGradientColor>(0xFFFE0001u, 0.0, 0.0, 1.0, 0.0, false,
+                                                           ColorArray(4, stops))));
+  qor::ostrstream out;
+  ASSERT_TRUE(rec.writeSVG(out));
+  const std::string svg = bytesOf(out.bytes());
+  EXPECT_NE(svg.find("x1='0.5' y1='0.5' x2='400.5' y2='0.5'"), std::string::npos) << svg;
+  expectWellFormed(svg, "relative.svg");
+}
+
+}  // namespace
+}  // namespace zd::test

@@ -144,3 +144,67 @@ TEST(SvgPaths, PolygonAndRoundedRectangles) {
 
 }  // namespace
 }  // namespace zd::test
+
+namespace zd::test {
+namespace {
+
+TEST(SvgDrawing, MergesDefineTheSymbolOnce) {
+  SvgDevice dev;
+  dev->setSize(300, 200, 0xFF000000u);
+  DrawSVG* sub = createDrawSVG(nullptr, dev.get());
+  sub->setSize(200, 100, 0xFF000000u);
+  sub->line(0, 0, 10, 10, 0x00FF00, 1);
+  dev->mergeWithScaling(sub, 5, 6, 50, 40, 0);
+  dev->mergeWithScaling(sub, 10, 10, 20, 20, 128);
+  dev->mergeWithRotation(sub, 30, 40, 30);
+  dev->mergeWithRotation(sub, 30, 40, 0);
+  dev->mergeWithScaling(nullptr, 0, 0, 1, 1, 0);
+  const std::string doc = dev.doc();
+  sub->destroy();
+  const std::string body = dev.body();
+  EXPECT_NE(body.find("<defs><symbol id='g1' viewBox='0 0 200 100' preserveAspectRatio='none'>"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(body.find("<symbol", body.find("<symbol") + 1), std::string::npos);
+  EXPECT_NE(body.find("<use x='5' y='6' width='50' height='40' xlink:href='#g1'/>"),
+            std::string::npos);
+  EXPECT_NE(body.find("xlink:href='#g1' filter='url(#b"), std::string::npos);
+  EXPECT_NE(dev.defs().find("values='1 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0.498 0'"),
+            std::string::npos);
+  EXPECT_NE(body.find("width='200' height='100' xlink:href='#g1' transform='rotate(-30,30,40)'/>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<use x='30' y='40' width='200' height='100' xlink:href='#g1'/>"),
+            std::string::npos);
+  expectWellFormed(doc, "merges.svg");
+}
+
+TEST(SvgDrawing, ShadedTrianglesAndBitmaps) {
+  SvgDevice plain;
+  plain->gouraudShadedTriangle(0, 0, 1, 20, 0, 1, 0, 20, 1, 0x808080);
+  EXPECT_EQ(plain.defs(), "");
+  EXPECT_NE(plain.body().find("fill='#808080'"), std::string::npos);
+  SvgDevice bright;
+  bright->gouraudShadedTriangle(0, 0, 2, 20, 0, 2, 0, 20, 2, 0x808080);
+  EXPECT_NE(bright.body().find("fill='#ffffff' fill-opacity='0.498'"), std::string::npos);
+  SvgDevice flat;
+  flat->gouraudShadedTriangle(0, 0, 1, 10, 10, 2, 20, 20, 3, 0x808080);  // no area
+  EXPECT_EQ(flat.body(), "");
+  SvgDevice shaded;
+  shaded->gouraudShadedTriangle(0, 0, 0, 20, 0, 2, 0, 20, 1, 0x808080);
+  EXPECT_NE(shaded.defs().find("gradientTransform='matrix("), std::string::npos) << shaded.defs();
+  expectWellFormed(shaded.doc(), "gouraud.svg");
+
+  const uint32_t px[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x80FFFFFFu, 0, 0};
+  SvgDevice bitmap;
+  bitmap->mergeBitMap(ColorArray(5, px), 2, 3, 4);  // two rows of two
+  bitmap->mergeBitMap(ColorArray(1, px), 2, 0, 0);  // shorter than a row
+  EXPECT_EQ(bitmap.body().rfind("<image x='3' y='4' width='2' height='2' "
+                                "xlink:href='data:image/png;base64,iVBOR",
+                                0),
+            0u);
+  EXPECT_EQ(bitmap.body().find("<image", 1), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zd::test

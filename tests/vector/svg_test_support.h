@@ -97,6 +97,11 @@ class SvgDevice {
   DrawSVG* dev_;
 };
 
+// (position, colour) stop words as the gradient operations take them.
+inline ColorArray stopWords(const int32_t* stops, int32_t count) {
+  return ColorArray(count, reinterpret_cast<const uint32_t*>(stops));
+}
+
 inline std::string outputPath(const std::string& name) {
   return std::string(ZUDORI_TEST_OUTPUT) + "/" + name;
 }
