@@ -36,7 +36,9 @@ class SvgWriter {
  public:
   static constexpr int kMaxDepth = 20;
 
-  SvgWriter() = default;
+  // Room for a typical element and its painting, so that most need one
+  // allocation.
+  SvgWriter() { text_.reserve(160); }
 
   // Opens an element (closing the start tag of the one open before); an id
   // is written when not empty. Nothing happens past kMaxDepth open elements.

@@ -256,3 +256,33 @@ TEST(SvgOutput, RelativeGradientTakesTheDrawingSize) {
 
 }  // namespace
 }  // namespace zd::test
+
+namespace zd::test {
+namespace {
+
+// A pattern from an image file embeds the file's own bytes, with its size
+// and MIME type from the header.
+TEST(SvgOutput, PatternFromAnImageFile) {
+  Area tile(3, 2, 0x336699);
+  const std::string png = bytesOf(tile->outPNG3());
+  const std::string path = outputPath("tile.png");
+  writeFile(path, png);
+  Area a(40, 30);
+  SvgDevice dev(&a.recording());
+  dev->setSize(40, 30, 0xFF000000u);
+  dev->patternColor2(0xFFFE0001u, path.c_str(), 5, 6);
+  dev->roundedRect(0, 0, 9, 9, 0, 0, 0, 0, 0xFFFE0001u, 0xFFFE0001u, 0xFFFE0001u, 0xFFFE0001u,
+                   0xFFFE0001u);
+  const std::string defs = dev.defs();
+  EXPECT_EQ(defs.rfind("<pattern id='b1' patternUnits='userSpaceOnUse' x='5' y='6' width='3' "
+                       "height='2'><image x='0' y='0' width='3' height='2' "
+                       "xlink:href='data:image/png;base64,iVBOR",
+                       0),
+            0u)
+      << defs;
+  EXPECT_NE(dev.body().find("fill='url(#b1)'"), std::string::npos);
+  expectWellFormed(dev.doc(), "pattern_file.svg");
+}
+
+}  // namespace
+}  // namespace zd::test
