@@ -13,7 +13,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
 static const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -55,11 +54,11 @@ static bool finish(CXYChart* xy, const char* name) {
 static CXYChart* monthChart(const char* title) {
   CXYChart* xy = CXYChart_create(760, 420, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CBaseChart_addTitle(chart, title, "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
-  CXYChart_setPlotArea(xy, 70, 80, 650, 290, 0xFFFFFF, 0xF6F8FC, TRANSPARENT, 0xDDDDDD,
-                       TRANSPARENT);
+  CBaseChart_addTitle(chart, title, "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
+  CXYChart_setPlotArea(xy, 70, 80, 650, 290, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
+                       ZD_TRANSPARENT);
   CLegendBox* legend = CBaseChart_addLegend(chart, 70, 40, false, "", 10);
-  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), TRANSPARENT, TRANSPARENT, 0);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), ZD_TRANSPARENT, ZD_TRANSPARENT, 0);
   CAxis_setLabels(CXYChart_xAxis(xy), kMonths, 12);
   return xy;
 }
@@ -104,16 +103,16 @@ static bool horizontal(void) {
   const double sales[6] = {812, 693, 571, 488, 402, 177};
   CXYChart* xy = CXYChart_create(640, 380, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CBaseChart_addTitle(chart, "Yearly sales by region", "bold", 14, 0x203040, TRANSPARENT,
-                      TRANSPARENT);
-  CXYChart_setPlotArea(xy, 90, 50, 500, 290, 0xFFFFFF, TRANSPARENT, TRANSPARENT, 0xDDDDDD,
+  CBaseChart_addTitle(chart, "Yearly sales by region", "bold", 14, 0x203040, ZD_TRANSPARENT,
+                      ZD_TRANSPARENT);
+  CXYChart_setPlotArea(xy, 90, 50, 500, 290, 0xFFFFFF, ZD_TRANSPARENT, ZD_TRANSPARENT, 0xDDDDDD,
                        0xDDDDDD);
   CXYChart_swapXY(xy, true);
   CAxis_setLabels(CXYChart_xAxis(xy), regions, 6);
   CAxis_setTitle(CXYChart_yAxis(xy), "Units", "", 10, 0x404040);
   CBarLayer* bars = CXYChart_addBarLayer(xy, sales, 6, 0x2F6DB5, "Sales", 0);
   CLayer* layer = BarLayer2Layer(bars);
-  CLayer_setBorderColor(layer, TRANSPARENT, ZUdori_barLighting(0.75, 1.5));
+  CLayer_setBorderColor(layer, ZD_TRANSPARENT, ZUdori_barLighting(0.75, 1.5));
   CLayer_setAggregateLabelStyle(layer, "", 9, 0x303030, 0);
   CBarLayer_setBarGap(bars, 0.3, ZUDORI_NO_VALUE);
   return finish(xy, "bar_chart_horizontal");

@@ -8,7 +8,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
 static bool writeHtml(const char* fileName, const char* image, const char* areas) {
   FILE* out = fopen(fileName, "w");
@@ -32,12 +31,12 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(600, 380, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CBaseChart_addTitle(chart, "Delivery times by warehouse", "bold", 13, 0x203040, TRANSPARENT,
-                      TRANSPARENT);
-  CXYChart_setPlotArea(xy, 60, 70, 510, 260, 0xFFFFFF, 0xF6F8FC, TRANSPARENT, 0xDDDDDD,
-                       TRANSPARENT);
+  CBaseChart_addTitle(chart, "Delivery times by warehouse", "bold", 13, 0x203040, ZD_TRANSPARENT,
+                      ZD_TRANSPARENT);
+  CXYChart_setPlotArea(xy, 60, 70, 510, 260, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
+                       ZD_TRANSPARENT);
   CLegendBox* legend = CBaseChart_addLegend(chart, 60, 32, false, "", 9);
-  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), TRANSPARENT, TRANSPARENT, 0);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), ZD_TRANSPARENT, ZD_TRANSPARENT, 0);
 
   CAxis_setLabels(CXYChart_xAxis(xy), sites, 5);
   CAxis* y = CXYChart_yAxis(xy);

@@ -14,7 +14,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
 /* The small sources sit between large ones, so that their labels around
  * the pie keep apart. */
@@ -42,8 +41,8 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
 
 static CPieChart* newChart(const char* title) {
   CPieChart* pie = CPieChart_create(640, 420, 0xFFFFFF, 0x909090, 0);
-  CBaseChart_addTitle(PieChart2BaseChart(pie), title, "bold", 14, 0x203040, TRANSPARENT,
-                      TRANSPARENT);
+  CBaseChart_addTitle(PieChart2BaseChart(pie), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
+                      ZD_TRANSPARENT);
   CPieChart_setData(pie, kShares, 8, kSources, 8);
   return pie;
 }
@@ -59,7 +58,7 @@ int main(void) {
   CPieChart_setLabelStyle(flat, "", 9, 0x303030);
   CPieChart_setSectorStyle(flat, 0, 0xFFFFFF, 1);
   CLegendBox* legend = CBaseChart_addLegend(PieChart2BaseChart(flat), 520, 70, true, "", 9);
-  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), TRANSPARENT, TRANSPARENT, 0);
+  CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), ZD_TRANSPARENT, ZD_TRANSPARENT, 0);
   ok = writePage("pie_chart", "Energy supply by source", PieChart2BaseChart(flat)) && ok;
   CBaseChart_destroy(PieChart2BaseChart(flat));
 

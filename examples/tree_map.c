@@ -13,7 +13,6 @@
 
 #include "zudori/zudori.h"
 
-#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
 static const char* const kSectors[5] = {"Technology", "Health", "Energy", "Finance", "Retail"};
 static const int kSectorColors[5] = {0x4F81BD, 0x9BBB59, 0xF79646, 0x8064A2, 0x4BACC6};
@@ -47,8 +46,8 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
 
 static CTreeMapChart* newChart(const char* title) {
   CTreeMapChart* tm = CTreeMapChart_create(640, 440, 0xFFFFFF, 0x909090, 0);
-  CBaseChart_addTitle(TreeMapChart2BaseChart(tm), title, "bold", 14, 0x203040, TRANSPARENT,
-                      TRANSPARENT);
+  CBaseChart_addTitle(TreeMapChart2BaseChart(tm), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
+                      ZD_TRANSPARENT);
   CTreeMapChart_setPlotArea(tm, 10, 35, 620, 395);
   CTreeMapNode* root = CTreeMapChart_getRootNode(tm);
   CTreeMapNode_setData(root, NULL, 0, kSectors, 5, kSectorColors, 5);
@@ -62,7 +61,7 @@ static CTreeMapChart* newChart(const char* title) {
   /* Positions: the sector's colour shows through; thin white borders, and a
    * label in the middle of each. */
   CTreeMapNode* positions = CTreeMapChart_getLevelPrototype(tm, 2);
-  CTreeMapNode_setColors(positions, TRANSPARENT, 0xFFFFFF, 0);
+  CTreeMapNode_setColors(positions, ZD_TRANSPARENT, 0xFFFFFF, 0);
   CTreeMapNode_setLabelFormat(positions,
                               "<*block,halign=center*>{label}\n{value} M\n"
                               "<*font,size=7*>{parent.label}<*/*>",

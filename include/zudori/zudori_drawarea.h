@@ -187,10 +187,10 @@ ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, d
 
 /* Writes the drawing into a file in the format its name ends with, compared
  * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
- * ".wbmp" and ".wmp", ".bmp", ".kvg"; any other name gives PNG. ".svg",
- * ".svgz" and ".pdf" are not available in this version: false, nothing
- * written. False when the file cannot be opened or written; a partly
- * written file stays. */
+ * ".wbmp" and ".wmp", ".bmp", ".svg", ".svgz" (gzip-compressed SVG),
+ * ".kvg"; any other name gives PNG. ".pdf" is not available in this
+ * version: false, nothing written. False when the file cannot be opened or
+ * written; a partly written file stays. */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);
@@ -200,6 +200,13 @@ ZUDORI_API bool CDrawArea_outJPG(CDrawArea* area, const char* fileName, int qual
 /* Black and white WBMP, reduced by lightness with the dither method. */
 ZUDORI_API bool CDrawArea_outWMP(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
+/* The drawing as an SVG document. options (NULL keeps the output options
+ * set) replace the output options first: "compress" (gzip), "bitmap" (one
+ * embedded raster), "noxmldecl", "nodoctype", "width" and "height" (a
+ * number with an optional unit px, pt, mm, cm, in, em or %; "0" leaves the
+ * attribute out), "precisetext" (0 never fixes text lengths, 2 always).
+ * The output options are emptied afterwards. */
+ZUDORI_API bool CDrawArea_outSVG(CDrawArea* area, const char* fileName, const char* options);
 /* The drawing as a KVG script, to a file or into the surface's output buffer
  * (valid until the next output to memory); false when nothing was written. */
 ZUDORI_API bool CDrawArea_outKVG(CDrawArea* area, const char* fileName);
@@ -211,6 +218,8 @@ ZUDORI_API bool CDrawArea_outPNG2(CDrawArea* area, const char** data, int* lengt
 ZUDORI_API bool CDrawArea_outJPG2(CDrawArea* area, const char** data, int* length, int quality);
 ZUDORI_API bool CDrawArea_outWMP2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outBMP2(CDrawArea* area, const char** data, int* length);
+ZUDORI_API bool CDrawArea_outSVG2(CDrawArea* area, const char** data, int* length,
+                                  const char* options);
 ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* length);
 /* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
  * "bmpscale=2" draws raster output at twice the size. */

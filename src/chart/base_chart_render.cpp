@@ -150,9 +150,15 @@ bool BaseChartImpl::makeChart2(int32_t format, const char** data, int32_t* lengt
       ok = drawArea_->outBMP2(&bytes, &count);
       break;
     case 5:
+      block = drawArea_->outSVG2(nullptr);
+      fromBlock = true;
+      break;
     case 6:
+      block = drawArea_->outSVG2("compress");
+      fromBlock = true;
+      break;
     case 7:
-      // SVG, compressed SVG and PDF: the surface has no vector writers yet.
+      // PDF: the surface has no PDF writer yet.
       break;
     case 8:
       block = drawArea_->outKVG2();

@@ -312,7 +312,11 @@ class DrawArea : public ImageResource {
   [[nodiscard]] virtual bool outJPG(const char* fileName, int32_t quality) = 0;
   [[nodiscard]] virtual bool outWMP(const char* fileName) = 0;
   [[nodiscard]] virtual bool outBMP(const char* fileName) = 0;
-  // outSVG and outPDF slot in here, with vector output.
+  // Writes the drawing as SVG into a file (writeSVG); false when the file
+  // cannot be opened (the options are then neither applied nor emptied) or
+  // the document could not be written.
+  [[nodiscard]] virtual bool outSVG(const char* fileName, const char* options) = 0;
+  // outPDF slots in here, with PDF output.
   // Writes the KVG script of the recording to a file; false when it cannot be
   // opened or written. Empties the output options once it has written.
   [[nodiscard]] virtual bool outKVG(const char* fileName) = 0;
@@ -331,7 +335,12 @@ class DrawArea : public ImageResource {
   [[nodiscard]] virtual ByteBlock outJPG3(int32_t quality) = 0;
   [[nodiscard]] virtual ByteBlock outWMP3() = 0;
   [[nodiscard]] virtual ByteBlock outBMP3() = 0;
-  // outSVG3, outSVG2 and outPDF2 slot in here, with vector output.
+  // The SVG document in the surface's output buffer, valid until the next
+  // output to memory; (0, null) when it could not be written. outSVG3 is
+  // outSVG2 without options.
+  [[nodiscard]] virtual ByteBlock outSVG3() = 0;
+  [[nodiscard]] virtual ByteBlock outSVG2(const char* options) = 0;
+  // outPDF2 slots in here, with PDF output.
   // The KVG script in the surface's output buffer, valid until the next output
   // to memory; (0, null) when it could not be written.
   [[nodiscard]] virtual ByteBlock outKVG2() = 0;
@@ -558,7 +567,12 @@ class DrawArea : public ImageResource {
   // The surface's canvas as it is, made (empty, reading this surface's
   // output options) when there is none yet; owned by the surface.
   virtual DrawBMP* createCanvas() = 0;
-  // writeSVG slots in here, with vector output.
+  // Writes the drawing as SVG into the stream: the options (when not null or
+  // empty) replace the output options first; "compress" gzips the document,
+  // "bitmap" makes it one raster of the canvas. The output options are
+  // emptied afterwards, whatever the result. False when the recording is
+  // being replayed, the compression failed or the stream failed.
+  [[nodiscard]] virtual bool writeSVG(qor::ostream& out, const char* options) = 0;
   // Writes the KVG script into the stream and empties the output options;
   // false when the stream failed.
   [[nodiscard]] virtual bool writeKVG(qor::ostream& out) = 0;

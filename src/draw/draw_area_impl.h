@@ -209,6 +209,7 @@ class DrawAreaImpl : public DrawArea {
   bool outJPG(const char* fileName, int32_t quality) override;
   bool outWMP(const char* fileName) override;
   bool outBMP(const char* fileName) override;
+  bool outSVG(const char* fileName, const char* options) override;
   bool outKVG(const char* fileName) override;
   bool outGIF2(const char** data, int32_t* length) override;
   bool outPNG2(const char** data, int32_t* length) override;
@@ -220,6 +221,8 @@ class DrawAreaImpl : public DrawArea {
   ByteBlock outJPG3(int32_t quality) override;
   ByteBlock outWMP3() override;
   ByteBlock outBMP3() override;
+  ByteBlock outSVG3() override;
+  ByteBlock outSVG2(const char* options) override;
   ByteBlock outKVG2() override;
   ByteBlock outPNGAlpha() override;
   void setOutputOptions(const char* options) override;
@@ -319,6 +322,7 @@ class DrawAreaImpl : public DrawArea {
                         int32_t edgeRight, int32_t edgeBottom, int32_t fillColor) override;
 
   DrawBMP* createCanvas() override;
+  bool writeSVG(qor::ostream& out, const char* options) override;
   bool writeKVG(qor::ostream& out) override;
 
   // --- for the library's own code and tests ------------------------------------------
@@ -392,6 +396,10 @@ class DrawAreaImpl : public DrawArea {
   [[nodiscard]] bool writeCanvasFile(const char* fileName, CanvasWriter writer,
                                      int32_t quality = -1);
   [[nodiscard]] ByteBlock writeCanvasMemory(CanvasWriter writer, int32_t quality = -1);
+  // The recording a vector output replays: the surface's own, or with the
+  // output option "bitmap" a new one (the caller destroys it) holding the
+  // canvas as one bitmap and reading its options from the surface's.
+  [[nodiscard]] MetaDraw* rasteriseIfRequested();
   void addRoundedRectPath(double x1, double y1, double x2, double y2, int32_t r1, int32_t r2,
                           int32_t r3, int32_t r4, uint32_t color);
   void addRingSectorPath(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,

@@ -173,10 +173,12 @@ bool DrawAreaImpl::out(const char* fileName) {
     case kFormatKVG:
       return outKVG(fileName);
     case kFormatSVG:
+      return outSVG(fileName, nullptr);
     case kFormatSVGZ:
+      return outSVG(fileName, "compress");
     case kFormatPDF:
-      // These writers are not part of the surface yet: nothing is written
-      // (no file is created) rather than PNG bytes under the wrong name.
+      // Not part of the surface yet: nothing is written (no file is created)
+      // rather than PNG bytes under the wrong name.
       return false;
     default:
       return outPNG(fileName);
@@ -288,9 +290,11 @@ ByteBlock outputToMemory(DrawArea& area, int32_t code) {
     case kFormatUncompressed:
       return area.outPNGAlpha();
     case kFormatSVG:
+      return area.outSVG2(nullptr);
     case kFormatSVGZ:
+      return area.outSVG2("compress");
     case kFormatPDF:
-      // Not part of the surface yet: a failure, never PNG bytes for them.
+      // Not part of the surface yet: a failure, never PNG bytes for it.
       return ByteBlock();
     default:
       return area.outPNG3();

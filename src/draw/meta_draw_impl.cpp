@@ -357,12 +357,11 @@ DrawArea* MetaDrawImpl::loadImageArea(const char* name) {
 DrawBMP* MetaDrawImpl::getOwnerCanvas() { return owner_ ? owner_->getCanvas() : nullptr; }
 
 // MetaDraw - replays and documents ---------------------------------------------------
-// The vector devices plug in here; until they exist a recording yields no
-// vector device and writes no SVG or PDF document.
+// The SVG replay and document are in meta_draw_vector_replay.cpp; the PDF
+// device plugs in there too. Until it exists a recording yields no PDF
+// device and writes no PDF document.
 
-DrawSVG* MetaDrawImpl::createSVG(DrawSVG*) { return nullptr; }
 DrawPDF* MetaDrawImpl::createPDF(DrawPDF*) { return nullptr; }
-bool MetaDrawImpl::writeSVG(qor::ostream&) { return false; }
 bool MetaDrawImpl::writePDF(qor::ostream&) { return false; }
 
 // MetaDraw - output options ------------------------------------------------------------

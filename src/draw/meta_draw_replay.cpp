@@ -22,6 +22,7 @@
 #include "draw/glyph_container.h"
 #include "draw/meta_draw_impl.h"
 #include "draw/meta_draw_stream.h"
+#include "draw/replay_support.h"
 
 namespace zd {
 
@@ -71,35 +72,26 @@ double replayScale(double bmpscale, double dpi, int32_t width, int32_t height) {
 
 namespace {
 
-// Reasons of the warnings; each is followed by the opcode (or path-item kind)
-// and the bytes skipped.
-constexpr const char* kUnknownOpCode = "Unknown OpCode";
-constexpr const char* kExtraBytes = "Extra bytes following OpCode";
-constexpr const char* kUnknownPathType = "Unknown path type";
-// A record too short for its own arguments, and a length word that frames no
-// record: neither is ever written by the recorder, so neither has a reason of
-// the format; the replay names them rather than draw from words that are not
-// there.
-constexpr const char* kShortRecord = "Insufficient input for OpCode";
-constexpr const char* kBadRecordLength = "Invalid record length";
+using detail::kBadRecordLength;
+using detail::kExtraBytes;
+using detail::kShortRecord;
+using detail::kUnknownOpCode;
+using detail::kUnknownPathType;
+using detail::lettersAre;
+using detail::ReplayDepth;
+using detail::sameText;
 
 // The largest image a scaled replay resamples (a merged bitmap or a pattern):
 // the canvas cannot hold more.
 constexpr int64_t kMaxResampledPixels = kMaxCanvasPixels;
 
-constexpr bool sameText(const char* a, const char* b) {
-  for (; *a != '\0' && *a == *b; ++a, ++b) {
-  }
-  return *a == *b;
-}
-
-// A handler reads a record's arguments in the order of its letters; this ties
-// the two together at compile time.
-constexpr bool lettersAre(Op op, const char* letters) {
-  return sameText(recordInfo(op).letters, letters);
-}
-
 bool isColorOpcode(uint32_t opcode) { return opcode >= kColorRecordBase; }
+
+// Drawing records before a super-pixel block that still shape it: the
+// symbols its merges place and the clip it is drawn in.
+bool shapesBlock(uint32_t opcode) {
+  return opcode == opcodeOf(Op::DefineSymbol) || opcode == opcodeOf(Op::SetClipRect);
+}
 
 class Interpreter {
  public:
@@ -131,7 +123,8 @@ class Interpreter {
       }
       RecordReader in(words, r);
       rec_.readCursor = in.position();
-      if (blockMode_ && !blockStarted_ && !isColorOpcode(r.opcode)) {
+      if (blockMode_ && !blockStarted_ && !isColorOpcode(r.opcode) &&
+          !shapesBlock(r.opcode)) {
         if (r.opcode == opcodeOf(Op::BeginSuperPixelMode) && pos >= blockStart_)
           blockStarted_ = true;
         rec_.readCursor = r.end;
@@ -885,17 +878,6 @@ class Interpreter {
   bool blockStarted_ = false;
 };
 
-// Raises the replay depth for as long as it lives.
-class ReplayDepth {
- public:
-  explicit ReplayDepth(int32_t& depth) : depth_(depth) { ++depth_; }
-  ~ReplayDepth() { --depth_; }
-  ReplayDepth(const ReplayDepth&) = delete;
-  ReplayDepth& operator=(const ReplayDepth&) = delete;
-
- private:
-  int32_t& depth_;
-};
 
 // Whether pos is where a record starts (or the end), walking the framing
 // from the first record.

@@ -61,7 +61,8 @@ struct SuperPixelBlock {
 
 // Renders the block that begins at rec.recordPosition (the BeginSuperPixelMode
 // record a vector replay has reached) into a temporary width x height canvas
-// at scale 1, every dynamic colour recorded before it defined, and crops it.
+// at scale 1, every dynamic colour, symbol and clip recorded before it in force,
+// and crops it.
 // out is first set to (0, 0, width, height) with no pixels. False, with no
 // pixels, when width or height is below 1 or the block draws nothing but
 // fully transparent pixels. rec.lastReplayScale is the same afterwards;

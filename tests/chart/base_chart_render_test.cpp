@@ -507,8 +507,25 @@ TEST(BaseChartRender, MakeChart2GivesTheFormatOfItsCode) {
   }
 }
 
-TEST(BaseChartRender, MakeChart2VectorCodesAreNotAvailableYet) {
-  for (int32_t code : {5, 6, 7}) {
+TEST(BaseChartRender, MakeChart2SvgCodesGiveTheDocument) {
+  struct Case {
+    int32_t code;
+    std::string head;
+  };
+  for (const Case& k : {Case{5, "<?xml "}, Case{6, "\x1f\x8b\x08"}}) {
+    SCOPED_TRACE(k.code);
+    ChartPtr c = newChart(64, 48);
+    const char* data = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(c->makeChart2(k.code, &data, &length));
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(std::string(data, static_cast<size_t>(length)).compare(0, k.head.size(), k.head), 0);
+    EXPECT_EQ(c->drawCalls, 1);
+  }
+}
+
+TEST(BaseChartRender, MakeChart2PdfIsNotAvailableYet) {
+  for (int32_t code : {7}) {
     SCOPED_TRACE(code);
     ChartPtr c = newChart();
     const char dummy[] = "x";

@@ -516,9 +516,10 @@ TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
   };
   const Case cases[] = {{0, "png"}, {4, "bmp"}, {8, "kvg"}, {9, "bmp"}, {-1, "png"},
                         {10, "png"}, {0x7FFFFFFF, "png"}, {1, "gif"}, {2, "jpg"}, {3, "wbmp"},
-                        // SVG, compressed SVG and PDF have no writer on the
-                        // surface yet: a failure, never PNG.
-                        {5, ""}, {6, ""}, {7, ""}};
+                        {5, "svg"}, {6, "svgz"},
+                        // PDF has no writer on the surface yet: a failure,
+                        // never PNG.
+                        {7, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Area a(kW, kH);
@@ -533,6 +534,12 @@ TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
     }
     if (kind == "kvg") {
       EXPECT_EQ(text(b).rfind("SetSize(80, 60, ", 0), 0u);
+    }
+    if (kind == "svg") {
+      EXPECT_EQ(text(b).rfind("<?xml ", 0), 0u);
+    }
+    if (kind == "svgz") {
+      EXPECT_EQ(text(b).rfind("\x1f\x8b", 0), 0u);
     }
     if (kind == "gif") {
       EXPECT_TRUE(decodeGif(b).ok);
@@ -597,7 +604,8 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
                         {"out_unknown.txt", "png"}, {"out_picture.gif", "gif"},
                         {"out_photo.JPEG", "jpg"},  {"out_photo2.jpg", "jpg"},
                         {"out_phone.wbmp", "wbmp"}, {"out_phone2.WMP", "wbmp"},
-                        {"out_vector.svgz", ""},    {"out_document.pdf", ""}};
+                        {"out_vector.SvGz", "svgz"}, {"out_vector.svg", "svg"},
+                        {"out_document.pdf", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = outputPath(c.name);
@@ -614,6 +622,12 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
     }
     if (kind == "kvg") {
       EXPECT_EQ(bytes.rfind("SetSize(80, 60, ", 0), 0u);
+    }
+    if (kind == "svg") {
+      EXPECT_EQ(bytes.rfind("<?xml ", 0), 0u);
+    }
+    if (kind == "svgz") {
+      EXPECT_EQ(bytes.rfind("\x1f\x8b", 0), 0u);
     }
     if (kind == "gif") {
       EXPECT_EQ(bytes, text(a->outGIF3()));
