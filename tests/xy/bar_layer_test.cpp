@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -475,21 +474,21 @@ TEST(BarLayer, HorizontalBarsOnASwappedChart) {
 
 // --- size ------------------------------------------------------------------------------
 
-TEST(BarLayer, AMillionBarsOnFourHundredPixels) {
+TEST(BarLayer, FarMoreBarsThanPixelsAreOnePixelWide) {
+  // 200,000 bars on 400 pixels: each is held to one pixel, not to zero or a
+  // negative width. (Time against the bar count is measured by the bar
+  // benchmark; a wall-clock bound here only measures the machine's load.)
   ChartPtr c(static_cast<XYChartImpl*>(createXYChart(420, 220, 0xFFFFFF, -1, 0)));
   c->setPlotArea(10, 10, 400, 200, 0xFFFFFF, -1, kNoColor, kNoColor, kNoColor);
-  std::vector<double> v(1000000);
+  std::vector<double> v(200000);
   for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<double>(i % 100);
   auto* layer = dynamic_cast<BarLayerImpl*>(c->addBarLayer(arr(v), 0x3366CC, "a", 0));
-  const auto t0 = std::chrono::steady_clock::now();
   render(c.get());
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const std::vector<int32_t> r = hotSpot(layer, 0, 500000);
-  ASSERT_EQ(r.size(), 4u);
-  EXPECT_EQ(r[2] - r[0] + 1, 1);
-  // Linear in the bars: well under the time a quadratic pass would take.
-  EXPECT_LT(seconds, 60);
+  for (const int32_t item : {1, 100001, 199999}) {
+    const std::vector<int32_t> r = hotSpot(layer, 0, item);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[2] - r[0] + 1, 1) << item;
+  }
 }
 
 TEST(BarLayer, StackedSumsNearTheDoubleRangeStayBounded) {
