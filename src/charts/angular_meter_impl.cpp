@@ -14,8 +14,6 @@ namespace zd {
 
 namespace {
 
-// Degrees to radians with the meters' own value of pi.
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
 
 double reduced360(double a) {
   const double r = std::fmod(a, 360.0);
@@ -162,8 +160,8 @@ int32_t AngularMeterImpl::relativeLinearGradient(DoubleArray gradient, double an
   const int32_t n = gradient.len / 2 * 2;
   const double p0 = gradient[0];
   const double pn = gradient[n - 2];
-  const double dx = std::sin(angle * kRadiansPerDegree) * r;
-  const double dy = -std::cos(angle * kRadiansPerDegree) * r;
+  const double dx = std::sin(angle * kMeterRadiansPerDegree) * r;
+  const double dy = -std::cos(angle * kMeterRadiansPerDegree) * r;
   const int32_t x0 = meterPixel(centerX_ + dx * p0);
   const int32_t y0 = meterPixel(centerY_ + dy * p0);
   const int32_t x1 = meterPixel(centerX_ + dx * pn);
@@ -234,8 +232,8 @@ void AngularMeterImpl::drawTick(DrawArea* d, int32_t length, int32_t width, int3
                                 double position) {
   if (length == 0 || width < 1 || color == static_cast<int32_t>(0xFF000000u)) return;
   const double a = valueToCoor(position);
-  const double s = std::sin(a * kRadiansPerDegree);
-  const double c = std::cos(a * kRadiansPerDegree);
+  const double s = std::sin(a * kMeterRadiansPerDegree);
+  const double c = std::cos(a * kMeterRadiansPerDegree);
   const double x0 = centerX_ + s * radius_;
   const double y0 = centerY_ - c * radius_;
   if (width == 1) {
@@ -259,8 +257,8 @@ void AngularMeterImpl::drawLabel(DrawArea* d, TextBoxImpl& label, double positio
   label.layoutText(d);
   const double w = label.getWidth();
   const double h = label.getHeight();
-  const double sinA = std::sin(a * kRadiansPerDegree);
-  const double cosA = std::cos(a * kRadiansPerDegree);
+  const double sinA = std::sin(a * kMeterRadiansPerDegree);
+  const double cosA = std::cos(a * kMeterRadiansPerDegree);
   const size_t bytes = std::strlen(label.getText());
   double distance = rr;
   // Near 3 and 9 o'clock a label is pushed out (or in) by half its width,

@@ -12,7 +12,6 @@ namespace zd {
 
 namespace {
 
-constexpr int32_t kUnsetInt = static_cast<int32_t>(0x80000001u);
 
 bool isMissing(double v) { return v == 0 || v == MissingValue || std::isnan(v); }
 
@@ -234,8 +233,8 @@ void BaseMeterImpl::setLabelFormat(const char* formatString) {
 }
 
 void BaseMeterImpl::setTickLength(int32_t majorLen, int32_t minorLen, int32_t microLen) {
-  if (minorLen == kUnsetInt) minorLen = clampToInt32(std::floor(majorLen * 0.6 + 0.5));
-  if (microLen == kUnsetInt) microLen = clampToInt32(std::floor(minorLen * 0.5 + 0.5));
+  if (minorLen == kMeterUnsetInt) minorLen = clampToInt32(std::floor(majorLen * 0.6 + 0.5));
+  if (microLen == kMeterUnsetInt) microLen = clampToInt32(std::floor(minorLen * 0.5 + 0.5));
   majorTickLength_ = majorLen;
   minorTickLength_ = minorLen;
   microTickLength_ = microLen;

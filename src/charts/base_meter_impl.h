@@ -23,6 +23,13 @@ namespace zd {
 
 class MeterPointerImpl;
 
+// Degrees to radians with the meters' own value of pi (15 digits, as every
+// angle of the meters is converted).
+inline constexpr double kMeterRadiansPerDegree = 3.14159265358979 / 180;
+// Colours that draw nothing, and integer arguments left unset.
+inline constexpr int32_t kMeterNoColor = static_cast<int32_t>(0xFF000000u);
+inline constexpr int32_t kMeterUnsetInt = static_cast<int32_t>(0x80000001u);
+
 // A pixel or angle from caller values, held to the coordinate limit so that
 // sums and differences of two still fit an int.
 inline int32_t meterPixel(double v) {

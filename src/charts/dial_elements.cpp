@@ -12,9 +12,6 @@ namespace zd {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
-constexpr int32_t kUnsetInt = static_cast<int32_t>(0x80000001u);
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 // A colour-scale edge is sampled every 10 degrees; a band from values far
 // off the scale is cut to this many samples (100 turns).
 constexpr double kMaxBandSamples = 3600;
@@ -77,7 +74,7 @@ MeterCircleSegment::MeterCircleSegment(AngularMeterImpl* meter, int32_t scaleRad
       edgeColor_(edgeColor) {}
 
 void MeterCircleSegment::paint(DrawArea* d) {
-  const double r0 = scaleRadius_ == kUnsetInt ? meter_->radius() : scaleRadius_;
+  const double r0 = scaleRadius_ == kMeterUnsetInt ? meter_->radius() : scaleRadius_;
   double a1 = startAngle_ == MissingValue ? meter_->startAngle() : startAngle_;
   double a2 = endAngle_ == MissingValue ? meter_->endAngle() : endAngle_;
   a1 = heldAngle(*meter_, a1);
@@ -87,13 +84,13 @@ void MeterCircleSegment::paint(DrawArea* d) {
     double span = std::fmod(a2 - a1, 360.0);
     if (span < 0) span += 360;
     const double half = a1 == a2 ? 0 : span == 0 ? 180 : span / 2;
-    double c = std::cos(half * kRadiansPerDegree);
+    double c = std::cos(half * kMeterRadiansPerDegree);
     if (half == 0) c = 1;
     else if (half == 90) c = 0;
     else if (half == 180) c = -1;
     const double t = (c * r0 - delta) / bgRadius_;
     if (std::fabs(t) > 1) return;
-    const double widen = std::acos(t) / kRadiansPerDegree - half;
+    const double widen = std::acos(t) / kMeterRadiansPerDegree - half;
     a1 -= widen;
     a2 += widen;
   }
@@ -168,7 +165,7 @@ void AngularColorScale::paint(DrawArea* d) {
     points.clear();
     for (int32_t k = -1; k <= n + 1; ++k) {
       const int32_t i = newPath ? k : n - k;
-      const double a = (a0 + span * i / n) * kRadiansPerDegree;
+      const double a = (a0 + span * i / n) * kMeterRadiansPerDegree;
       const double r = from + (to - from) * i / n;
       points.push_back(cx + std::sin(a) * r);
       points.push_back(cy - std::cos(a) * r);
@@ -177,7 +174,7 @@ void AngularColorScale::paint(DrawArea* d) {
   };
   (void)edge(r0, r1, true);
   const DoubleArray path = edge(rOut0, rOut1, false);
-  const int32_t edgeColor = edgeColor_ == kNoColor || edgeColor_ == -1 ? brush : edgeColor_;
+  const int32_t edgeColor = edgeColor_ == kMeterNoColor || edgeColor_ == -1 ? brush : edgeColor_;
   d->polygonXY(path.len, path.data, edgeColor, brush);
 }
 

@@ -11,7 +11,6 @@ namespace zd {
 
 namespace {
 
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 // Across positions of a colour scale are held this far out.
 constexpr double kAcrossLimit = 4194303;
 
@@ -71,7 +70,7 @@ void LinearColorScale::paint(DrawArea* d) {
   const double along[4] = {aStart, aStart, aEnd, aEnd};
   const double* xs = horizontal ? along : across;
   const double* ys = horizontal ? across : along;
-  const int32_t edgeColor = edgeColor_ == kNoColor || edgeColor_ == -1 ? brush : edgeColor_;
+  const int32_t edgeColor = edgeColor_ == kMeterNoColor || edgeColor_ == -1 ? brush : edgeColor_;
   d->polygon(DoubleArray(4, xs), DoubleArray(4, ys), edgeColor, brush);
 }
 

@@ -12,12 +12,6 @@
 
 namespace zd {
 
-namespace {
-
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-
-}  // namespace
-
 LinearMeter* createLinearMeter(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                                int32_t raisedEffect) {
   auto* meter = new LinearMeterImpl();
@@ -37,7 +31,7 @@ LinearMeterImpl::LinearMeterImpl() {
   microTickLength_ = kThreeTenths;
   setLabelPos(false, 0);
   setLineWidth(2, 2, 1, 1);
-  axisColor_ = kNoColor;
+  axisColor_ = kMeterNoColor;
   // The flags record only the caller's calls.
   railSet_ = lineWidthSet_ = labelPosSet_ = false;
 }
@@ -147,7 +141,7 @@ int32_t LinearMeterImpl::resolvedLength(int32_t length) const {
 }
 
 void LinearMeterImpl::drawScale(DrawArea* d, int32_t axisColor, int32_t axisWidth) {
-  const int32_t railColor = railSet_ || !barMode_ ? railColor_ : kNoColor;
+  const int32_t railColor = railSet_ || !barMode_ ? railColor_ : kMeterNoColor;
   const double l = meterLeftX_;
   const double t = meterTopY_;
   const double w = meterWidth_;
@@ -176,7 +170,7 @@ void LinearMeterImpl::drawScale(DrawArea* d, int32_t axisColor, int32_t axisWidt
 void LinearMeterImpl::drawTick(DrawArea* d, int32_t length, int32_t width, int32_t color,
                                double position) {
   length = resolvedLength(length);
-  if (color == kNoColor || width < 1 || length == 0) return;
+  if (color == kMeterNoColor || width < 1 || length == 0) return;
   // In bar mode unset tick lines are thin, so the bar reads clearly.
   const int32_t lineWidth = !lineWidthSet_ && barMode_ ? 1 : width;
   const double c = getCoor(position);

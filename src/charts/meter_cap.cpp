@@ -10,12 +10,6 @@
 
 namespace zd {
 
-namespace {
-
-constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-
-}  // namespace
-
 int32_t AngularMeterImpl::ratioRadius(double ratio) const {
   if (!(ratio > 0)) return 0;
   const int32_t limit = clampToInt32(10 * (int64_t{width_} + height_));
@@ -38,7 +32,7 @@ AngularMeterImpl::CapGeometry AngularMeterImpl::capGeometry() const {
 
 int32_t AngularMeterImpl::litColor(DrawArea* d, int32_t color, int32_t rho) const {
   const int32_t level = capGeometry().lighting;
-  if (level == 1024 || color == kNoColor) return color;
+  if (level == 1024 || color == kMeterNoColor) return color;
   // Full brightness at the upper left, level / 1024 of it at the lower right.
   const int32_t stops[4] = {0, 1024, 256, level};
   const int32_t q1 = 7 * rho / 10;
@@ -49,7 +43,7 @@ int32_t AngularMeterImpl::litColor(DrawArea* d, int32_t color, int32_t rho) cons
 
 void AngularMeterImpl::drawBackCap(DrawArea* d) {
   const int32_t rho = capGeometry().backRadius;
-  if (rho <= 0 || capBackColor_ == kNoColor) return;
+  if (rho <= 0 || capBackColor_ == kMeterNoColor) return;
   const int32_t color = capStyle2_ ? litColor(d, capBackColor_, rho) : capBackColor_;
   d->circle(centerX_, centerY_, rho, rho, color, color);
 }
@@ -59,7 +53,7 @@ void AngularMeterImpl::drawCap(DrawArea* d) {
   const int32_t rho = g.frontRadius;
   if (rho <= 0) return;
   const int32_t edgeWidth = g.frontEdgeWidth;
-  int32_t edgeColor = kNoColor;
+  int32_t edgeColor = kMeterNoColor;
   if (edgeWidth != 0) edgeColor = capStyle2_ ? litColor(d, capEdgeColor_, rho) : capEdgeColor_;
   const int32_t fillColor = capStyle2_ ? litColor(d, capColor_, rho) : capColor_;
   d->circleSegment(centerX_, centerY_, rho, fillColor, edgeColor, 0, 360, edgeWidth);

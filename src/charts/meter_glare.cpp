@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
-constexpr double kRadiansPerDegree = kPi / 180;
 
 // A radius or ratio from the caller: MissingValue, negative or NaN is not
 // given; a finite one is held to the coordinate limit.
@@ -27,7 +26,7 @@ namespace detail {
 
 void appendArc(DrawArea* d, std::vector<double>& list, double cx, double cy, double rho,
                double from, double to) {
-  const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(std::fabs(to - from) / kRadiansPerDegree / 5)));
+  const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(std::fabs(to - from) / kMeterRadiansPerDegree / 5)));
   std::vector<double> points;
   points.reserve(2 * static_cast<size_t>(n + 3));
   for (int32_t i = -1; i <= n + 1; ++i) {
@@ -89,8 +88,8 @@ void AngularMeterImpl::drawGlare(DrawArea* d) {
   if (!(g > 0)) return;
 
   const double half = std::min(std::fabs(glareSpan_), 360.0) / 2;
-  const double a1 = (glareRotate_ - half) * kRadiansPerDegree;
-  const double a2 = (glareRotate_ + half) * kRadiansPerDegree;
+  const double a1 = (glareRotate_ - half) * kMeterRadiansPerDegree;
+  const double a2 = (glareRotate_ + half) * kMeterRadiansPerDegree;
   const double cx = centerX_;
   const double cy = centerY_;
   const double x1 = cx + std::sin(a1) * r;

@@ -15,7 +15,6 @@ namespace zd {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180;
 
 // Angular outlines, x across and y along the pointer (tip at 1000).
 constexpr int32_t kAngular1[] = {-50, -50, 50, -50, 0, 1000};
@@ -122,8 +121,8 @@ void AngularPointer::paint(DrawArea* d) {
       meter_->valueToCoor(shownValue(value_, meter_->lowerLimit(), meter_->upperLimit()));
   const double r = meter_->radius();
   const double limit = kCoordinateLimit;
-  const double ox = std::clamp(meter_->centerX() + std::sin(a * kRadiansPerDegree) * startOffset_ * r, -limit, limit);
-  const double oy = std::clamp(meter_->centerY() - std::cos(a * kRadiansPerDegree) * startOffset_ * r, -limit, limit);
+  const double ox = std::clamp(meter_->centerX() + std::sin(a * kMeterRadiansPerDegree) * startOffset_ * r, -limit, limit);
+  const double oy = std::clamp(meter_->centerY() - std::cos(a * kMeterRadiansPerDegree) * startOffset_ * r, -limit, limit);
   // Scales held so that no point of the outline lands past the coordinate
   // limit, however large the ratios.
   int64_t extent = 1;
