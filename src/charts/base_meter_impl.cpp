@@ -107,7 +107,7 @@ void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorT
   for (int64_t i = 0; i <= majors; ++i) {
     const double v = lo + static_cast<double>(i) * major;
     if (!(v <= end)) break;
-    addLabel(v, "^");
+    addGenerated(v, "^");
     if (minor <= 0) continue;
     const double minorLimit = std::min(v + major, hi) - eps;
     const auto addMicros = [&](double m) {
@@ -117,7 +117,7 @@ void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorT
       for (int64_t k = 1; k <= micros; ++k) {
         const double u = m + static_cast<double>(k) * micro;
         if (!(u < microLimit)) break;
-        addLabel(u, ":");
+        addGenerated(u, ":");
       }
     };
     addMicros(v);
@@ -125,10 +125,19 @@ void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorT
     for (int64_t j = 1; j <= minors; ++j) {
       const double m = v + static_cast<double>(j) * minor;
       if (!(m < minorLimit)) break;
-      addLabel(m, "-");
+      addGenerated(m, "-");
       addMicros(m);
     }
   }
+}
+
+void BaseMeterImpl::addGenerated(double pos, const char* text) {
+  // The scale's positions come in ascending order: each goes in at the end
+  // in constant time, so that a dense scale costs time linear in its ticks.
+  if (labels_.empty() || labels_.rbegin()->first < pos)
+    labels_.emplace_hint(labels_.end(), pos, text);
+  else
+    addLabel(pos, text);
 }
 
 double BaseMeterImpl::evenPosition(int32_t i, int32_t n) {

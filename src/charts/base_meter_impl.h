@@ -156,7 +156,8 @@ class BaseMeterImpl : public virtual BaseMeter, public virtual BaseChartImpl {
   std::vector<double> tickBuffer_;
 
  private:
-  std::string formatBuffer_;
+  // addLabel for the positions setScale makes.
+  void addGenerated(double pos, const char* text);
 };
 
 }  // namespace zd
