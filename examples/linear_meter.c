@@ -1,0 +1,52 @@
+/* Linear meters:
+ *   linear_meter.png  a horizontal tank gauge from 0 to 100 %: ticks
+ *                     across the box, labels below it, a red, amber and
+ *                     green zone and a pointer sliding on the rail above;
+ *   thermometer.png   a vertical thermometer from -20 to 50 degrees with
+ *                     a lit red bar up to the reading and a blue colour
+ *                     scale beside the box marking the frost range. */
+#include <stdio.h>
+
+#include "zudori/zudori.h"
+
+#define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
+
+static bool tank(void) {
+  CLinearMeter* m = CLinearMeter_create(400, 120, 0xF4F6F8, 0xA0A8B0, 0);
+  CBaseMeter* base = LinearMeter2BaseMeter(m);
+  CBaseChart* chart = BaseMeter2BaseChart(base);
+  CLinearMeter_setMeter(m, 30, 34, 340, 30, 2, false);
+  CBaseMeter_setScale(base, 0, 100, 10, 5, 1);
+  CBaseMeter_setLabelFormat(base, "{value}%");
+  CLinearMeter_addZone(m, 0, 20, 0xF08080, "Low");
+  CLinearMeter_addZone(m, 20, 40, 0xFFD080, "");
+  CLinearMeter_addZone(m, 40, 100, 0x90D890, "Normal");
+  CBaseChart_addTitle(chart, "Fuel tank", "bold", 10, 0x303840, TRANSPARENT, TRANSPARENT);
+  CBaseMeter_addPointer(base, 63, 0x2050C0, -1);
+  const bool ok = CBaseChart_makeChart(chart, "linear_meter.png");
+  CBaseChart_destroy(chart);
+  return ok;
+}
+
+static bool thermometer(void) {
+  CLinearMeter* m = CLinearMeter_create(120, 300, 0xFFFFFF, 0xA0A8B0, 0);
+  CBaseMeter* base = LinearMeter2BaseMeter(m);
+  CBaseChart* chart = BaseMeter2BaseChart(base);
+  CLinearMeter_setMeter(m, 50, 25, 22, 250, 4, false);
+  CBaseMeter_setScale(base, -20, 50, 10, 5, 0);
+  CBaseMeter_setLabelFormat(base, "{value}°");
+  const double frost[] = {-20, 0x2060E0, 0, 0xC0D8FF};
+  CBaseMeter_addColorScale(base, frost, 4, 76, 5, ZUDORI_NOT_GIVEN, ZUDORI_NOT_GIVEN, -1);
+  /* Bar lighting: brighter towards the viewer's side of the bar. */
+  CLinearMeter_addBar(m, -20, 31, 0xE02020, (int)(0x10000000 | (160 << 8) | 100), 6);
+  const bool ok = CBaseChart_makeChart(chart, "thermometer.png");
+  CBaseChart_destroy(chart);
+  return ok;
+}
+
+int main(void) {
+  bool ok = tank();
+  ok = thermometer() && ok;
+  if (!ok) fprintf(stderr, "linear_meter: an image could not be written\n");
+  return ok ? 0 : 1;
+}
