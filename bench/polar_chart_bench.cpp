@@ -70,7 +70,7 @@ CXYChart* xyLines(int n, int w, int h, int lines) {
   CXYChart_setPlotArea(xy, 50, 30, w - 80, h - 80, 0xF8F8FF, -1, 0x404040, 0xC0C0C0, 0xC0C0C0);
   for (int k = 0; k < lines; ++k) {
     const std::vector<double> v = walk(n, 11 + k);
-    CXYChart_addLineLayer(xy, v.data(), n, 0x2060C0 + k * 0x300000, "line");
+    CXYChart_addLineLayer(xy, v.data(), n, 0x2060C0 + k * 0x300000, "line", 0);
   }
   return xy;
 }
