@@ -5,6 +5,7 @@
 //   layer (N = 10,000, 100,000) and a 10,000-point spline line of a random
 //   walk round the circle; reports the spline points made ("splinePoints",
 //   counted once outside the timing) and the growth against N;
+// - BM_PolarLineOnlyPNG/N: the same chart without the spline;
 // - BM_XYLinesPNG/N: the XY line chart of the same size and N;
 // - BM_RadarPNG: a 400 x 400 radar chart of 6 spokes and 3 areas;
 // - BM_XYSmallPNG: a 400 x 400 XY line chart with 3 lines of 6 points.
@@ -46,7 +47,8 @@ std::vector<double> turn(int n) {
   return a;
 }
 
-CPolarChart* polarLines(int n, CPolarSplineLineLayer** splineOut = nullptr) {
+CPolarChart* polarLines(int n, CPolarSplineLineLayer** splineOut = nullptr,
+                        bool withSpline = true) {
   static const std::vector<double> spline = walk(10000, 7);
   static const std::vector<double> splineAngles = turn(10000);
   const std::vector<double> line = walk(n, 11);
@@ -57,6 +59,7 @@ CPolarChart* polarLines(int n, CPolarSplineLineLayer** splineOut = nullptr) {
   CAxis_setLinearScale(CPolarChart_radialAxis(polar), 0, 100, 20, 0);
   CPolarLineLayer* l = CPolarChart_addLineLayer(polar, line.data(), n, 0x2060C0, "line");
   CPolarLayer_setAngles(PolarLineLayer2PolarLayer(l), angles.data(), n);
+  if (!withSpline) return polar;
   CPolarSplineLineLayer* s =
       CPolarChart_addSplineLineLayer(polar, spline.data(), 10000, 0xC04020, "spline");
   CPolarLayer_setAngles(PolarLineLayer2PolarLayer(PolarSplineLineLayer2PolarLineLayer(s)),
@@ -106,6 +109,13 @@ void BM_PolarLinesPNG(benchmark::State& state) {
 }
 BENCHMARK(BM_PolarLinesPNG)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PolarLineOnlyPNG(benchmark::State& state) {
+  useTestFonts();
+  const int n = static_cast<int>(state.range(0));
+  renderLoop(state, [n] { return polarLines(n, nullptr, false); }, PolarChart2BaseChart);
+}
+BENCHMARK(BM_PolarLineOnlyPNG)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_XYLinesPNG(benchmark::State& state) {
   useTestFonts();
