@@ -18,5 +18,6 @@
 #include "zudori/zudori_piechart.h"
 #include "zudori/zudori_treemap.h"
 #include "zudori/zudori_meter.h"
+#include "zudori/zudori_polarchart.h"
 
 #endif /* ZUDORI_H */
