@@ -8,8 +8,9 @@
  *                       rotation 30, lit, with gaps between its layers and
  *                       white borders;
  *   pyramid_cone.png    a cone with names on both sides;
- *   pyramid_funnel.png  a funnel whose tube starts inside the third layer,
- *                       which is drawn in two parts. */
+ *   pyramid_funnel.png  a funnel whose tube starts inside the second layer,
+ *                       which is drawn in two parts; its image map in
+ *                       pyramid_funnel.html. */
 #include <stdio.h>
 
 #include "zudori/zudori.h"
@@ -46,16 +47,16 @@ static CPyramidChart* newChart(const char* title, int width) {
 int main(void) {
   bool ok = true;
 
-  CPyramidChart* flat = newChart("Sales pipeline", 560);
+  CPyramidChart* flat = newChart("Sales pipeline", 600);
   CPyramidChart_setPyramidSize(flat, 200, 220, 150, 320);
   CPyramidChart_setCenterLabel(flat, "{percent|0}%", "bold", 10, 0xFFFFFF);
   CPyramidChart_setRightLabel(flat, "{label}", "", 10, 0x303030);
-  CBaseChart_addLegend(PyramidChart2BaseChart(flat), 420, 60, true, "", 9);
+  CBaseChart_addLegend(PyramidChart2BaseChart(flat), 470, 60, true, "", 9);
   ok = writePage("pyramid_chart", PyramidChart2BaseChart(flat)) && ok;
   CBaseChart_destroy(PyramidChart2BaseChart(flat));
 
   CPyramidChart* lit = newChart("Sales pipeline in 3D", 560);
-  CPyramidChart_setPyramidSize(lit, 220, 230, 140, 300);
+  CPyramidChart_setPyramidSize(lit, 220, 220, 120, 280);
   CPyramidChart_setViewAngle(lit, 20, 30, 0);
   CPyramidChart_setLighting(lit, -1, -1, -1, -1);
   CPyramidChart_setLayerGap(lit, 0.02);
@@ -74,7 +75,7 @@ int main(void) {
   CBaseChart_destroy(PyramidChart2BaseChart(cone));
 
   CPyramidChart* funnel = newChart("Pipeline as a funnel", 560);
-  CPyramidChart_setFunnelSize(funnel, 220, 220, 140, 320, 0.25, 0.35);
+  CPyramidChart_setFunnelSize(funnel, 220, 220, 140, 320, 0.25, 0.45);
   CPyramidChart_setViewAngle(funnel, 10, ZUDORI_NO_VALUE, ZUDORI_NO_VALUE);
   CPyramidChart_setCenterLabel(funnel, "{value}", "bold", 9, 0xFFFFFF);
   CPyramidChart_setRightLabel(funnel, "{label}", "", 9, 0x303030);
