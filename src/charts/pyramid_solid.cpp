@@ -50,14 +50,13 @@ struct PyramidChartImpl::Builder {
     f->setLighting(2 * chart.lighting_[0], diffuse, 0, 0);
   }
 
-  void finishFace(ThreeDFace* f, ThreeDEdge* brushFrom, ThreeDEdge* brushTo, bool fromEnds,
-                  PyramidLayerImpl& layer, int32_t group, bool marked) {
+  // Shading by the kind of face; a gradient runs across the face from a to b.
+  void finishFace(ThreeDFace* f, ThreeDPoint* a, ThreeDPoint* b, PyramidLayerImpl& layer,
+                  int32_t group, bool marked) {
     const double* l = chart.lighting_;
     if (circular && n >= 3) {
       f->setLighting(2 * l[0], 2.8 * l[1], 2 * l[2], l[3]);
     } else if (!stops.empty() && chart.shadingMode_ != 2) {
-      ThreeDPoint* a = fromEnds ? brushFrom->a : brushFrom->a;
-      ThreeDPoint* b = fromEnds ? brushFrom->b : brushTo->a;
       f->setBrush(new Lighting3D(a, b, static_cast<int32_t>(stops.size()), stops.data()));
     } else {
       f->setLighting(2 * l[0], 2 * l[1], 0, 0);
@@ -88,7 +87,7 @@ struct PyramidChartImpl::Builder {
       } else {
         f = scene.addFace4(ring, 4, color);
       }
-      finishFace(f, s[i], s[j], false, layer, group, marked);
+      finishFace(f, s[i]->a, s[j]->a, layer, group, marked);
     }
   }
 
@@ -105,18 +104,13 @@ struct PyramidChartImpl::Builder {
       ThreeDFace* f;
       if (circular && n >= 3) {
         double ax = nv[i]->x + nv[j]->x, ay = nv[i]->y + nv[j]->y, az = nv[i]->z + nv[j]->z;
-        const double len = std::sqrt(ax * ax + ay * ay + az * az);
-        if (len != 0) {
-          ax /= len;
-          ay /= len;
-          az /= len;
-        }
+        normalize3(ax, ay, az);
         ThreeDPoint* normals[3] = {nv[j], nv[i], scene.addNormal(ax, ay, az)};
         f = scene.addFace(ring, normals, 3, layer.color);
       } else {
         f = scene.addFace4(ring, 3, layer.color);
       }
-      finishFace(f, e[i], nullptr, true, layer, layer.index + 1, true);
+      finishFace(f, e[i]->a, e[i]->b, layer, layer.index + 1, true);
     }
   }
 
@@ -202,8 +196,8 @@ bool PyramidChartImpl::buildSolid() {
     b.nv.resize(count);
     for (int32_t i = 0; i < n; ++i) {
       double x = b.cosT[i], y = 0.5, z = b.sinT[i];
-      const double len = std::sqrt(x * x + y * y + z * z);
-      b.nv[i] = scene.addNormal(x / len, y / len, z / len);
+      normalize3(x, y, z);
+      b.nv[i] = scene.addNormal(x, y, z);
     }
   }
   for (int32_t i = 0; i < n; ++i) b.e[i] = scene.addEdge(b.v[i], b.v[(i + 1) % n], borderColorOf(ref));

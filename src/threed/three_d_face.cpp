@@ -92,12 +92,7 @@ const double* ThreeDFace::getNormal() {
     ny += (p->z - q->z) * (p->x + q->x);
     nz += (p->x - q->x) * (p->y + q->y);
   }
-  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (len != 0) {
-    nx /= len;
-    ny /= len;
-    nz /= len;
-  }
+  normalize3(nx, ny, nz);
   normal[0] = nx;
   normal[1] = ny;
   normal[2] = nz;

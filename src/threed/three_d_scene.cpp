@@ -11,12 +11,7 @@ namespace zd {
 namespace {
 
 void storeUnit(double out[3], double x, double y, double z) {
-  const double len = std::sqrt(x * x + y * y + z * z);
-  if (len != 0) {
-    x /= len;
-    y /= len;
-    z /= len;
-  }
+  normalize3(x, y, z);
   out[0] = x;
   out[1] = y;
   out[2] = z;
@@ -29,15 +24,15 @@ void multiply(const double m[9], ThreeDPoint* p) {
   p->z = m[6] * x + m[7] * y + m[8] * z;
 }
 
-void normalise(ThreeDPoint* p) {
-  const double len = std::sqrt(p->x * p->x + p->y * p->y + p->z * p->z);
-  if (len == 0) return;
-  p->x /= len;
-  p->y /= len;
-  p->z /= len;
-}
-
 }  // namespace
+
+void normalize3(double& x, double& y, double& z) {
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (len == 0) return;
+  x /= len;
+  y /= len;
+  z /= len;
+}
 
 void invertMatrix3(double m[9]) {
   const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7],
@@ -172,7 +167,7 @@ ThreeDPoint* ThreeDScene::rotatePoint(ThreeDPoint* p) const {
 
 ThreeDPoint* ThreeDScene::transformNormal(ThreeDPoint* n) const {
   multiply(normalMatrix_, n);
-  normalise(n);
+  normalize3(n->x, n->y, n->z);
   return n;
 }
 

@@ -35,6 +35,9 @@ struct ThreeDEdge {
   uint32_t flags = 0;
 };
 
+// Divides the vector by its length; a vector of length 0 stays as it is.
+void normalize3(double& x, double& y, double& z);
+
 // Replaces the 3 x 3 matrix (by rows) by its inverse; a singular matrix is
 // left unchanged.
 void invertMatrix3(double m[9]);

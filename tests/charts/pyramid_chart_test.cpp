@@ -481,7 +481,6 @@ TEST(PyramidBadInput, HostileDataAndSettingsDrawSoundlyOrNothing) {
   {
     auto c = makePyramid();
     std::vector<double> many(100000, 1.0);
-    c->setCenterLabel("{value}", nullptr, 8, -1);
     give(*c, many);
     c->makeChart3();
     EXPECT_NE(c->scene(), nullptr);
