@@ -19,5 +19,6 @@
 #include "zudori/zudori_treemap.h"
 #include "zudori/zudori_meter.h"
 #include "zudori/zudori_polarchart.h"
+#include "zudori/zudori_pyramidchart.h"
 
 #endif /* ZUDORI_H */

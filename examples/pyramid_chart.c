@@ -1,0 +1,87 @@
+/* Pyramid, cone and funnel charts: a sales pipeline and a market's tiers.
+ *   pyramid_chart.png   the default edge-on pyramid of five layers, each
+ *                       with its share on its face, its name on the right
+ *                       joined to the solid, and a legend; its image map
+ *                       (one polygon per layer and one area per name) in
+ *                       pyramid_chart.html;
+ *   pyramid_3d.png      a four-sided pyramid seen from elevation 20 and
+ *                       rotation 30, lit, with gaps between its layers and
+ *                       white borders;
+ *   pyramid_cone.png    a cone with names on both sides;
+ *   pyramid_funnel.png  a funnel whose tube starts inside the second layer,
+ *                       which is drawn in two parts; its image map in
+ *                       pyramid_funnel.html. */
+#include <stdio.h>
+
+#include "zudori/zudori.h"
+
+static const char* const kStages[5] = {"Leads", "Contacted", "Proposals", "Negotiation",
+                                       "Won"};
+static const double kCounts[5] = {40, 25, 18, 10, 7};
+
+static bool writePage(const char* stem, CBaseChart* chart) {
+  char image[64], page[64];
+  snprintf(image, sizeof image, "%s.png", stem);
+  snprintf(page, sizeof page, "%s.html", stem);
+  if (!CBaseChart_makeChart(chart, image)) return false;
+  const char* areas = CBaseChart_getHTMLImageMap(chart, "stage.html", "",
+                                                 "title='{label}: {value}'", 0, 0);
+  FILE* out = fopen(page, "w");
+  if (!out) return false;
+  fprintf(out,
+          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
+          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
+          "</body></html>\n",
+          stem, image, stem, stem, stem, areas ? areas : "");
+  return fclose(out) == 0;
+}
+
+static CPyramidChart* newChart(const char* title, int width) {
+  CPyramidChart* c = CPyramidChart_create(width, 420, 0xFFFFFF, 0x909090, 0);
+  CBaseChart_addTitle(PyramidChart2BaseChart(c), title, "bold", 13, 0x203040,
+                      (int)ZUDORI_TRANSPARENT, (int)ZUDORI_TRANSPARENT);
+  CPyramidChart_setData(c, kCounts, 5, kStages, 5);
+  return c;
+}
+
+int main(void) {
+  bool ok = true;
+
+  CPyramidChart* flat = newChart("Sales pipeline", 600);
+  CPyramidChart_setPyramidSize(flat, 200, 220, 150, 320);
+  CPyramidChart_setCenterLabel(flat, "{percent|0}%", "bold", 10, 0xFFFFFF);
+  CPyramidChart_setRightLabel(flat, "{label}", "", 10, 0x303030);
+  CBaseChart_addLegend(PyramidChart2BaseChart(flat), 470, 60, true, "", 9);
+  ok = writePage("pyramid_chart", PyramidChart2BaseChart(flat)) && ok;
+  CBaseChart_destroy(PyramidChart2BaseChart(flat));
+
+  CPyramidChart* lit = newChart("Sales pipeline in 3D", 560);
+  CPyramidChart_setPyramidSize(lit, 220, 220, 120, 280);
+  CPyramidChart_setViewAngle(lit, 20, 30, 0);
+  CPyramidChart_setLighting(lit, -1, -1, -1, -1);
+  CPyramidChart_setLayerGap(lit, 0.02);
+  CPyramidChart_setLayerBorder(lit, 0xFFFFFF, 1);
+  CPyramidChart_setRightLabel(lit, "{label} ({value})", "", 9, 0x303030);
+  ok = CBaseChart_makeChart(PyramidChart2BaseChart(lit), "pyramid_3d.png") && ok;
+  CBaseChart_destroy(PyramidChart2BaseChart(lit));
+
+  CPyramidChart* cone = newChart("Pipeline as a cone", 600);
+  CPyramidChart_setConeSize(cone, 300, 230, 130, 300);
+  CPyramidChart_setViewAngle(cone, 15, ZUDORI_NO_VALUE, ZUDORI_NO_VALUE);
+  CPyramidChart_setLeftLabel(cone, "{percent|1}%", "", 9, 0x303030);
+  CPyramidChart_setRightLabel(cone, "{label}", "", 9, 0x303030);
+  CPyramidChart_setJoinLine(cone, 0x808080, 1);
+  ok = CBaseChart_makeChart(PyramidChart2BaseChart(cone), "pyramid_cone.png") && ok;
+  CBaseChart_destroy(PyramidChart2BaseChart(cone));
+
+  CPyramidChart* funnel = newChart("Pipeline as a funnel", 560);
+  CPyramidChart_setFunnelSize(funnel, 220, 220, 140, 320, 0.25, 0.45);
+  CPyramidChart_setViewAngle(funnel, 10, ZUDORI_NO_VALUE, ZUDORI_NO_VALUE);
+  CPyramidChart_setCenterLabel(funnel, "{value}", "bold", 9, 0xFFFFFF);
+  CPyramidChart_setRightLabel(funnel, "{label}", "", 9, 0x303030);
+  ok = writePage("pyramid_funnel", PyramidChart2BaseChart(funnel)) && ok;
+  CBaseChart_destroy(PyramidChart2BaseChart(funnel));
+
+  if (!ok) fprintf(stderr, "pyramid_chart: an image could not be written\n");
+  return ok ? 0 : 1;
+}
