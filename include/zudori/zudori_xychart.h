@@ -25,6 +25,8 @@
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
+#include "zudori/zudori_heatmaplayer.h"
+#include "zudori/zudori_vectorlayer.h"
 
 ZUDORI_HANDLE(XYChart)
 ZUDORI_HANDLE(PlotArea)
@@ -178,6 +180,25 @@ ZUDORI_API CLineLayer* CXYChart_addScatterLayer(CXYChart* chart, const double* x
                                                 const double* yData, int yCount,
                                                 const char* name, int symbol, int symbolSize,
                                                 int fillColor, int edgeColor);
+/* A vector layer: an arrow at every (x, y) point (x count 0: at the
+ * indexes) with the lengths and directions of CVectorLayer_setVector in the
+ * unit of lengthScale, in one colour (-1: automatic), under the legend name. */
+ZUDORI_API CVectorLayer* CXYChart_addVectorLayer(CXYChart* chart, const double* xData,
+                                                 int xCount, const double* yData, int yCount,
+                                                 const double* lengths, int lengthCount,
+                                                 const double* directions, int directionCount,
+                                                 int lengthScale, int color, const char* name);
+/* A discrete heat map of the z values at the x and y positions (boundaries
+ * or centres of the cells); positions not given are made as 0, 1, 2 ... */
+ZUDORI_API CDiscreteHeatMapLayer* CXYChart_addDiscreteHeatMapLayer(CXYChart* chart,
+                                                                   const double* xData, int xCount,
+                                                                   const double* yData, int yCount,
+                                                                   const double* zData, int zCount);
+/* The same with xCount columns of cells (0 or less: about a square grid,
+ * more than the z values: one column per value), row after row. */
+ZUDORI_API CDiscreteHeatMapLayer* CXYChart_addDiscreteHeatMapLayer2(CXYChart* chart,
+                                                                    const double* zData,
+                                                                    int zCount, int xCount);
 /* Layer i in the order added; getLayerByZ in painting order, 0 the bottom
  * layer (painted first). NULL out of range. The layers belong to the
  * chart. */

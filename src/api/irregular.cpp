@@ -10,6 +10,7 @@
 #include "draw/ttf_text.h"
 #include "interact/array_math.h"
 #include "text/text_layout.h"
+#include "xy/vector_layer.h"
 
 // The list of these functions is irregular.def; the export test expands it.
 #define ZD_IRREGULAR(name)
@@ -73,4 +74,10 @@ ZD_EXPORT const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int
 ZD_EXPORT void CPieChart_setData(CPieChart* chart, const double* data, int count,
                                  const char* const* labels, int labelCount) {
   chart->setData(zd::DoubleArray(count, data), zd::StringArray(labelCount, labels));
+}
+
+// The C caller gives the key's length first; the operation takes the head
+// width first.
+ZD_EXPORT void CVectorLayer_setIconSize(CVectorLayer* layer, int length, int headWidth) {
+  layer->setIconSize(headWidth, length);
 }

@@ -8,10 +8,12 @@
 #include "xy/bar_layer.h"
 #include "xy/box_whisker_layer.h"
 #include "xy/candle_stick_layer.h"
+#include "xy/discrete_heat_map_layer.h"
 #include "xy/hloc_layer.h"
 #include "xy/layer.h"
 #include "xy/line_layer.h"
 #include "xy/plot_area.h"
+#include "xy/vector_layer.h"
 #include "xy/xy_chart.h"
 
 #include "api/xy_chart.def"

@@ -3,7 +3,7 @@
 // colour axis. The operations keep a fixed order, which the exported CAxis_
 // functions follow; those marked internal are called by the charts, layers
 // and the viewport manager. The 3D scene operations (draw3D, drawLine3D)
-// take their places in this order with the 3D charts.
+// draw through the small scene interface of axis_scene.h.
 //
 // An axis belongs to the chart or layer that made it and ends with it.
 #pragma once
@@ -14,6 +14,7 @@
 
 namespace zd {
 
+class AxisScene;
 class BaseChartImpl;
 class FieldTemplate;
 class GFMLTable;
@@ -210,7 +211,11 @@ class Axis {
                           int32_t depthY) = 0;
   virtual void drawPolarGridBands(int32_t cx, int32_t cy, int32_t angleCount,
                                   const double* angles) = 0;
-  // draw3D and drawLine3D slot in here, with the 3D charts.
+  // Ticks, labels and marks in a 3D scene, extra pixels added to the major
+  // ticks (half to the minor ones); places the title.
+  virtual void draw3D(AxisScene* scene, int32_t extra) = 0;
+  // The axis line and the title in a 3D scene.
+  virtual void drawLine3D(AxisScene* scene) = 0;
   virtual void writeJsChartModel(JsonWriter* writer) = 0;
 };
 

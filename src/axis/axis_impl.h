@@ -241,6 +241,8 @@ class AxisImpl : public virtual Axis {
                   int32_t depthY) override;                   // axis_marks.cpp
   void drawPolarGridBands(int32_t cx, int32_t cy, int32_t angleCount,
                           const double* angles) override;     // axis_marks.cpp
+  void draw3D(AxisScene* scene, int32_t extra) override;        // axis_3d.cpp
+  void drawLine3D(AxisScene* scene) override;                  // axis_3d.cpp
   void writeJsChartModel(JsonWriter* writer) override;        // axis_image_map.cpp
 
   // --- tick map (axis_labels.cpp) --------------------------------------------

@@ -15,10 +15,12 @@ class Axis;
 class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
+class DiscreteHeatMapLayer;
 class HLOCLayer;
 class Layer;
 class LineLayer;
 class PlotArea;
+class VectorLayer;
 
 class XYChart : public virtual BaseChart {
  public:
@@ -127,6 +129,18 @@ class XYChart : public virtual BaseChart {
   virtual LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                                      int32_t symbol, int32_t symbolSize, int32_t fillColor,
                                      int32_t edgeColor) = 0;
+  // An arrow at every (x, y) point, as long as the lengths (in the unit of
+  // lengthScale) in the directions given (bearings in degrees), in one colour.
+  virtual VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,
+                                      DoubleArray directions, int32_t lengthScale, int32_t color,
+                                      const char* name) = 0;
+  // A grid of cells coloured by z, one per value, row after row; missing x
+  // or y positions are made as 0, 1, 2 ... for the z values.
+  virtual DiscreteHeatMapLayer* addDiscreteHeatMapLayer(DoubleArray xData, DoubleArray yData,
+                                                        DoubleArray zData) = 0;
+  // The same with the positions made as boundaries of xCount columns (0 or
+  // less: about a square grid).
+  virtual DiscreteHeatMapLayer* addDiscreteHeatMapLayer2(DoubleArray zData, int32_t xCount) = 0;
   // In the order added; null out of range.
   virtual Layer* getLayer(int32_t index) = 0;
   // 0 is the bottom layer (painted first).

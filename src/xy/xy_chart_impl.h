@@ -104,6 +104,13 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                              int32_t symbol, int32_t symbolSize, int32_t fillColor,
                              int32_t edgeColor) override;              // xy_chart_factories.cpp
+  VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,
+                              DoubleArray directions, int32_t lengthScale, int32_t color,
+                              const char* name) override;  // xy_chart_grid_factories.cpp
+  DiscreteHeatMapLayer* addDiscreteHeatMapLayer(DoubleArray xData, DoubleArray yData,
+                                                DoubleArray zData) override;  // xy_chart_grid_factories.cpp
+  DiscreteHeatMapLayer* addDiscreteHeatMapLayer2(DoubleArray zData,
+                                                 int32_t xCount) override;  // xy_chart_grid_factories.cpp
   Layer* getLayer(int32_t index) override;
   Layer* getLayerByZ(int32_t index) override;
   int32_t getLayerCount() override;
