@@ -17,5 +17,6 @@
 #include "zudori/zudori_xychart.h"
 #include "zudori/zudori_piechart.h"
 #include "zudori/zudori_treemap.h"
+#include "zudori/zudori_datautil.h"
 
 #endif /* ZUDORI_H */
