@@ -18,5 +18,6 @@
 #include "zudori/zudori_piechart.h"
 #include "zudori/zudori_treemap.h"
 #include "zudori/zudori_datautil.h"
+#include "zudori/zudori_webviewer.h"
 
 #endif /* ZUDORI_H */

@@ -9,6 +9,7 @@
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 #include "interact/array_math.h"
+#include "interact/web_chart_viewer.h"
 #include "text/text_layout.h"
 
 // The list of these functions is irregular.def; the export test expands it.
@@ -73,4 +74,14 @@ ZD_EXPORT const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int
 ZD_EXPORT void CPieChart_setData(CPieChart* chart, const double* data, int count,
                                  const char* const* labels, int labelCount) {
   chart->setData(zd::DoubleArray(count, data), zd::StringArray(labelCount, labels));
+}
+
+// The out-parameters follow the text and level, where the bytes-out shape
+// puts them first.
+ZD_EXPORT bool CWebChartViewer_compressText(CWebChartViewer* viewer, const char* text, int level,
+                                            const char** data, int* length) {
+  const zd::ByteBlock bytes = viewer->compressText(text, level);
+  if (data) *data = bytes.empty() ? nullptr : bytes.data;
+  if (length) *length = bytes.empty() ? 0 : bytes.len;
+  return !bytes.empty();
 }
