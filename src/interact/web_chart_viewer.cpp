@@ -449,7 +449,7 @@ const char* WebChartViewerImpl::renderHTML(const char* callbackPath, const char*
     out += " width='" + std::to_string(static_cast<int64_t>(w)) + "' height='" +
            std::to_string(static_cast<int64_t>(h)) + "'";
   }
-  out += " onload='(function(j,i){if(j&&j.initChart)j.initChart(i);})(window.zdViewer,this.id)'>";
+  out += " onload='(function(j,i){if(j&amp;&amp;j.initChart)j.initChart(i);})(window.zdViewer,this.id)'>";
   if (wrapped) out += "</div>";
   return out.c_str();
 }
