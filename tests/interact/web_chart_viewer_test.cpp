@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xpath_query.h"
+
 namespace zd {
 namespace {
 
@@ -17,8 +19,7 @@ using Viewer = std::unique_ptr<WebChartViewer, Deleter>;
 
 Viewer make() { return Viewer(WebChartViewerImpl::create()); }
 
-// What an HTML parser makes of a page: xmllint answers XPath questions about
-// it, so the checks do not rest on this library's idea of HTML.
+// A page written to the test output, for xpathQuery.
 class Page {
  public:
   explicit Page(const std::string& html, const char* tag) {
@@ -29,18 +30,7 @@ class Page {
     std::fwrite(page.data(), 1, page.size(), f);
     std::fclose(f);
   }
-  std::string query(const std::string& expression) const {
-    const std::string command =
-        "xmllint --html --nowarning --xpath \"" + expression + "\" '" + path_ + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "(no xmllint)";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
+  std::string query(const std::string& expression) const { return test::xpathQuery(path_, expression); }
 
  private:
   std::string path_;
