@@ -23,5 +23,7 @@
 #include "zudori/zudori_meter.h"
 #include "zudori/zudori_polarchart.h"
 #include "zudori/zudori_pyramidchart.h"
+#include "zudori/zudori_datautil.h"
+#include "zudori/zudori_webviewer.h"
 
 #endif /* ZUDORI_H */

@@ -23,6 +23,7 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_chart.h"
 #include "zudori/zudori_layer.h"
+#include "zudori/zudori_datautil.h"
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_heatmaplayer.h"
@@ -129,6 +130,11 @@ ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data
                                              int color, const char* name, int depth);
 /* An empty line layer; line layers never stack, whatever combineMethod. */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod, int depth);
+/* A line layer whose one data set draws the accelerator's series id, thinned
+ * to the points the plot can show; the accelerator is kept, not owned, and
+ * must outlive the chart's rendering. */
+ZUDORI_API CLineLayer* CXYChart_addLineLayer3(CXYChart* chart, CDataAccelerator* accelerator,
+                                              const char* id, int color, const char* name);
 /* Box layers (zudori_boxlayer.h): one item per x position. All put the x
  * axis labels inside their slots unless CAxis_setIndent chose; the HLOC and
  * candlestick layers also start the x axis without margins. */

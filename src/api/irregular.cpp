@@ -9,6 +9,7 @@
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 #include "interact/array_math.h"
+#include "interact/web_chart_viewer.h"
 #include "text/text_layout.h"
 #include "xy/vector_layer.h"
 
@@ -80,4 +81,14 @@ ZD_EXPORT void CPieChart_setData(CPieChart* chart, const double* data, int count
 // width first.
 ZD_EXPORT void CVectorLayer_setIconSize(CVectorLayer* layer, int length, int headWidth) {
   layer->setIconSize(headWidth, length);
+}
+
+// The out-parameters follow the text and level, where the bytes-out shape
+// puts them first.
+ZD_EXPORT bool CWebChartViewer_compressText(CWebChartViewer* viewer, const char* text, int level,
+                                            const char** data, int* length) {
+  const zd::ByteBlock bytes = viewer->compressText(text, level);
+  if (data) *data = bytes.empty() ? nullptr : bytes.data;
+  if (length) *length = bytes.empty() ? 0 : bytes.len;
+  return !bytes.empty();
 }

@@ -17,6 +17,7 @@
 namespace zd {
 
 class Axis;
+class DataAccelerator;
 class DataSet;
 class DrawArea;
 class FieldTemplate;
@@ -141,7 +142,11 @@ class Layer {
   // Once, by the chart's addLayer.
   virtual void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
                       ValueFormatter* formatter) = 0;
-  // addAcceleratedDataSet slots in here, with the data accelerators.
+  // An empty data set whose values come from the accelerator's series of
+  // that name when the layer prepares its data; the layer keeps (does not
+  // own) the accelerator, which must outlive the chart's rendering.
+  virtual DataSet* addAcceleratedDataSet(DataAccelerator* source, const char* seriesName,
+                                         int32_t color, const char* name) = 0;
   // Every field of the template filled for a data set (item -1, value 0),
   // computed fields expanded: legend texts.
   virtual std::string formatDataSetText(FieldTemplate& templ, int32_t dataSet) = 0;

@@ -8,6 +8,7 @@
 
 #include "axis/axis.h"
 #include "chart/draw_obj.h"
+#include "chart/data_accelerator.h"
 #include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "xy/xy_chart_impl.h"
@@ -150,6 +151,14 @@ void LayerImpl::alignLayer(Layer* layer, int32_t dataSet) {
 
 DataSet* LayerImpl::addDataSetAlias(DoubleArray data, int32_t color, const char* dataName) {
   return addDataSet(data, color, dataName);
+}
+
+DataSet* LayerImpl::addAcceleratedDataSet(DataAccelerator* source, const char* seriesName,
+                                          int32_t color, const char* dataName) {
+  accelerator = source;
+  auto* ds = static_cast<DataSetImpl*>(addDataSet(DoubleArray(), color, dataName));
+  ds->setSourceName(seriesName);
+  return ds;
 }
 
 DataSet* LayerImpl::addDataSet(DoubleArray data, int32_t color, const char* dataName) {
@@ -471,9 +480,22 @@ void LayerImpl::renderSymbols() {
   paintLegendIcons();
 }
 
-void LayerImpl::prepareData(int32_t) {
-  // Reduced data from a data accelerator is fetched here, once layers can
-  // be fed from one.
+void LayerImpl::prepareData(int32_t xPixels) {
+  // An accelerated layer draws the reduced points the accelerator chooses for
+  // its current subset: values per data set, and the x values of the first
+  // one, which all its data sets share.
+  bool xFetched = false;
+  for (const auto& ds : dataSets) {
+    if (!accelerator || ds->sourceName.empty()) continue;
+    std::vector<double> reduced;
+    accelerator->getReducedData(reduced, ds->sourceName.c_str(), xPixels);
+    ds->setData(DoubleArray(static_cast<int32_t>(reduced.size()), reduced.data()));
+    if (!xFetched) {
+      xFetched = true;
+      accelerator->getReducedXData(reduced, ds->sourceName.c_str(), xPixels);
+      setXData(DoubleArray(static_cast<int32_t>(reduced.size()), reduced.data()));
+    }
+  }
   for (const auto& ds : dataSets) {
     pointCount = std::max(pointCount, static_cast<int32_t>(ds->values.size()));
   }

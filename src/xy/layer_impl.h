@@ -117,6 +117,8 @@ class LayerImpl : public virtual Layer {
   double xValueToPixel(double value) override;
   void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
               ValueFormatter* formatter) override;
+  DataSet* addAcceleratedDataSet(DataAccelerator* source, const char* seriesName, int32_t color,
+                                 const char* name) override;
   std::string formatDataSetText(FieldTemplate& templ, int32_t dataSet) override;  // layer_legend.cpp
   void prepareSymbols() override;
   void renderSymbols() override;
@@ -174,6 +176,7 @@ class LayerImpl : public virtual Layer {
                                const int32_t* b);
   // layer_nearest_x.cpp: the index nearest to an x pixel, -1 for none.
   int32_t findXIndex(double xCoor);
+  double nearestXPosition(int32_t index);
   // Replaces the template's current field by the point's text; kinds add
   // fields of their own and hand the others on (layer_labels.cpp).
   virtual void formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
@@ -253,6 +256,7 @@ class LayerImpl : public virtual Layer {
   double xMax = MissingValue;
   int32_t pointCount = 0;
   std::vector<double> xData;
+  DataAccelerator* accelerator = nullptr;  // not owned
   double layerTotal = MissingValue;
   std::vector<DrawObj*> drawObjects;  // owned
   XYChartImpl* chart = nullptr;       // not owned

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "axis/axis.h"
+#include "chart/data_accelerator.h"
 #include "xy/layer_impl.h"
 #include "xy/xy_chart_impl.h"
 
@@ -23,7 +24,7 @@ double orderKey(double coor) {
 
 double LayerImpl::getNearestXValue(double xCoor) {
   const int32_t k = findXIndex(xCoor);
-  return k < 0 ? MissingValue : getXPosition(k);
+  return k < 0 ? MissingValue : nearestXPosition(k);
 }
 
 int32_t LayerImpl::getXIndexOf(double xValue, double tolerance) {
@@ -31,12 +32,24 @@ int32_t LayerImpl::getXIndexOf(double xValue, double tolerance) {
   const int32_t k = findXIndex(chart->xValueToCoor(xValue));
   if (k < 0) return -1;
   // Written so that a NaN distance or tolerance finds nothing.
-  if (!(std::fabs(getXPosition(k) - xValue) <= tolerance)) return -1;
+  if (!(std::fabs(nearestXPosition(k) - xValue) <= tolerance)) return -1;
   return k;
 }
 
+// An accelerated layer draws reduced points, but its nearest x answers name
+// the accelerator's own points: the index and the x value are those of the
+// full data.
+double LayerImpl::nearestXPosition(int32_t index) {
+  return accelerator ? accelerator->getXValue(index) : getXPosition(index);
+}
+
 int32_t LayerImpl::findXIndex(double xCoor) {
-  // Data accelerators answer first here, once layers can be fed from one.
+  if (accelerator) {
+    if (!chart || xCoor == MissingValue || std::isnan(xCoor)) return -1;
+    const double f = accelerator->getXIndexOf(chart->xCoorToValue(xCoor));
+    if (!(f >= 0)) return -1;
+    return static_cast<int32_t>(std::floor(std::min(f, 2147483646.0) + 0.5));
+  }
   Axis* axis = chart ? chart->xAxis() : nullptr;
   if (!axis) return -1;
   if (xCoorCache.empty() && pointCount > 0) {

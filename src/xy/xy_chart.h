@@ -15,6 +15,7 @@ class Axis;
 class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
+class DataAccelerator;
 class DiscreteHeatMapLayer;
 class HLOCLayer;
 class Layer;
@@ -90,7 +91,10 @@ class XYChart : public virtual BaseChart {
                                   int32_t depth) = 0;
   // An empty line layer; the combine method has no effect on lines.
   virtual LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) = 0;
-  // addLineLayer3 (data accelerators) slots in here.
+  // addLineLayer2(0, 0) with one accelerated data set: the series id of the
+  // accelerator, fetched when the chart is laid out.
+  virtual LineLayer* addLineLayer3(DataAccelerator* accelerator, const char* id, int32_t color,
+                                   const char* name) = 0;
   // The box layers: HLOC, candlestick and box-whisker. Data sets come in a
   // fixed order (high, low, open, close; box top, box bottom, maximum,
   // minimum, median), one item per x position.

@@ -32,6 +32,13 @@ LineLayer* XYChartImpl::addLineLayer2(int32_t combineMethod, int32_t depth) {
   return layer;
 }
 
+LineLayer* XYChartImpl::addLineLayer3(DataAccelerator* accelerator, const char* id, int32_t color,
+                                      const char* name) {
+  LineLayer* layer = addLineLayer2(0, 0);
+  layer->addAcceleratedDataSet(accelerator, id, color, name);
+  return layer;
+}
+
 LineLayer* XYChartImpl::addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                                         int32_t symbol, int32_t symbolSize, int32_t fillColor,
                                         int32_t edgeColor) {

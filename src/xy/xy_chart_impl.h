@@ -77,6 +77,8 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   LineLayer* addLineLayer(DoubleArray data, int32_t color, const char* name,
                           int32_t depth) override;                     // xy_chart_factories.cpp
   LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) override;  // xy_chart_factories.cpp
+  LineLayer* addLineLayer3(DataAccelerator* accelerator, const char* id, int32_t color,
+                           const char* name) override;  // xy_chart_factories.cpp
   HLOCLayer* addHLOCLayer2() override;                               // box_layer_factories.cpp
   HLOCLayer* addHLOCLayerOneCount(int32_t count, const double* highData, const double* lowData,
                                   const double* openData, const double* closeData,

@@ -597,6 +597,9 @@ class RecordingLayer final : public zd::Layer {
   double yValueToPixel(double, zd::Axis*) override { return 0; }
   double xValueToPixel(double) override { return 0; }
   void attach(int32_t, zd::XYChartImpl*, zd::DrawArea*, zd::ValueFormatter*) override {}
+  zd::DataSet* addAcceleratedDataSet(zd::DataAccelerator*, const char*, int32_t, const char*) override {
+    return nullptr;
+  }
   std::string formatDataSetText(zd::FieldTemplate&, int32_t) override { return {}; }
   void prepareSymbols() override {}
   void renderSymbols() override {}

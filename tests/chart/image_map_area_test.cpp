@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/stream.h"
+#include "support/xpath_query.h"
 
 namespace {
 
@@ -161,17 +162,7 @@ class HtmlReader {
 
   // The result of an XPath string expression over the page.
   std::string query(const std::string& expression) const {
-    const std::string command =
-        "xmllint --html --nowarning --xpath '" + expression + "' '" + path_ + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "(no xmllint)";
-    std::string out;
-    char buffer[256];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    // xmllint ends its answer with a line feed of its own.
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
+    return zd::test::xpathQuery(path_, expression);
   }
 
  private:
