@@ -14,6 +14,7 @@
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
+#include "zudori/zudori_curvelayers.h"
 #include "zudori/zudori_xychart.h"
 #include "zudori/zudori_piechart.h"
 #include "zudori/zudori_treemap.h"

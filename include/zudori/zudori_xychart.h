@@ -25,6 +25,7 @@
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
+#include "zudori/zudori_curvelayers.h"
 
 ZUDORI_HANDLE(XYChart)
 ZUDORI_HANDLE(PlotArea)
@@ -178,6 +179,24 @@ ZUDORI_API CLineLayer* CXYChart_addScatterLayer(CXYChart* chart, const double* x
                                                 const double* yData, int yCount,
                                                 const char* name, int symbol, int symbolSize,
                                                 int fillColor, int edgeColor);
+/* A trend layer fitted to one data set of y values at the x values (xCount
+ * 0: at the indexes), with a depth for 3D. */
+ZUDORI_API CTrendLayer* CXYChart_addTrendLayer(CXYChart* chart, const double* data, int count,
+                                               int color, const char* name, int depth);
+ZUDORI_API CTrendLayer* CXYChart_addTrendLayer2(CXYChart* chart, const double* xData, int xCount,
+                                                const double* yData, int yCount, int color,
+                                                const char* name, int depth);
+/* A spline layer (a smooth curve through the points) and a step-line layer
+ * (a staircase) of one data set, none for count 0. */
+ZUDORI_API CSplineLayer* CXYChart_addSplineLayer(CXYChart* chart, const double* data, int count,
+                                                 int color, const char* name);
+ZUDORI_API CStepLineLayer* CXYChart_addStepLineLayer(CXYChart* chart, const double* data,
+                                                     int count, int color, const char* name);
+/* The band between two lines (of line or trend layers or marks of this
+ * chart), in color12 where line1 lies above line2 and color21 (-1: color12)
+ * below; a NULL line draws nothing. */
+ZUDORI_API CInterLineLayer* CXYChart_addInterLineLayer(CXYChart* chart, CLineObj* line1,
+                                                       CLineObj* line2, int color12, int color21);
 /* Layer i in the order added; getLayerByZ in painting order, 0 the bottom
  * layer (painted first). NULL out of range. The layers belong to the
  * chart. */

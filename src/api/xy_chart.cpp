@@ -9,9 +9,13 @@
 #include "xy/box_whisker_layer.h"
 #include "xy/candle_stick_layer.h"
 #include "xy/hloc_layer.h"
+#include "xy/inter_line_layer.h"
 #include "xy/layer.h"
 #include "xy/line_layer.h"
 #include "xy/plot_area.h"
+#include "xy/spline_layer.h"
+#include "xy/step_line_layer.h"
+#include "xy/trend_layer.h"
 #include "xy/xy_chart.h"
 
 #include "api/xy_chart.def"

@@ -144,6 +144,34 @@ std::vector<double> sweptCornerOutline(double ax, double ay, double px, double p
   return out;
 }
 
+std::vector<double> polylineBand(const double* x, const double* y, size_t count, double w) {
+  const auto unitNormal = [&](size_t k, Vec& n) {
+    const Vec d{x[k + 1] - x[k], y[k + 1] - y[k]};
+    const double len = length(d);
+    if (!(len > 0)) return false;
+    n = normal((1 / len) * d);
+    return true;
+  };
+  std::vector<Vec> offsets(count, Vec{0, 0});
+  for (size_t k = 0; k < count; ++k) {
+    Vec a{0, 0}, b{0, 0};
+    const bool hasA = k > 0 && unitNormal(k - 1, a);
+    const bool hasB = k + 1 < count && unitNormal(k, b);
+    Vec sum = a + b;
+    double len = length(sum);
+    if (hasA && hasB && len < 1e-9) {
+      sum = b;
+      len = 1;
+    }
+    if (len > 0) offsets[k] = (w / len) * sum;
+  }
+  std::vector<double> poly;
+  poly.reserve(4 * count);
+  for (size_t k = 0; k < count; ++k) append(poly, Vec{x[k], y[k]} + offsets[k]);
+  for (size_t k = count; k-- > 0;) append(poly, Vec{x[k], y[k]} - offsets[k]);
+  return poly;
+}
+
 }  // namespace detail
 
 // --- the clipping pipeline -------------------------------------------------------------

@@ -17,7 +17,12 @@ class BoxWhiskerLayer;
 class CandleStickLayer;
 class HLOCLayer;
 class Layer;
+class InterLineLayer;
 class LineLayer;
+class LineObj;
+class SplineLayer;
+class StepLineLayer;
+class TrendLayer;
 class PlotArea;
 
 class XYChart : public virtual BaseChart {
@@ -127,6 +132,19 @@ class XYChart : public virtual BaseChart {
   virtual LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                                      int32_t symbol, int32_t symbolSize, int32_t fillColor,
                                      int32_t edgeColor) = 0;
+  // A trend layer fitted to one data set (at the x values when given).
+  virtual TrendLayer* addTrendLayer(DoubleArray data, int32_t color, const char* name,
+                                    int32_t depth) = 0;
+  virtual TrendLayer* addTrendLayer2(DoubleArray xData, DoubleArray yData, int32_t color,
+                                     const char* name, int32_t depth) = 0;
+  // The curve layers: one data set (none for empty data), the rest the
+  // line layer's.
+  virtual SplineLayer* addSplineLayer(DoubleArray data, int32_t color, const char* name) = 0;
+  virtual StepLineLayer* addStepLineLayer(DoubleArray data, int32_t color, const char* name) = 0;
+  // The fill between two lines owned by layers or marks of this chart;
+  // color21 of -1 takes color12.
+  virtual InterLineLayer* addInterLineLayer(LineObj* line1, LineObj* line2, int32_t color12,
+                                            int32_t color21) = 0;
   // In the order added; null out of range.
   virtual Layer* getLayer(int32_t index) = 0;
   // 0 is the bottom layer (painted first).
