@@ -1,5 +1,5 @@
-/* zudori: curve and trend layers of an XY chart (CSplineLayer_,
- * CStepLineLayer_, CInterLineLayer_, CTrendLayer_).
+/* zudori: curve, area and trend layers of an XY chart (CSplineLayer_,
+ * CStepLineLayer_, CInterLineLayer_, CAreaLayer_, CTrendLayer_).
  *
  * Spline layers (CXYChart_addSplineLayer) and step-line layers
  * (CXYChart_addStepLineLayer) are line layers whose lines are smooth curves
@@ -8,7 +8,8 @@
  * (CXYChart_addInterLineLayer) fills between two lines (CLineLayer_getLine,
  * CTrendLayer_getLine, CMark_getLine). A trend layer (CXYChart_addTrendLayer,
  * addTrendLayer2) draws a fitted line or curve with optional confidence and
- * prediction bands. The layers belong to the chart and end with it. The
+ * prediction bands. Area layers (CXYChart_addAreaLayer, addAreaLayer2) fill
+ * between each line and the baseline, or stack the data sets. The layers belong to the chart and end with it. The
  * functions test nothing: a handle must be a live layer of its kind.
  */
 #ifndef ZUDORI_CURVELAYERS_H
@@ -22,6 +23,7 @@ ZUDORI_HANDLE(SplineLayer)
 ZUDORI_HANDLE(StepLineLayer)
 ZUDORI_HANDLE(InterLineLayer)
 ZUDORI_HANDLE(TrendLayer)
+ZUDORI_HANDLE(AreaLayer)
 
 ZUDORI_BEGIN_DECLS
 
@@ -47,6 +49,16 @@ ZUDORI_API CLayer* InterLineLayer2Layer(CInterLineLayer* layer);
 /* Fills where either line is in a gap (default: the two fill colours);
  * gapColor2 of -1 takes gapColor1; ZUDORI_TRANSPARENT leaves them empty. */
 ZUDORI_API void CInterLineLayer_setGapColor(CInterLineLayer* layer, int gapColor1, int gapColor2);
+
+/* NULL for NULL; otherwise the layer's CLayer handle. */
+ZUDORI_API CLayer* AreaLayer2Layer(CAreaLayer* layer);
+/* Stacked areas: bands thinner than size pixels get no data label (default
+ * -1: every label that fits inside its band). */
+ZUDORI_API void CAreaLayer_setMinLabelSize(CAreaLayer* layer, int size);
+/* Fill of the part bridging missing values (default: the data set's
+ * colour); ZUDORI_TRANSPARENT leaves the gap open, each run closed with
+ * edges down to the baseline. */
+ZUDORI_API void CAreaLayer_setGapColor(CAreaLayer* layer, int color);
 
 /* NULL for NULL; otherwise the layer's CLayer handle. */
 ZUDORI_API CLayer* TrendLayer2Layer(CTrendLayer* layer);

@@ -128,6 +128,11 @@ ZUDORI_API CLineLayer* CXYChart_addLineLayer(CXYChart* chart, const double* data
                                              int color, const char* name, int depth);
 /* An empty line layer; line layers never stack, whatever combineMethod. */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod, int depth);
+/* An area layer of one data set, and an empty one whose data sets are
+ * overlaid (combineMethod 0), stacked (1) or stacked as percentages (4). */
+ZUDORI_API CAreaLayer* CXYChart_addAreaLayer(CXYChart* chart, const double* data, int count,
+                                             int color, const char* name, int depth);
+ZUDORI_API CAreaLayer* CXYChart_addAreaLayer2(CXYChart* chart, int combineMethod, int depth);
 /* Box layers (zudori_boxlayer.h): one item per x position. All put the x
  * axis labels inside their slots unless CAxis_setIndent chose; the HLOC and
  * candlestick layers also start the x axis without margins. */

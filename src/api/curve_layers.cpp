@@ -3,6 +3,7 @@
 #include "zudori/zudori.h"
 
 #include "api/shapes.h"
+#include "xy/area_layer.h"
 #include "draw/line_obj.h"
 #include "xy/inter_line_layer.h"
 #include "xy/spline_layer.h"

@@ -3,6 +3,7 @@
 #include "zudori/zudori.h"
 
 #include "api/shapes.h"
+#include "xy/area_layer.h"
 #include "axis/axis.h"
 #include "chart/base_chart.h"
 #include "xy/bar_layer.h"

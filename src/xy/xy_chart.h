@@ -12,6 +12,7 @@
 namespace zd {
 
 class Axis;
+class AreaLayer;
 class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
@@ -94,6 +95,14 @@ class XYChart : public virtual BaseChart {
   // An empty line layer; the combine method has no effect on lines.
   virtual LineLayer* addLineLayer2(int32_t combineMethod, int32_t depth) = 0;
   // addLineLayer3 (data accelerators) slots in here.
+  // internal: the same as addAreaLayer.
+  virtual AreaLayer* addAreaLayerAlias(DoubleArray data, int32_t color, const char* name,
+                                       int32_t depth) = 0;
+  // addAreaLayer2(0, depth) with one data set.
+  virtual AreaLayer* addAreaLayer(DoubleArray data, int32_t color, const char* name,
+                                  int32_t depth) = 0;
+  // An empty area layer: overlaid (0), stacked (1) or percentage (4) areas.
+  virtual AreaLayer* addAreaLayer2(int32_t combineMethod, int32_t depth) = 0;
   // The box layers: HLOC, candlestick and box-whisker. Data sets come in a
   // fixed order (high, low, open, close; box top, box bottom, maximum,
   // minimum, median), one item per x position.

@@ -1,6 +1,7 @@
-// The XY chart's factories of the curve layers (trend, spline, step line,
-// the fill between lines): each makes its layer kind and enters it into the
+// The XY chart's factories of the area and curve layers (area, trend,
+// spline, step line, the fill between lines): each makes its layer kind and enters it into the
 // layer list through addLayer.
+#include "xy/area_layer_impl.h"
 #include "xy/inter_line_layer_impl.h"
 #include "xy/spline_layer_impl.h"
 #include "xy/step_line_layer_impl.h"
@@ -8,6 +9,26 @@
 #include "xy/xy_chart_impl.h"
 
 namespace zd {
+
+AreaLayer* XYChartImpl::addAreaLayerAlias(DoubleArray data, int32_t color, const char* name,
+                                          int32_t depth) {
+  return addAreaLayer(data, color, name, depth);
+}
+
+AreaLayer* XYChartImpl::addAreaLayer(DoubleArray data, int32_t color, const char* name,
+                                     int32_t depth) {
+  AreaLayer* layer = addAreaLayer2(0, depth);
+  layer->addDataSet(data, color, name);
+  return layer;
+}
+
+AreaLayer* XYChartImpl::addAreaLayer2(int32_t combineMethod, int32_t depth) {
+  auto* layer = new AreaLayerImpl();
+  addLayer(layer);
+  layer->setDataCombineMethod(combineMethod);
+  layer->set3D(depth, 0);
+  return layer;
+}
 
 TrendLayer* XYChartImpl::addTrendLayer(DoubleArray data, int32_t color, const char* name,
                                        int32_t depth) {
