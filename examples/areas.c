@@ -15,6 +15,13 @@ static CXYChart* newChart(int width, const char* title) {
   return xy;
 }
 
+/* The three product lines as data sets of a layer. */
+static void addProducts(CLayer* layer, const double* a, const double* b, const double* c) {
+  CLayer_addDataSet(layer, a, 8, 0x4070C0, "Boards");
+  CLayer_addDataSet(layer, b, 8, 0x60A060, "Cables");
+  CLayer_addDataSet(layer, c, 8, 0xE0A040, "Tools");
+}
+
 int main(void) {
   const char* quarters[8] = {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8"};
   const double a[8] = {20, 24, 28, 26, 30, 34, 33, 38};
@@ -25,9 +32,7 @@ int main(void) {
   CAxis_setLabels(CXYChart_xAxis(stacked), quarters, 8);
   CAreaLayer* s = CXYChart_addAreaLayer2(stacked, 1, 0);
   CLayer* sl = AreaLayer2Layer(s);
-  CLayer_addDataSet(sl, a, 8, 0x4070C0, "Boards");
-  CLayer_addDataSet(sl, b, 8, 0x60A060, "Cables");
-  CLayer_addDataSet(sl, c, 8, 0xE0A040, "Tools");
+  addProducts(sl, a, b, c);
   CLayer_setDataLabelFormat(sl, "{value}");
   CAreaLayer_setMinLabelSize(s, 12);
 
@@ -35,9 +40,7 @@ int main(void) {
   CAxis_setLabels(CXYChart_xAxis(percent), quarters, 8);
   CAreaLayer* p = CXYChart_addAreaLayer2(percent, 4, 0);
   CLayer* pl = AreaLayer2Layer(p);
-  CLayer_addDataSet(pl, a, 8, 0x4070C0, "Boards");
-  CLayer_addDataSet(pl, b, 8, 0x60A060, "Cables");
-  CLayer_addDataSet(pl, c, 8, 0xE0A040, "Tools");
+  addProducts(pl, a, b, c);
 
   const double first[8] = {12, 18, ZUDORI_NO_VALUE, 10, -6, -12, 4, 14};
   const double second[8] = {6, 9, 11, ZUDORI_NO_VALUE, 8, 5, 9, 7};

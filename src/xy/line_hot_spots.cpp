@@ -144,6 +144,19 @@ std::vector<double> sweptCornerOutline(double ax, double ay, double px, double p
   return out;
 }
 
+void hotSpotDepth(const LineLayerImpl& layer, int64_t& ex, int64_t& ey) {
+  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(layer.dataSets.size()));
+  ex = std::max<int64_t>(1, layer.depthX / n);
+  ey = std::max<int64_t>(1, layer.depthY / n);
+  if (layer.swapXY) {
+    const int64_t t = ex;
+    ex = -ey;
+    ey = -t;
+  }
+  ex = std::clamp(ex, -kCoorLimit, kCoorLimit);
+  ey = std::clamp(ey, -kCoorLimit, kCoorLimit);
+}
+
 std::vector<double> polylineBand(const double* x, const double* y, size_t count, double w) {
   const auto unitNormal = [&](size_t k, Vec& n) {
     const Vec d{x[k + 1] - x[k], y[k + 1] - y[k]};
@@ -446,16 +459,8 @@ int32_t LineLayerImpl::buildHotSpotPolygon(int32_t x0, int32_t y0, int32_t x1, i
   }
 
   // 3D: the area the band's centre line sweeps when moved by the depth step.
-  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(dataSets.size()));
-  int64_t ex = std::max<int64_t>(1, depthX / n);
-  int64_t ey = std::max<int64_t>(1, depthY / n);
-  if (swapXY) {
-    const int64_t t = ex;
-    ex = -ey;
-    ey = -t;
-  }
-  ex = std::clamp(ex, -kCoorLimit, kCoorLimit);
-  ey = std::clamp(ey, -kCoorLimit, kCoorLimit);
+  int64_t ex = 0, ey = 0;
+  detail::hotSpotDepth(*this, ex, ey);
   struct Pt {
     int64_t x;
     int64_t y;

@@ -290,14 +290,9 @@ int32_t SplineLayerImpl::curveHotSpot(const CardinalSpline& line, int32_t dataSe
 
   // 3D: the piece swept by the data set's depth step (each component at
   // least a pixel), in 1/256 pixel.
-  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(dataSets.size()));
-  double ex = static_cast<double>(std::max<int64_t>(1, depthX / n));
-  double ey = static_cast<double>(std::max<int64_t>(1, depthY / n));
-  if (swapXY) {
-    const double t = ex;
-    ex = -ey;
-    ey = -t;
-  }
+  int64_t dex = 0, dey = 0;
+  detail::hotSpotDepth(*this, dex, dey);
+  const auto ex = static_cast<double>(dex), ey = static_cast<double>(dey);
   (void)dataSet;
   std::vector<double> rx, ry;
   for (size_t k = 0; k < xs.size(); ++k) {

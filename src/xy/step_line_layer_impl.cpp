@@ -97,14 +97,8 @@ int32_t StepLineLayerImpl::buildHotSpotPolygon(int32_t ax, int32_t ay, int32_t p
     const int64_t w = imageMapHalfWidth;
     return detail::lineRectHotSpot(*this, x0, py - w, x1, py + w);
   }
-  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(dataSets.size()));
-  int64_t ex = std::max<int64_t>(1, depthX / n);
-  int64_t ey = std::max<int64_t>(1, depthY / n);
-  if (swapXY) {
-    const int64_t t = ex;
-    ex = -ey;
-    ey = -t;
-  }
+  int64_t ex = 0, ey = 0;
+  detail::hotSpotDepth(*this, ex, ey);
   const auto d = [](int64_t v) { return static_cast<double>(v); };
   const std::vector<double> poly{d(x0),      d(py),      d(x1),      d(py),
                                  d(x1 + ex), d(py - ey), d(x0 + ex), d(py - ey)};

@@ -10,6 +10,7 @@
 #include "axis/axis.h"
 #include "support/png_reader.h"
 #include "support/test_surface.h"
+#include "xy/curve_chart.h"
 #include "xy/test_layer.h"
 #include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
@@ -19,45 +20,27 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::makeCurveChart;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
-// Plot (20, 20) to (120, 120); x 0 to 10 (x pixel 20 + 10 x), y 0 to 100
-// (y pixel 120 - v).
-ChartPtr makeChart() {
-  ChartPtr c(static_cast<XYChartImpl*>(createXYChart(200, 200, 0xFFFFFF, -1, 0)));
-  c->setPlotArea(20, 20, 100, 100, 0xFFFFFF, -1, kNoColor, kNoColor, kNoColor);
-  c->xAxis()->setLinearScale(0, 10, 1, 0);
-  c->yAxis()->setLinearScale(0, 100, 10, 0);
-  return c;
-}
-
-test::PngImage renderPng(XYChartImpl* c) {
-  const ByteBlock b = c->makeChart2(0);
-  return test::readPng(b.data, b.data ? static_cast<size_t>(b.len) : 0);
-}
-
-uint32_t rgbAt(const test::PngImage& img, int32_t x, int32_t y) {
-  return img.pixels[static_cast<size_t>(y) * img.width + static_cast<size_t>(x)] & 0xFFFFFFu;
-}
-
 TEST(AreaLayerTest, OverlayGapBridgedOrOpen) {
   for (bool open : {false, true}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart(100);
     AreaLayer* layer =
         c->addAreaLayer(arr(std::vector<double>{50, 50, MissingValue, 50, 50}), 0xFF0000, "a", 0);
     layer->setXData2(0, 8);  // points at x = 0, 2, 4, 6, 8
     if (open) layer->setGapColor(kNoColor);
-    const test::PngImage img = renderPng(c.get());
-    EXPECT_EQ(rgbAt(img, 30, 100), 0xFF0000u);
-    EXPECT_EQ(rgbAt(img, 60, 100), open ? 0xFFFFFFu : 0xFF0000u);  // inside the gap
-    EXPECT_EQ(rgbAt(img, 90, 100), 0xFF0000u);
-    EXPECT_EQ(rgbAt(img, 60, 60), 0xFFFFFFu);  // above the area
+    const test::PngImage img = test::renderChartPng(c.get());
+    EXPECT_EQ(test::rgbAt(img, 30, 100), 0xFF0000u);
+    EXPECT_EQ(test::rgbAt(img, 60, 100), open ? 0xFFFFFFu : 0xFF0000u);  // inside the gap
+    EXPECT_EQ(test::rgbAt(img, 90, 100), 0xFF0000u);
+    EXPECT_EQ(test::rgbAt(img, 60, 60), 0xFFFFFFu);  // above the area
   }
 }
 
 TEST(AreaLayerTest, IsolatedValueWithOpenGapsHasNoFill) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart(100);
   auto* layer = dynamic_cast<AreaLayerImpl*>(c->addAreaLayer(
       arr(std::vector<double>{MissingValue, 50, MissingValue}), 0xFF0000, "a", 0));
   layer->setGapColor(kNoColor);
@@ -68,7 +51,7 @@ TEST(AreaLayerTest, IsolatedValueWithOpenGapsHasNoFill) {
 }
 
 TEST(AreaLayerTest, PercentageOfZerosIsSplitIntoEqualShares) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart(100);
   auto* layer = dynamic_cast<AreaLayerImpl*>(c->addAreaLayer2(4, 0));
   for (int i = 0; i < 3; ++i) layer->addDataSet(arr(std::vector<double>{1, 0, 2}), -1, "");
   ASSERT_NE(c->makeChart3(), nullptr);
@@ -81,7 +64,7 @@ TEST(AreaLayerTest, PercentageOfZerosIsSplitIntoEqualShares) {
 }
 
 TEST(AreaLayerTest, HotSpotsAreSlicesReachingHalfway) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart(100);
   auto* layer = dynamic_cast<AreaLayerImpl*>(c->addAreaLayer2(1, 0));
   layer->addDataSet(arr(std::vector<double>{20, 40, 20}), 0xFF0000, "a");
   layer->addDataSet(arr(std::vector<double>{10, 10}), 0x0000FF, "b");  // shorter
@@ -107,7 +90,7 @@ TEST(AreaLayerTest, HostileDataDrawsNothingUndefined) {
   };
   for (int32_t method : {0, 1, 4}) {
     for (const auto& v : cases) {
-      ChartPtr c = makeChart();
+      ChartPtr c = makeCurveChart(100);
       c->yAxis()->setLinearScale(-100, 100, 20, 0);
       AreaLayer* layer = c->addAreaLayer2(method, 12);
       layer->addDataSet(arr(v), 0xFF0000, "a");
@@ -122,14 +105,14 @@ TEST(AreaLayerTest, HostileDataDrawsNothingUndefined) {
 }
 
 TEST(AreaLayerTest, ThreeDOverlayBelowTheBaselineGetsABaselineFace) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart(100);
   c->yAxis()->setLinearScale(-50, 50, 10, 0);
   c->addAreaLayer(arr(std::vector<double>{20, -30, -30, 20}), 0xFF0000, "a", 10);
-  const test::PngImage img = renderPng(c.get());
+  const test::PngImage img = test::renderChartPng(c.get());
   // Just behind the baseline (y pixel 70) where the area is below it, the
   // face along the baseline is painted.
-  EXPECT_NE(rgbAt(img, 40, 66), 0xFFFFFFu);
-  EXPECT_EQ(rgbAt(img, 40, 55), 0xFFFFFFu);
+  EXPECT_NE(test::rgbAt(img, 40, 66), 0xFFFFFFu);
+  EXPECT_EQ(test::rgbAt(img, 40, 55), 0xFFFFFFu);
 }
 
 }  // namespace

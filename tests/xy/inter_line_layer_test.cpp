@@ -12,6 +12,7 @@
 #include "xy/function_curve.h"
 #include "xy/line_layer_impl.h"
 #include "xy/swap_xy_drawer.h"
+#include "xy/curve_chart.h"
 #include "xy/test_layer.h"
 #include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
@@ -21,29 +22,13 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::makeCurveChart;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
-ChartPtr makeChart() {
-  ChartPtr c(static_cast<XYChartImpl*>(createXYChart(200, 200, 0xFFFFFF, -1, 0)));
-  c->setPlotArea(20, 20, 100, 100, 0xFFFFFF, -1, kNoColor, kNoColor, kNoColor);
-  c->xAxis()->setLinearScale(0, 10, 1, 0);
-  c->yAxis()->setLinearScale(0, 10, 1, 0);
-  return c;
-}
-
-test::PngImage renderPng(XYChartImpl* c) {
-  const ByteBlock b = c->makeChart2(0);
-  return test::readPng(b.data, b.data ? static_cast<size_t>(b.len) : 0);
-}
-
-uint32_t rgbAt(const test::PngImage& img, int32_t x, int32_t y) {
-  return img.pixels[static_cast<size_t>(y) * img.width + static_cast<size_t>(x)] & 0xFFFFFFu;
-}
-
 // Two lines crossing at x = 5: a rises from 2 to 8, b falls from 8 to 2.
 struct Crossing {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   LineLayerImpl* a = nullptr;
   LineLayerImpl* b = nullptr;
 };
@@ -66,14 +51,14 @@ TEST(InterLineLayerTest, FillsBothSidesOfACrossing) {
   for (const Case& k : cases) {
     Crossing x = crossing({2, 3.2, 4.4, 5.6, 6.8, 8});
     x.c->addInterLineLayer(x.a->getLine(0), x.b->getLine(0), 0xFF0000, k.color2);
-    const test::PngImage img = renderPng(x.c.get());
+    const test::PngImage img = test::renderChartPng(x.c.get());
     // At x = 2 (pixel 40) a lies at 3.2 (pixel 88), b at 6.8 (pixel 52):
     // a is below b on the screen there.
-    EXPECT_EQ(rgbAt(img, 40, 70), k.left);
-    EXPECT_EQ(rgbAt(img, 100, 70), k.right);
+    EXPECT_EQ(test::rgbAt(img, 40, 70), k.left);
+    EXPECT_EQ(test::rgbAt(img, 100, 70), k.right);
     // Outside the band nothing is filled.
-    EXPECT_EQ(rgbAt(img, 40, 30), 0xFFFFFFu);
-    EXPECT_EQ(rgbAt(img, 40, 110), 0xFFFFFFu);
+    EXPECT_EQ(test::rgbAt(img, 40, 30), 0xFFFFFFu);
+    EXPECT_EQ(test::rgbAt(img, 40, 110), 0xFFFFFFu);
   }
 }
 
@@ -81,8 +66,8 @@ TEST(InterLineLayerTest, NullLineDrawsNothing) {
   Crossing x = crossing({2, 3.2, 4.4, 5.6, 6.8, 8});
   x.c->addInterLineLayer(nullptr, x.b->getLine(0), 0xFF0000, 0x0000FF);
   x.c->addInterLineLayer(x.a->getLine(0), nullptr, 0xFF0000, 0x0000FF);
-  const test::PngImage img = renderPng(x.c.get());
-  for (int32_t px = 22; px < 120; px += 7) EXPECT_EQ(rgbAt(img, px, 70), 0xFFFFFFu) << px;
+  const test::PngImage img = test::renderChartPng(x.c.get());
+  for (int32_t px = 22; px < 120; px += 7) EXPECT_EQ(test::rgbAt(img, px, 70), 0xFFFFFFu) << px;
   EXPECT_EQ(x.c->getLayer(2)->getHTMLImageMap("u", "", "", 0, 0), std::string());
 }
 
@@ -92,10 +77,10 @@ TEST(InterLineLayerTest, GapColumnsTakeTheGapColours) {
     InterLineLayer* layer =
         x.c->addInterLineLayer(x.a->getLine(0), x.b->getLine(0), 0xFF0000, 0x0000FF);
     if (open) layer->setGapColor(kNoColor, -1);
-    const test::PngImage img = renderPng(x.c.get());
+    const test::PngImage img = test::renderChartPng(x.c.get());
     // x = 4 (pixel 60) lies in the gap between points 1 and 3.
-    EXPECT_EQ(rgbAt(img, 60, 70), open ? 0xFFFFFFu : 0x0000FFu);
-    EXPECT_EQ(rgbAt(img, 36, 70), 0x0000FFu);  // outside the gap
+    EXPECT_EQ(test::rgbAt(img, 60, 70), open ? 0xFFFFFFu : 0x0000FFu);
+    EXPECT_EQ(test::rgbAt(img, 36, 70), 0x0000FFu);  // outside the gap
   }
 }
 
@@ -117,13 +102,13 @@ TEST(FunctionCurveTest, SkipsColumnsWithoutFiniteValuesAndNegativeWidths) {
   v[61] = -400;  // above the rectangle for one pair
   TableLine line(v);
   for (int32_t width : {1, -1}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     ASSERT_NE(c->makeChart3(), nullptr);
     SwapXYDrawer drawer(c->getChartDrawArea(), false, 0, 0);
     plotFunctionCurve2(drawer, &line, 0xFF0000, width, 20, 20, 100, 100);
-    const test::PngImage img = renderPng(c.get());
-    EXPECT_EQ(rgbAt(img, 30, 70), width > 0 ? 0xFF0000u : 0xFFFFFFu);
-    EXPECT_EQ(rgbAt(img, 65, 70), 0xFFFFFFu);  // the non-finite stretch
+    const test::PngImage img = test::renderChartPng(c.get());
+    EXPECT_EQ(test::rgbAt(img, 30, 70), width > 0 ? 0xFF0000u : 0xFFFFFFu);
+    EXPECT_EQ(test::rgbAt(img, 65, 70), 0xFFFFFFu);  // the non-finite stretch
     const std::string kvg = test::script(c.get());
     EXPECT_EQ(kvg.find("nan"), std::string::npos);
     EXPECT_EQ(kvg.find("inf"), std::string::npos);

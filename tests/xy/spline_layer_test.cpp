@@ -12,6 +12,7 @@
 #include "axis/axis.h"
 #include "support/test_surface.h"
 #include "xy/step_line_layer_impl.h"
+#include "xy/curve_chart.h"
 #include "xy/test_layer.h"
 #include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
@@ -21,18 +22,9 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::makeCurveChart;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-
-// A 200 x 200 chart, plot (20, 20) to (120, 120), axes fixed at 0 to 10:
-// x pixel = 20 + 10 x, y pixel = 120 - 10 y.
-ChartPtr makeChart() {
-  ChartPtr c(static_cast<XYChartImpl*>(createXYChart(200, 200, 0xFFFFFF, -1, 0)));
-  c->setPlotArea(20, 20, 100, 100, 0xFFFFFF, -1, kNoColor, kNoColor, kNoColor);
-  c->xAxis()->setLinearScale(0, 10, 1, 0);
-  c->yAxis()->setLinearScale(0, 10, 1, 0);
-  return c;
-}
 
 CardinalSpline& splineOf(SplineLayerImpl* layer, int32_t i = 0) {
   return *static_cast<CardinalSpline*>(layer->getLine(i));
@@ -54,7 +46,7 @@ TEST(SplineLayerTest, DefaultsDifferFromTheLineLayer) {
 }
 
 TEST(SplineLayerTest, TwoPointsStayStraight) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   auto* layer = dynamic_cast<SplineLayerImpl*>(c->addSplineLayer(arr(std::vector<double>{1, 5}), 0xFF0000, "a"));
   ASSERT_NE(c->makeChart3(), nullptr);
   EXPECT_EQ(splineOf(layer).points.size(), 2u);
@@ -68,7 +60,7 @@ TEST(SplineLayerTest, AutomaticMonotonicityDoesNotOvershoot) {
   // curve stays inside [1, 9].
   const std::vector<double> v{1, 1, 1, 9, 9, 9};
   for (int32_t m : {4, 0}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<SplineLayerImpl*>(c->addSplineLayer(arr(v), 0xFF0000, "a"));
     layer->setMonotonicity(m);
     ASSERT_NE(c->makeChart3(), nullptr);
@@ -97,7 +89,7 @@ TEST(SplineLayerTest, AutomaticMonotonicityDoesNotOvershoot) {
 }
 
 TEST(SplineLayerTest, EqualYInAMonotoneCurveIsAStraightPiece) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   auto* layer = dynamic_cast<SplineLayerImpl*>(
       c->addSplineLayer(arr(std::vector<double>{1, 4, 4, 8}), 0xFF0000, "a"));
   ASSERT_NE(c->makeChart3(), nullptr);
@@ -107,7 +99,7 @@ TEST(SplineLayerTest, EqualYInAMonotoneCurveIsAStraightPiece) {
 }
 
 TEST(SplineLayerTest, MissingValueIsBridgedByCurveInTheDataSetColour) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   auto* layer = dynamic_cast<SplineLayerImpl*>(
       c->addSplineLayer(arr(std::vector<double>{1, 3, MissingValue, 7, 2}), 0x00FF00, "a"));
   ASSERT_NE(c->makeChart3(), nullptr);
@@ -128,7 +120,7 @@ TEST(SplineLayerTest, HotSpotsFollowTheCurveAndStayFinite) {
   const std::vector<double> ys{2, 2, 2, 8, 2, 8, 8};
   const std::vector<double> xs{1, 1, 1, 2, 3, 2, 2};
   for (int32_t depth : {0, 6}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<SplineLayerImpl*>(c->addSplineLayer(arr(std::vector<double>{}), 0, ""));
     layer->setXData(arr(xs));
     layer->addDataSet(arr(ys), 0x0000FF, "a");
@@ -150,7 +142,7 @@ TEST(SplineLayerTest, HostileSeriesStayBounded) {
   // outside the fixed axes.
   std::vector<double> big(1000000);
   for (size_t i = 0; i < big.size(); ++i) big[i] = (i % 2) ? 1e12 : -1e12;
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   c->xAxis()->setLinearScale(0, 1000000, 100000, 0);
   auto* layer = dynamic_cast<SplineLayerImpl*>(c->addSplineLayer(arr(big), 0xFF0000, "a"));
   layer->setFastLineMode(false);
@@ -198,7 +190,7 @@ TEST(StepLineLayerTest, HotSpotsAreRectanglesAlongTheRuns) {
   // Points at x = 1, 2, 3 (pixels 30, 40, 50): the middle point's rectangle.
   const Case cases[] = {{4, 40, 50}, {6, 30, 40}, {5, 35, 45}, {0, 35, 45}};
   for (const Case& k : cases) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<StepLineLayerImpl*>(
         c->addStepLineLayer(arr(std::vector<double>{0, 5, 6, 2}), 0xFF0000, "a"));
     layer->setAlignment(k.alignment);
@@ -213,7 +205,7 @@ TEST(StepLineLayerTest, HotSpotsAreRectanglesAlongTheRuns) {
 }
 
 TEST(StepLineLayerTest, IsolatedPointDrawsNoStep) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   auto* layer = dynamic_cast<StepLineLayerImpl*>(c->addStepLineLayer(
       arr(std::vector<double>{MissingValue, 5, MissingValue}), 0xFF0000, "a"));
   ASSERT_NE(c->makeChart3(), nullptr);

@@ -11,6 +11,7 @@
 #include "axis/axis.h"
 #include "support/png_reader.h"
 #include "support/test_surface.h"
+#include "xy/curve_chart.h"
 #include "xy/test_layer.h"
 #include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
@@ -20,26 +21,9 @@ namespace {
 
 using test::arr;
 using test::ChartPtr;
+using test::makeCurveChart;
 
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-
-// A 200 x 200 chart, plot (20, 20) to (120, 120), axes fixed at 0 to 10.
-ChartPtr makeChart() {
-  ChartPtr c(static_cast<XYChartImpl*>(createXYChart(200, 200, 0xFFFFFF, -1, 0)));
-  c->setPlotArea(20, 20, 100, 100, 0xFFFFFF, -1, kNoColor, kNoColor, kNoColor);
-  c->xAxis()->setLinearScale(0, 10, 1, 0);
-  c->yAxis()->setLinearScale(0, 10, 1, 0);
-  return c;
-}
-
-test::PngImage renderPng(XYChartImpl* c) {
-  const ByteBlock b = c->makeChart2(0);
-  return test::readPng(b.data, b.data ? static_cast<size_t>(b.len) : 0);
-}
-
-uint32_t rgbAt(const test::PngImage& img, int32_t x, int32_t y) {
-  return img.pixels[static_cast<size_t>(y) * img.width + static_cast<size_t>(x)] & 0xFFFFFFu;
-}
 
 // Twelve points scattered around y = 0.5 x + 2.5 over x = 0 .. 11 * 0.8.
 struct Scatter {
@@ -81,17 +65,17 @@ TEST(TrendLayerTest, BandHalvesLieOnTheirSides) {
   // added (prediction) is drawn over the confidence band.
   const Scatter s = twelve();
   for (bool predictionFirst : {false, true}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<TrendLayerImpl*>(c->addTrendLayer2(arr(s.x), arr(s.y), 0x000000, "t", 0));
     if (predictionFirst) layer->addPredictionBand(95, 0x00FF00, kNoColor, 0, 0x00FF00, kNoColor, 0);
     layer->addConfidenceBand(95, 0xFF0000, kNoColor, 0, 0x0000FF, kNoColor, 0);
-    const test::PngImage img = renderPng(c.get());
+    const test::PngImage img = test::renderChartPng(c.get());
     ASSERT_EQ(img.width, 200u);
     // The fitted line's row at the middle column.
     const auto lineY = static_cast<int32_t>(std::lround(layer->drawingModel->getValue(64)));
     ASSERT_GT(lineY, 40);
     ASSERT_LT(lineY, 100);
-    const uint32_t above = rgbAt(img, 64, lineY - 3), below = rgbAt(img, 64, lineY + 3);
+    const uint32_t above = test::rgbAt(img, 64, lineY - 3), below = test::rgbAt(img, 64, lineY + 3);
     if (predictionFirst) {
       EXPECT_EQ(above, 0x00FF00u);
       EXPECT_EQ(below, 0x00FF00u);
@@ -100,27 +84,27 @@ TEST(TrendLayerTest, BandHalvesLieOnTheirSides) {
       EXPECT_EQ(below, 0x0000FFu);
     }
     // Far from the line there is no band.
-    EXPECT_EQ(rgbAt(img, 64, lineY - 30), 0xFFFFFFu);
+    EXPECT_EQ(test::rgbAt(img, 64, lineY - 30), 0xFFFFFFu);
   }
 }
 
 TEST(TrendLayerTest, AllPointsAtOneXGiveAVerticalLine) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   const std::vector<double> x{5, 5, 5}, y{1, 4, 9};
   auto* layer = dynamic_cast<TrendLayerImpl*>(c->addTrendLayer2(arr(x), arr(y), 0xFF0000, "t", 0));
   layer->addConfidenceBand(0.95, 0x00FF00, -1, -1, -1, -1, -1);
-  const test::PngImage img = renderPng(c.get());
+  const test::PngImage img = test::renderChartPng(c.get());
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ASSERT_TRUE(layer->clippedLine(x1, y1, x2, y2));
   EXPECT_EQ(x1, 70);
   EXPECT_EQ(x2, 70);
   EXPECT_EQ(y1, 20);
   EXPECT_EQ(y2, 120);
-  for (int32_t py : {25, 70, 115}) EXPECT_EQ(rgbAt(img, 70, py), 0xFF0000u) << py;
+  for (int32_t py : {25, 70, 115}) EXPECT_EQ(test::rgbAt(img, 70, py), 0xFF0000u) << py;
 }
 
 TEST(TrendLayerTest, LinearTrendOnALogAxisIsStraightAndReportsTheLogSlope) {
-  ChartPtr c = makeChart();
+  ChartPtr c = makeCurveChart();
   c->yAxis()->setLogScale(1, 10000, 0, 0);
   std::vector<double> y;
   for (int i = 0; i < 8; ++i) y.push_back(std::exp(0.9 * i + 0.2));
@@ -139,7 +123,7 @@ TEST(TrendLayerTest, LinearTrendOnALogAxisIsStraightAndReportsTheLogSlope) {
 TEST(TrendLayerTest, HotSpotFollowsTheLineOrTheCurve) {
   const Scatter s = twelve();
   for (int32_t type : {1, 3}) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<TrendLayerImpl*>(c->addTrendLayer2(arr(s.x), arr(s.y), 0, "t", 0));
     layer->setRegressionType(type);
     ASSERT_NE(c->makeChart3(), nullptr);
@@ -173,7 +157,7 @@ TEST(TrendLayerTest, HostileFitsDrawNothingUndefined) {
       {3, {2, 2, 2, 2}, {1, 5, 3, 2}},      // polynomial on one x
   };
   for (const Case& k : cases) {
-    ChartPtr c = makeChart();
+    ChartPtr c = makeCurveChart();
     auto* layer = dynamic_cast<TrendLayerImpl*>(c->addTrendLayer2(arr(k.x), arr(k.y), 0xFF0000, "t", 0));
     layer->setRegressionType(k.type);
     for (double level : {0.0, 95.0, -1.0, double{NAN}}) layer->addConfidenceBand(level, 0x00FF00, 0, 1, -1, -1, -1);
