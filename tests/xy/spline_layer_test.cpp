@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "axis/axis.h"
+#include "core/effect_codes.h"
 #include "support/test_surface.h"
 #include "xy/step_line_layer_impl.h"
 #include "xy/curve_chart.h"
@@ -150,6 +151,27 @@ TEST(SplineLayerTest, HostileSeriesStayBounded) {
   const auto& pts = splineOf(layer).points;
   EXPECT_TRUE(finite(pts));
   EXPECT_LE(pts.size(), 40u * big.size());
+}
+
+TEST(SplineLayerTest, LitRibbonsThroughRepeatedPointsStayFinite) {
+  // Zero-length pieces of a lit 3D ribbon, in a spline and in a step line.
+  const std::vector<double> x{2, 2, 4, 4, 6}, v{3, 3, 5, 5, 4};
+  for (bool spline : {true, false}) {
+    ChartPtr c = makeCurveChart();
+    LineLayerImpl* layer = nullptr;
+    if (spline)
+      layer = dynamic_cast<LineLayerImpl*>(c->addSplineLayer(arr(std::vector<double>{}), 0, ""));
+    else
+      layer = dynamic_cast<LineLayerImpl*>(c->addStepLineLayer(arr(std::vector<double>{}), 0, ""));
+    layer->setXData(arr(x));
+    layer->addDataSet(arr(v), 0x3366CC, "a")->setDataColor(0x3366CC, 0x000080);
+    layer->set3D(10, 0);
+    layer->setBorderColor(0x000080, cylinderEffect(0, 5, 0.6, 0.5, 0.7));
+    ASSERT_NE(c->makeChart3(), nullptr);
+    const std::string kvg = test::script(c.get());
+    EXPECT_EQ(kvg.find("nan"), std::string::npos) << spline;
+    EXPECT_EQ(kvg.find("inf"), std::string::npos) << spline;
+  }
 }
 
 // --- step lines ---------------------------------------------------------------------
