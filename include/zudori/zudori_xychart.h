@@ -28,6 +28,7 @@
 #include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_heatmaplayer.h"
 #include "zudori/zudori_vectorlayer.h"
+#include "zudori/zudori_curvelayers.h"
 
 ZUDORI_HANDLE(XYChart)
 ZUDORI_HANDLE(PlotArea)
@@ -135,6 +136,11 @@ ZUDORI_API CLineLayer* CXYChart_addLineLayer2(CXYChart* chart, int combineMethod
  * must outlive the chart's rendering. */
 ZUDORI_API CLineLayer* CXYChart_addLineLayer3(CXYChart* chart, CDataAccelerator* accelerator,
                                               const char* id, int color, const char* name);
+/* An area layer of one data set, and an empty one whose data sets are
+ * overlaid (combineMethod 0), stacked (1) or stacked as percentages (4). */
+ZUDORI_API CAreaLayer* CXYChart_addAreaLayer(CXYChart* chart, const double* data, int count,
+                                             int color, const char* name, int depth);
+ZUDORI_API CAreaLayer* CXYChart_addAreaLayer2(CXYChart* chart, int combineMethod, int depth);
 /* Box layers (zudori_boxlayer.h): one item per x position. All put the x
  * axis labels inside their slots unless CAxis_setIndent chose; the HLOC and
  * candlestick layers also start the x axis without margins. */
@@ -186,6 +192,24 @@ ZUDORI_API CLineLayer* CXYChart_addScatterLayer(CXYChart* chart, const double* x
                                                 const double* yData, int yCount,
                                                 const char* name, int symbol, int symbolSize,
                                                 int fillColor, int edgeColor);
+/* A trend layer fitted to one data set of y values at the x values (xCount
+ * 0: at the indexes), with a depth for 3D. */
+ZUDORI_API CTrendLayer* CXYChart_addTrendLayer(CXYChart* chart, const double* data, int count,
+                                               int color, const char* name, int depth);
+ZUDORI_API CTrendLayer* CXYChart_addTrendLayer2(CXYChart* chart, const double* xData, int xCount,
+                                                const double* yData, int yCount, int color,
+                                                const char* name, int depth);
+/* A spline layer (a smooth curve through the points) and a step-line layer
+ * (a staircase) of one data set, none for count 0. */
+ZUDORI_API CSplineLayer* CXYChart_addSplineLayer(CXYChart* chart, const double* data, int count,
+                                                 int color, const char* name);
+ZUDORI_API CStepLineLayer* CXYChart_addStepLineLayer(CXYChart* chart, const double* data,
+                                                     int count, int color, const char* name);
+/* The band between two lines (of line or trend layers or marks of this
+ * chart), in color12 where line1 lies above line2 and color21 (-1: color12)
+ * below; a NULL line draws nothing. */
+ZUDORI_API CInterLineLayer* CXYChart_addInterLineLayer(CXYChart* chart, CLineObj* line1,
+                                                       CLineObj* line2, int color12, int color21);
 /* A vector layer: an arrow at every (x, y) point (x count 0: at the
  * indexes) with the lengths and directions of CVectorLayer_setVector in the
  * unit of lengthScale, in one colour (-1: automatic), under the legend name. */

@@ -144,6 +144,47 @@ std::vector<double> sweptCornerOutline(double ax, double ay, double px, double p
   return out;
 }
 
+void hotSpotDepth(const LineLayerImpl& layer, int64_t& ex, int64_t& ey) {
+  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(layer.dataSets.size()));
+  ex = std::max<int64_t>(1, layer.depthX / n);
+  ey = std::max<int64_t>(1, layer.depthY / n);
+  if (layer.swapXY) {
+    const int64_t t = ex;
+    ex = -ey;
+    ey = -t;
+  }
+  ex = std::clamp(ex, -kCoorLimit, kCoorLimit);
+  ey = std::clamp(ey, -kCoorLimit, kCoorLimit);
+}
+
+std::vector<double> polylineBand(const double* x, const double* y, size_t count, double w) {
+  const auto unitNormal = [&](size_t k, Vec& n) {
+    const Vec d{x[k + 1] - x[k], y[k + 1] - y[k]};
+    const double len = length(d);
+    if (!(len > 0)) return false;
+    n = normal((1 / len) * d);
+    return true;
+  };
+  std::vector<Vec> offsets(count, Vec{0, 0});
+  for (size_t k = 0; k < count; ++k) {
+    Vec a{0, 0}, b{0, 0};
+    const bool hasA = k > 0 && unitNormal(k - 1, a);
+    const bool hasB = k + 1 < count && unitNormal(k, b);
+    Vec sum = a + b;
+    double len = length(sum);
+    if (hasA && hasB && len < 1e-9) {
+      sum = b;
+      len = 1;
+    }
+    if (len > 0) offsets[k] = (w / len) * sum;
+  }
+  std::vector<double> poly;
+  poly.reserve(4 * count);
+  for (size_t k = 0; k < count; ++k) append(poly, Vec{x[k], y[k]} + offsets[k]);
+  for (size_t k = count; k-- > 0;) append(poly, Vec{x[k], y[k]} - offsets[k]);
+  return poly;
+}
+
 }  // namespace detail
 
 // --- the clipping pipeline -------------------------------------------------------------
@@ -418,16 +459,8 @@ int32_t LineLayerImpl::buildHotSpotPolygon(int32_t x0, int32_t y0, int32_t x1, i
   }
 
   // 3D: the area the band's centre line sweeps when moved by the depth step.
-  const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(dataSets.size()));
-  int64_t ex = std::max<int64_t>(1, depthX / n);
-  int64_t ey = std::max<int64_t>(1, depthY / n);
-  if (swapXY) {
-    const int64_t t = ex;
-    ex = -ey;
-    ey = -t;
-  }
-  ex = std::clamp(ex, -kCoorLimit, kCoorLimit);
-  ey = std::clamp(ey, -kCoorLimit, kCoorLimit);
+  int64_t ex = 0, ey = 0;
+  detail::hotSpotDepth(*this, ex, ey);
   struct Pt {
     int64_t x;
     int64_t y;

@@ -2,6 +2,7 @@
 // rectangle and the outline of a bent 3D ribbon.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,18 @@ int32_t lineRectHotSpot(LineLayerImpl& layer, int64_t left, int64_t top, int64_t
 // smallest x (then smallest y); consecutive duplicates are dropped.
 std::vector<double> sweptCornerOutline(double ax, double ay, double px, double py, double cx,
                                        double cy, double fx, double fy);
+
+// The depth step of a data set's 3D hot spot in image orientation (each
+// component at least a pixel, exchanged and turned for swapped axes): the
+// far side is the point moved by (ex, -ey).
+void hotSpotDepth(const LineLayerImpl& layer, int64_t& ex, int64_t& ey);
+
+// The band of half width w around a polyline: each point moved w along the
+// bisector of the unit left normals of its two segments (the single normal
+// at the ends, and where the two cancel, as where the line doubles back, or
+// a segment has no length), the points on one side in order, then those on
+// the other side in reverse order, as x, y pairs.
+std::vector<double> polylineBand(const double* x, const double* y, size_t count, double w);
 
 }  // namespace detail
 }  // namespace zd

@@ -12,6 +12,7 @@
 namespace zd {
 
 class Axis;
+class AreaLayer;
 class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
@@ -19,7 +20,12 @@ class DataAccelerator;
 class DiscreteHeatMapLayer;
 class HLOCLayer;
 class Layer;
+class InterLineLayer;
 class LineLayer;
+class LineObj;
+class SplineLayer;
+class StepLineLayer;
+class TrendLayer;
 class PlotArea;
 class VectorLayer;
 
@@ -95,6 +101,14 @@ class XYChart : public virtual BaseChart {
   // accelerator, fetched when the chart is laid out.
   virtual LineLayer* addLineLayer3(DataAccelerator* accelerator, const char* id, int32_t color,
                                    const char* name) = 0;
+  // internal: the same as addAreaLayer.
+  virtual AreaLayer* addAreaLayerAlias(DoubleArray data, int32_t color, const char* name,
+                                       int32_t depth) = 0;
+  // addAreaLayer2(0, depth) with one data set.
+  virtual AreaLayer* addAreaLayer(DoubleArray data, int32_t color, const char* name,
+                                  int32_t depth) = 0;
+  // An empty area layer: overlaid (0), stacked (1) or percentage (4) areas.
+  virtual AreaLayer* addAreaLayer2(int32_t combineMethod, int32_t depth) = 0;
   // The box layers: HLOC, candlestick and box-whisker. Data sets come in a
   // fixed order (high, low, open, close; box top, box bottom, maximum,
   // minimum, median), one item per x position.
@@ -133,6 +147,19 @@ class XYChart : public virtual BaseChart {
   virtual LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                                      int32_t symbol, int32_t symbolSize, int32_t fillColor,
                                      int32_t edgeColor) = 0;
+  // A trend layer fitted to one data set (at the x values when given).
+  virtual TrendLayer* addTrendLayer(DoubleArray data, int32_t color, const char* name,
+                                    int32_t depth) = 0;
+  virtual TrendLayer* addTrendLayer2(DoubleArray xData, DoubleArray yData, int32_t color,
+                                     const char* name, int32_t depth) = 0;
+  // The curve layers: one data set (none for empty data), the rest the
+  // line layer's.
+  virtual SplineLayer* addSplineLayer(DoubleArray data, int32_t color, const char* name) = 0;
+  virtual StepLineLayer* addStepLineLayer(DoubleArray data, int32_t color, const char* name) = 0;
+  // The fill between two lines owned by layers or marks of this chart;
+  // color21 of -1 takes color12.
+  virtual InterLineLayer* addInterLineLayer(LineObj* line1, LineObj* line2, int32_t color12,
+                                            int32_t color21) = 0;
   // An arrow at every (x, y) point, as long as the lengths (in the unit of
   // lengthScale) in the directions given (bearings in degrees), in one colour.
   virtual VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,

@@ -106,6 +106,22 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   LineLayer* addScatterLayer(DoubleArray xData, DoubleArray yData, const char* name,
                              int32_t symbol, int32_t symbolSize, int32_t fillColor,
                              int32_t edgeColor) override;              // xy_chart_factories.cpp
+  AreaLayer* addAreaLayerAlias(DoubleArray data, int32_t color, const char* name,
+                               int32_t depth) override;  // xy_chart_curve_factories.cpp
+  AreaLayer* addAreaLayer(DoubleArray data, int32_t color, const char* name,
+                          int32_t depth) override;  // xy_chart_curve_factories.cpp
+  AreaLayer* addAreaLayer2(int32_t combineMethod,
+                           int32_t depth) override;  // xy_chart_curve_factories.cpp
+  TrendLayer* addTrendLayer(DoubleArray data, int32_t color, const char* name,
+                            int32_t depth) override;  // xy_chart_curve_factories.cpp
+  TrendLayer* addTrendLayer2(DoubleArray xData, DoubleArray yData, int32_t color,
+                             const char* name, int32_t depth) override;  // xy_chart_curve_factories.cpp
+  SplineLayer* addSplineLayer(DoubleArray data, int32_t color,
+                              const char* name) override;  // xy_chart_curve_factories.cpp
+  StepLineLayer* addStepLineLayer(DoubleArray data, int32_t color,
+                                  const char* name) override;  // xy_chart_curve_factories.cpp
+  InterLineLayer* addInterLineLayer(LineObj* line1, LineObj* line2, int32_t color12,
+                                    int32_t color21) override;  // xy_chart_curve_factories.cpp
   VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,
                               DoubleArray directions, int32_t lengthScale, int32_t color,
                               const char* name) override;  // xy_chart_grid_factories.cpp
