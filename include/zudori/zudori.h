@@ -12,5 +12,6 @@
 #include "zudori/zudori_axis.h"
 #include "zudori/zudori_layer.h"
 #include "zudori/zudori_xychart.h"
+#include "zudori/zudori_multipagepdf.h"
 
 #endif /* ZUDORI_H */

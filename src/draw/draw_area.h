@@ -307,7 +307,10 @@ class DrawArea : public ImageResource {
   // cannot be opened (the options are then neither applied nor emptied) or
   // the document could not be written.
   [[nodiscard]] virtual bool outSVG(const char* fileName, const char* options) = 0;
-  // outPDF slots in here, with PDF output.
+  // Writes the drawing as a one-page PDF into a file (writePDF); false when
+  // the file cannot be opened or the document could not be written. Empties
+  // the output options once it has written.
+  [[nodiscard]] virtual bool outPDF(const char* fileName) = 0;
   // Writes the KVG script of the recording to a file; false when it cannot be
   // opened or written. Empties the output options once it has written.
   [[nodiscard]] virtual bool outKVG(const char* fileName) = 0;
@@ -331,7 +334,9 @@ class DrawArea : public ImageResource {
   // outSVG2 without options.
   [[nodiscard]] virtual ByteBlock outSVG3() = 0;
   [[nodiscard]] virtual ByteBlock outSVG2(const char* options) = 0;
-  // outPDF2 slots in here, with PDF output.
+  // The PDF document in the surface's output buffer, valid until the next
+  // output to memory; (0, null) when it could not be written.
+  [[nodiscard]] virtual ByteBlock outPDF2() = 0;
   // The KVG script in the surface's output buffer, valid until the next output
   // to memory; (0, null) when it could not be written.
   [[nodiscard]] virtual ByteBlock outKVG2() = 0;
