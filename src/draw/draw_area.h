@@ -290,9 +290,8 @@ class DrawArea : public ImageResource {
   // --- output ----------------------------------------------------------------
   // Writes the drawing into a file in the format its name ends with, compared
   // without regard to case: ".gif", ".jpg", ".jpeg" (quality 80), ".png",
-  // ".wbmp", ".wmp", ".bmp", ".kvg" (and ".svg", ".svgz", ".pdf", whose
-  // writers come later: false until then); any other name gives PNG. False
-  // when the file cannot be opened or written.
+  // ".wbmp", ".wmp", ".bmp", ".kvg", ".svg", ".svgz", ".pdf"; any other name
+  // gives PNG. False when the file cannot be opened or written.
   [[nodiscard]] virtual bool out(const char* fileName) = 0;
   // The canvas as a GIF, PNG, JPEG, WBMP or BMP file (opened with "wb");
   // false when the file cannot be opened, the encoder fails or closing the

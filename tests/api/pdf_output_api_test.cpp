@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/pdf_tools.h"
 #include "zudori/zudori.h"
 
 namespace {
@@ -20,44 +21,11 @@ std::string outputPath(const std::string& name) {
   return std::string(ZUDORI_TEST_OUTPUT) + "/" + name;
 }
 
+using zd::test::checkPdfFile;
+using zd::test::readBytes;
+
 std::string run(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  const int rc = pclose(p);
-  if (status) *status = rc;
-  return out;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The text with every run of blanks made one blank.
-std::string squeezed(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::string checkPdfFile(const std::string& path) {
-  int status = -1;
-  const std::string q = run("qpdf --check '" + path + "'", &status);
-  EXPECT_EQ(status, 0) << q;
-  const std::string g =
-      run("gs -q -dSAFER -dBATCH -dNOPAUSE -dPDFSTOPONERROR -sDEVICE=nullpage '" + path + "'",
-          &status);
-  EXPECT_EQ(status, 0) << g;
-  return squeezed(run("pdfinfo '" + path + "'"));
+  return zd::test::runTool(command, status);
 }
 
 class PdfOutputApi : public ::testing::Test {
@@ -100,7 +68,7 @@ TEST_F(PdfOutputApi, AChartAsCodeSevenLooksLikeItsPng) {
   // The same bytes through the file name.
   const std::string named = outputPath("api_chart_named.pdf");
   ASSERT_TRUE(CBaseChart_makeChart(chart, named.c_str()));
-  EXPECT_EQ(readFile(named), pdf);
+  EXPECT_EQ(readBytes(named), pdf);
 
   CDrawArea* image = CBaseChart_makeChart3(chart);
   int status = -1;
@@ -155,7 +123,7 @@ TEST_F(PdfOutputApi, DrawingsAndMultiPageDocuments) {
   ASSERT_GT(n, 0);
   const std::string two = outputPath("api_two_pages.pdf");
   ASSERT_TRUE(CMultiPagePDF_outPDF(pdf, two.c_str()));
-  EXPECT_EQ(readFile(two), std::string(data, static_cast<size_t>(length)));
+  EXPECT_EQ(readBytes(two), std::string(data, static_cast<size_t>(length)));
   EXPECT_NE(checkPdfFile(two).find("Pages: 2"), std::string::npos);
   // The raster page holds an image.
   EXPECT_NE(run("pdfimages -list '" + two + "'").find("image     200   100"), std::string::npos);
