@@ -71,6 +71,17 @@ TEST(PdfBrushes, VaryingTransparencyIsASoftMaskAndConstantOneAState) {
   EXPECT_EQ(d->paintPath("P ", kNone, kId), "q /Pattern cs/P0 scn /G0 gs P f* Q ");
 }
 
+TEST(PdfBrushes, ASoftMaskOverTextPaintsNoPath) {
+  PdfDevice d;
+  const int32_t stops[4] = {0, 0xFF0000, 256, static_cast<int32_t>(0x80FF0000u)};
+  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  d->append(d->paintPath("BT /F0 12 Tf [<41>] TJ ET ", kNone, kId));
+  const std::string doc = readablePdf(d.doc(), "pdf_soft_mask_text.pdf");
+  EXPECT_NE(doc.find("SCN BT /F0 12 Tf [<41>] TJ ET"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find("ET  B*"), std::string::npos);
+  EXPECT_EQ(doc.find("ET B*"), std::string::npos);
+}
+
 TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
   PdfDevice d;
   const int32_t stops[6] = {0, 0xFF0000, 64, 0x00FF00, 128, 0x0000FF};
