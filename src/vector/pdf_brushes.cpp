@@ -8,7 +8,9 @@
 // A gradient with one stop paints its colour, one with none paints nothing;
 // a lighting with fewer than two points adds no overlay. A transformed radial
 // gradient writes one pattern matrix, the transform applied after the squeeze
-// that makes its circles ellipses.
+// that makes its circles ellipses. A repeating linear gradient repeats its
+// functions over the page; radial gradients and lighting are extended at
+// both ends.
 #include <algorithm>
 #include <cmath>
 
@@ -301,26 +303,64 @@ class PDFBaseGradientBrush : public PDFBrush {
 
 class PDFBaseLinearGradientBrush : public PDFBaseGradientBrush {
  public:
-  PDFBaseLinearGradientBrush(double x0, double y0, double x1, double y1)
-      : x0_(x0), y0_(y0), x1_(x1), y1_(y1) {}
+  PDFBaseLinearGradientBrush(double x0, double y0, double x1, double y1, bool periodic = false)
+      : x0_(x0), y0_(y0), x1_(x1), y1_(y1), periodic_(periodic) {}
 
  protected:
   void build(DrawPDFImpl& d) override {
+    double a = 0, b = 1;
+    if (periodic_) repeatOverPage(d, a, b);
     std::string head = "/ShadingType 2 /Coords[ ";
-    writePdfPoint(head, x0_, y0_);
-    writePdfPoint(head, x1_, y1_);
+    writePdfPoint(head, x0_ + a * (x1_ - x0_), y0_ + a * (y1_ - y0_));
+    writePdfPoint(head, x0_ + b * (x1_ - x0_), y0_ + b * (y1_ - y0_));
     head.append("] ");
     finishBuild(d, head, std::string());
   }
 
  private:
+  // A repeating gradient: the axis is lengthened to whole periods that cover
+  // the page, and every function repeats once per period.
+  void repeatOverPage(DrawPDFImpl& d, double& a, double& b) {
+    const double dx = x1_ - x0_, dy = y1_ - y0_, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0) || !std::isfinite(len2)) return;
+    double lo = 0, hi = 1;
+    for (const double px : {0.0, static_cast<double>(d.getWidth())})
+      for (const double py : {0.0, static_cast<double>(d.getHeight())}) {
+        const double t = ((px - x0_) * dx + (py - y0_) * dy) / len2;
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+      }
+    lo = std::floor(std::max(lo, -128.0));
+    hi = std::ceil(std::min(hi, 129.0));
+    const int n = static_cast<int>(hi - lo);
+    if (n <= 1) return;
+    a = lo;
+    b = hi;
+    for (int32_t& f : functions_) {
+      if (f <= 0) continue;
+      std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
+      for (int i = 0; i < n; ++i) {
+        appendInt(s, f);
+        s.append(" 0 R ");
+      }
+      s.append("] /Bounds[ ");
+      for (int i = 1; i < n; ++i) writePdfNumber(s, static_cast<double>(i) / n);
+      s.append("] /Encode[ ");
+      for (int i = 0; i < n; ++i) s.append("0 1 ");
+      s.append("] ");
+      f = d.addPdfObject(s.c_str(), 0, nullptr);
+    }
+  }
+
   double x0_, y0_, x1_, y1_;
+  bool periodic_;
 };
 
 class PDFGradientBrush final : public PDFBaseLinearGradientBrush {
  public:
-  PDFGradientBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray stops)
-      : PDFBaseLinearGradientBrush(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5) {
+  PDFGradientBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray stops,
+                   bool periodic)
+      : PDFBaseLinearGradientBrush(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, periodic) {
     buildGradientFunctions(d, Stops(stops));
   }
 };
@@ -579,9 +619,10 @@ uint32_t DrawPDFImpl::dashLineColor(uint32_t id, uint32_t color, uint32_t dash) 
   return registerBrush(id, std::make_unique<PDFDashLineBrush>(color, dash));
 }
 
-uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, IntArray stops, bool, double x0,
+uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0,
                                           double y0, double x1, double y1) {
-  return registerBrush(id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, stops));
+  return registerBrush(
+      id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, stops, periodic));
 }
 
 uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool,

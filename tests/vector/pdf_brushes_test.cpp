@@ -82,6 +82,18 @@ TEST(PdfBrushes, ASoftMaskOverTextPaintsNoPath) {
   EXPECT_EQ(doc.find("ET B*"), std::string::npos);
 }
 
+TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
+  PdfDevice d(200, 100);
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  d->linearGradientColor(kId, IntArray(4, stops), true, 0, 0, 50, 0);
+  (void)d->paintPath("P ", kNone, kId);
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/Coords[ -49.5 -0.5 200.5 -0.5 ]"), std::string::npos) << all;
+  EXPECT_NE(all.find("/Bounds[ 0.2 0.4 0.6 0.8 ] /Encode[ 0 1 0 1 0 1 0 1 0 1 ] "),
+            std::string::npos)
+      << all;
+}
+
 TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
   PdfDevice d;
   const int32_t stops[6] = {0, 0xFF0000, 64, 0x00FF00, 128, 0x0000FF};
