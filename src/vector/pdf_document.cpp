@@ -58,6 +58,38 @@ void writePdfNumber(std::string& out, double v) {
     out.append("0 ");
     return;
   }
+  // Thousandths below a million (every rounded coordinate) are written
+  // digit by digit: the same text "%.10g" gives, without the formatter.
+  if (a < 1e6) {
+    const auto k = static_cast<int64_t>(std::llround(v * 1000));
+    if (static_cast<double>(k) / 1000 == v && k != 0) {
+      uint64_t m = static_cast<uint64_t>(k < 0 ? -k : k);
+      char* end = text + sizeof text;
+      char* p = end;
+      *--p = ' ';
+      int frac = static_cast<int>(m % 1000);
+      m /= 1000;
+      if (frac != 0) {
+        int digits = 3;
+        while (frac % 10 == 0) {
+          frac /= 10;
+          --digits;
+        }
+        for (int i = 0; i < digits; ++i) {
+          *--p = static_cast<char>('0' + frac % 10);
+          frac /= 10;
+        }
+        *--p = '.';
+      }
+      do {
+        *--p = static_cast<char>('0' + m % 10);
+        m /= 10;
+      } while (m != 0);
+      if (k < 0) *--p = '-';
+      out.append(p, static_cast<size_t>(end - p));
+      return;
+    }
+  }
   if (a < 0.0001)
     std::snprintf(text, sizeof text, "%.10f", v);
   else
