@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core locales
-  libxml2-utils librsvg2-bin gzip
+  libxml2-utils librsvg2-bin gzip qpdf poppler-utils ghostscript
 )
 
 missing=()

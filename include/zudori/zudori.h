@@ -26,5 +26,6 @@
 #include "zudori/zudori_pyramidchart.h"
 #include "zudori/zudori_datautil.h"
 #include "zudori/zudori_webviewer.h"
+#include "zudori/zudori_multipagepdf.h"
 
 #endif /* ZUDORI_H */

@@ -188,9 +188,8 @@ ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, d
 /* Writes the drawing into a file in the format its name ends with, compared
  * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
  * ".wbmp" and ".wmp", ".bmp", ".svg", ".svgz" (gzip-compressed SVG),
- * ".kvg"; any other name gives PNG. ".pdf" is not available in this
- * version: false, nothing written. False when the file cannot be opened or
- * written; a partly written file stays. */
+ * ".kvg", ".pdf"; any other name gives PNG. False when the file cannot be
+ * opened or written; a partly written file stays. */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);
@@ -207,6 +206,11 @@ ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
  * attribute out), "precisetext" (0 never fixes text lengths, 2 always).
  * The output options are emptied afterwards. */
 ZUDORI_API bool CDrawArea_outSVG(CDrawArea* area, const char* fileName, const char* options);
+/* The drawing as a one-page PDF 1.4 document, placed by the output options
+ * "width", "height", "pagewidth", "pageheight", "leftx", "topy", "dpi" (96),
+ * "bitmap" and "precisetext"; text in the standard Type1 fonts. The output
+ * options are emptied afterwards. */
+ZUDORI_API bool CDrawArea_outPDF(CDrawArea* area, const char* fileName);
 /* The drawing as a KVG script, to a file or into the surface's output buffer
  * (valid until the next output to memory); false when nothing was written. */
 ZUDORI_API bool CDrawArea_outKVG(CDrawArea* area, const char* fileName);
@@ -220,6 +224,7 @@ ZUDORI_API bool CDrawArea_outWMP2(CDrawArea* area, const char** data, int* lengt
 ZUDORI_API bool CDrawArea_outBMP2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outSVG2(CDrawArea* area, const char** data, int* length,
                                   const char* options);
+ZUDORI_API bool CDrawArea_outPDF2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* length);
 /* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
  * "bmpscale=2" draws raster output at twice the size. */

@@ -158,7 +158,8 @@ bool BaseChartImpl::makeChart2(int32_t format, const char** data, int32_t* lengt
       fromBlock = true;
       break;
     case 7:
-      // PDF: the surface has no PDF writer yet.
+      block = drawArea_->outPDF2();
+      fromBlock = true;
       break;
     case 8:
       block = drawArea_->outKVG2();

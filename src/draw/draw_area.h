@@ -299,9 +299,8 @@ class DrawArea : public ImageResource {
   // --- output ----------------------------------------------------------------
   // Writes the drawing into a file in the format its name ends with, compared
   // without regard to case: ".gif", ".jpg", ".jpeg" (quality 80), ".png",
-  // ".wbmp", ".wmp", ".bmp", ".kvg" (and ".svg", ".svgz", ".pdf", whose
-  // writers come later: false until then); any other name gives PNG. False
-  // when the file cannot be opened or written.
+  // ".wbmp", ".wmp", ".bmp", ".kvg", ".svg", ".svgz", ".pdf"; any other name
+  // gives PNG. False when the file cannot be opened or written.
   [[nodiscard]] virtual bool out(const char* fileName) = 0;
   // The canvas as a GIF, PNG, JPEG, WBMP or BMP file (opened with "wb");
   // false when the file cannot be opened, the encoder fails or closing the
@@ -316,7 +315,10 @@ class DrawArea : public ImageResource {
   // cannot be opened (the options are then neither applied nor emptied) or
   // the document could not be written.
   [[nodiscard]] virtual bool outSVG(const char* fileName, const char* options) = 0;
-  // outPDF slots in here, with PDF output.
+  // Writes the drawing as a one-page PDF into a file (writePDF); false when
+  // the file cannot be opened or the document could not be written. Empties
+  // the output options once it has written.
+  [[nodiscard]] virtual bool outPDF(const char* fileName) = 0;
   // Writes the KVG script of the recording to a file; false when it cannot be
   // opened or written. Empties the output options once it has written.
   [[nodiscard]] virtual bool outKVG(const char* fileName) = 0;
@@ -340,7 +342,9 @@ class DrawArea : public ImageResource {
   // outSVG2 without options.
   [[nodiscard]] virtual ByteBlock outSVG3() = 0;
   [[nodiscard]] virtual ByteBlock outSVG2(const char* options) = 0;
-  // outPDF2 slots in here, with PDF output.
+  // The PDF document in the surface's output buffer, valid until the next
+  // output to memory; (0, null) when it could not be written.
+  [[nodiscard]] virtual ByteBlock outPDF2() = 0;
   // The KVG script in the surface's output buffer, valid until the next output
   // to memory; (0, null) when it could not be written.
   [[nodiscard]] virtual ByteBlock outKVG2() = 0;

@@ -210,6 +210,7 @@ class DrawAreaImpl : public DrawArea {
   bool outWMP(const char* fileName) override;
   bool outBMP(const char* fileName) override;
   bool outSVG(const char* fileName, const char* options) override;
+  bool outPDF(const char* fileName) override;
   bool outKVG(const char* fileName) override;
   bool outGIF2(const char** data, int32_t* length) override;
   bool outPNG2(const char** data, int32_t* length) override;
@@ -223,6 +224,7 @@ class DrawAreaImpl : public DrawArea {
   ByteBlock outBMP3() override;
   ByteBlock outSVG3() override;
   ByteBlock outSVG2(const char* options) override;
+  ByteBlock outPDF2() override;
   ByteBlock outKVG2() override;
   ByteBlock outPNGAlpha() override;
   void setOutputOptions(const char* options) override;
@@ -328,6 +330,8 @@ class DrawAreaImpl : public DrawArea {
   // --- for the library's own code and tests ------------------------------------------
   // The recording; owned by the area.
   [[nodiscard]] MetaDraw* getMetaDraw() const { return recording_; }
+  // The recording a page of a multi-page PDF replays (rasteriseIfRequested).
+  [[nodiscard]] MetaDraw* pageRecording() { return rasteriseIfRequested(); }
   [[nodiscard]] int32_t getRefCount() const { return refCount_.load(std::memory_order_relaxed); }
   // The canvas without bringing it up to date (null before the first use),
   // and the stream position its last replay reached.
@@ -400,6 +404,9 @@ class DrawAreaImpl : public DrawArea {
   // output option "bitmap" a new one (the caller destroys it) holding the
   // canvas as one bitmap and reading its options from the surface's.
   [[nodiscard]] MetaDraw* rasteriseIfRequested();
+  // The PDF document of the drawing into out (draw_area_pdf_output.cpp);
+  // empties the output options.
+  [[nodiscard]] bool writePDF(qor::ostream& out);
   void addRoundedRectPath(double x1, double y1, double x2, double y2, int32_t r1, int32_t r2,
                           int32_t r3, int32_t r4, uint32_t color);
   void addRingSectorPath(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,

@@ -177,9 +177,7 @@ bool DrawAreaImpl::out(const char* fileName) {
     case kFormatSVGZ:
       return outSVG(fileName, "compress");
     case kFormatPDF:
-      // Not part of the surface yet: nothing is written (no file is created)
-      // rather than PNG bytes under the wrong name.
-      return false;
+      return outPDF(fileName);
     default:
       return outPNG(fileName);
   }
@@ -294,8 +292,7 @@ ByteBlock outputToMemory(DrawArea& area, int32_t code) {
     case kFormatSVGZ:
       return area.outSVG2("compress");
     case kFormatPDF:
-      // Not part of the surface yet: a failure, never PNG bytes for it.
-      return ByteBlock();
+      return area.outPDF2();
     default:
       return area.outPNG3();
   }

@@ -43,9 +43,9 @@ inline constexpr int32_t kDefaultJpegQuality = 80;
 
 // The surface's drawing in the format of the code, in its output buffer
 // (valid until its next output to memory): 0 PNG, 1 GIF, 2 JPEG at quality
-// 80, 3 WBMP, 4 BMP, 5 SVG, 6 compressed SVG, 8 KVG, 9 true colour
+// 80, 3 WBMP, 4 BMP, 5 SVG, 6 compressed SVG, 7 PDF, 8 KVG, 9 true colour
 // (outPNGAlpha), any code outside 1 to 9 PNG. (0, null) when the output
-// fails, and for PDF until its writer exists.
+// fails.
 [[nodiscard]] ByteBlock outputToMemory(DrawArea& area, int32_t code);
 
 }  // namespace zd

@@ -357,12 +357,8 @@ DrawArea* MetaDrawImpl::loadImageArea(const char* name) {
 DrawBMP* MetaDrawImpl::getOwnerCanvas() { return owner_ ? owner_->getCanvas() : nullptr; }
 
 // MetaDraw - replays and documents ---------------------------------------------------
-// The SVG replay and document are in meta_draw_vector_replay.cpp; the PDF
-// device plugs in there too. Until it exists a recording yields no PDF
-// device and writes no PDF document.
-
-DrawPDF* MetaDrawImpl::createPDF(DrawPDF*) { return nullptr; }
-bool MetaDrawImpl::writePDF(qor::ostream&) { return false; }
+// The SVG replay and document are in meta_draw_vector_replay.cpp, the PDF
+// ones in meta_draw_pdf_replay.cpp.
 
 // MetaDraw - output options ------------------------------------------------------------
 

@@ -524,21 +524,17 @@ TEST(BaseChartRender, MakeChart2SvgCodesGiveTheDocument) {
   }
 }
 
-TEST(BaseChartRender, MakeChart2PdfIsNotAvailableYet) {
-  for (int32_t code : {7}) {
-    SCOPED_TRACE(code);
-    ChartPtr c = newChart();
-    const char dummy[] = "x";
-    const char* data = dummy;
-    int32_t length = 99;
-    EXPECT_FALSE(c->makeChart2(code, &data, &length));
-    EXPECT_EQ(data, nullptr);
-    EXPECT_EQ(length, 0);
-    EXPECT_EQ(c->drawCalls, 1);
-    const ByteBlock b = c->makeChart2(code);
-    EXPECT_EQ(b.len, 0);
-    EXPECT_EQ(b.data, nullptr);
-  }
+TEST(BaseChartRender, MakeChart2WritesPdfForCodeSeven) {
+  ChartPtr c = newChart();
+  const char* data = nullptr;
+  int32_t length = 0;
+  ASSERT_TRUE(c->makeChart2(7, &data, &length));
+  ASSERT_GT(length, 9);
+  EXPECT_EQ(std::string(data, 9), "%PDF-1.4\n");
+  EXPECT_EQ(std::string(data + length - 5, 5), "%%EOF");
+  EXPECT_EQ(c->drawCalls, 1);
+  const ByteBlock b = c->makeChart2(7);
+  EXPECT_EQ(b.len, length);
 }
 
 TEST(BaseChartRender, MakeChart2SecondFormMatchesTheFirst) {

@@ -516,10 +516,7 @@ TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
   };
   const Case cases[] = {{0, "png"}, {4, "bmp"}, {8, "kvg"}, {9, "bmp"}, {-1, "png"},
                         {10, "png"}, {0x7FFFFFFF, "png"}, {1, "gif"}, {2, "jpg"}, {3, "wbmp"},
-                        {5, "svg"}, {6, "svgz"},
-                        // PDF has no writer on the surface yet: a failure,
-                        // never PNG.
-                        {7, ""}};
+                        {5, "svg"}, {6, "svgz"}, {7, "pdf"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Area a(kW, kH);
@@ -537,6 +534,9 @@ TEST(DrawAreaOutput, FormatCodesChooseTheOutputToMemory) {
     }
     if (kind == "svg") {
       EXPECT_EQ(text(b).rfind("<?xml ", 0), 0u);
+    }
+    if (kind == "pdf") {
+      EXPECT_EQ(text(b).rfind("%PDF-1.4\n", 0), 0u);
     }
     if (kind == "svgz") {
       EXPECT_EQ(text(b).rfind("\x1f\x8b", 0), 0u);
@@ -605,7 +605,7 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
                         {"out_photo.JPEG", "jpg"},  {"out_photo2.jpg", "jpg"},
                         {"out_phone.wbmp", "wbmp"}, {"out_phone2.WMP", "wbmp"},
                         {"out_vector.SvGz", "svgz"}, {"out_vector.svg", "svg"},
-                        {"out_document.pdf", ""}};
+                        {"out_document.pdf", "pdf"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = outputPath(c.name);
@@ -628,6 +628,9 @@ TEST(DrawAreaOutput, OutWritesTheFormatItsNameAsksFor) {
     }
     if (kind == "svgz") {
       EXPECT_EQ(bytes.rfind("\x1f\x8b", 0), 0u);
+    }
+    if (kind == "pdf") {
+      EXPECT_EQ(bytes.rfind("%PDF-1.4\n", 0), 0u);
     }
     if (kind == "gif") {
       EXPECT_EQ(bytes, text(a->outGIF3()));

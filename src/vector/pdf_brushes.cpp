@@ -1,0 +1,735 @@
+// PDF device - colour operations and brushes. Gradients become axial or
+// radial shadings in shading patterns, one sampled function per channel
+// (stitched for more than two stops); a transparency that varies along a
+// gradient becomes a luminosity soft mask; lighting is a black or white
+// shading whose opacity follows the light; tiled images are tiling patterns
+// over an image XObject. The other brushes modify the colour they wrap.
+//
+// A gradient with one stop paints its colour, one with none paints nothing;
+// a lighting with fewer than two points adds no overlay. A transformed radial
+// gradient writes one pattern matrix, the transform applied after the squeeze
+// that makes its circles ellipses. A repeating linear gradient repeats its
+// functions over the page; radial gradients and lighting are extended at
+// both ends.
+#include <algorithm>
+#include <cmath>
+
+#include "draw/draw_area.h"
+#include "draw/meta_draw.h"
+#include "vector/pdf_device.h"
+
+namespace zd::pdf {
+
+namespace {
+
+constexpr uint32_t kNoColor = 0xFF000000u;
+constexpr double kPi = 3.14159265358979;
+// The temporary raster of an angle gradient covers at most this many pixels.
+constexpr int64_t kMaxTilePixels = int64_t{1} << 25;
+
+uint32_t byteAt(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// The stops of a colour operation as (position, colour) pairs; a trailing
+// odd value is no stop.
+struct Stops {
+  std::vector<int32_t> position;
+  std::vector<uint32_t> color;
+  explicit Stops(IntArray a) {
+    if (!a.data) return;
+    for (int32_t i = 0; i + 1 < a.len; i += 2) {
+      position.push_back(a.data[i]);
+      color.push_back(static_cast<uint32_t>(a.data[i + 1]));
+    }
+  }
+  [[nodiscard]] size_t size() const { return position.size(); }
+};
+
+// "/FunctionType 3 ..." up to its Encode array, over the positions given.
+std::string stitchingPrefix(DrawPDFImpl& d, const std::vector<int32_t>& positions) {
+  const int32_t ramp = d.addSampledFunction({0, 255});
+  std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
+  for (size_t i = 1; i < positions.size(); ++i) {
+    appendInt(s, ramp);
+    s.append(" 0 R ");
+  }
+  s.append("] /Bounds[ ");
+  const double last = static_cast<double>(positions.back());
+  const double scale = last > 0 ? 1 / last : 1.0 / 256;
+  for (size_t i = 1; i + 1 < positions.size(); ++i) writePdfNumber(s, positions[i] * scale);
+  s.append("] ");
+  return s;
+}
+
+// The painting through an optional colour, shared by the wrapping brushes.
+class ColourBrush : public PDFBrush {
+ protected:
+  static void through(DrawPDFImpl& d, std::string& out, const std::string& path, uint32_t c,
+                      const double* m) {
+    d.paintThrough(out, path, c, m);
+  }
+};
+
+// Common painting of the shading brushes.
+class PDFBaseGradientBrush : public PDFBrush {
+ public:
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    if (empty_) return;
+    if (solid_) {
+      d.paintThrough(out, path, solidColor_, m);
+      return;
+    }
+    if (colorPattern_.empty()) build(d);
+    if (colorPattern_.empty()) return;
+    const std::string matrix = matrixText(m);
+    std::string text = path;
+    if (!alphaState_.empty()) {
+      text = alphaState_ + text;
+    } else if (!alphaPattern_.empty()) {
+      int32_t a = alphaPatternNumber_;
+      if (m || a < 0) a = d.addPattern(alphaPattern_ + matrix, std::string());
+      if (!m) alphaPatternNumber_ = a;
+      text = makeSoftMask(d, a, path) + text;
+    }
+    int32_t c = colorPatternNumber_;
+    if (m || c < 0) c = d.addPattern(colorPattern_ + matrix, std::string());
+    if (!m) colorPatternNumber_ = c;
+    d.paintPatternPath(out, text, c);
+  }
+
+ protected:
+  // Makes the shading and pattern texts at the first paint.
+  virtual void build(DrawPDFImpl& d) = 0;
+  virtual std::string matrixText(const double* m) const {
+    if (!m) return std::string();
+    std::string s = "/Matrix[ ";
+    for (const int i : {0, 3, 1, 4, 2, 5}) writePdfNumber(s, m[i]);
+    s.append("] ");
+    return s;
+  }
+  static std::string patternOf(int32_t shading) {
+    std::string s = "/PatternType 2 /Shading ";
+    appendInt(s, shading);
+    s.append(" 0 R ");
+    return s;
+  }
+
+  // functions_: [alpha, red, green, blue] or [alpha, grey].
+  void buildGradientFunctions(DrawPDFImpl& d, const Stops& stops) {
+    if (stops.size() == 0) {
+      empty_ = true;
+      return;
+    }
+    if (stops.size() == 1) {
+      solid_ = true;
+      solidColor_ = stops.color[0];
+      return;
+    }
+    functions_.assign(4, 0);
+    if (stops.size() == 2) {
+      const uint32_t c0 = stops.color[0], c1 = stops.color[1];
+      const uint32_t end = c1 == kNoColor ? (c0 | kNoColor) : c1;
+      const uint32_t start = c0 == kNoColor ? (end | kNoColor) : c0;
+      for (int ch = 0; ch < 3; ++ch) {
+        const int shift = 16 - 8 * ch;
+        functions_[static_cast<size_t>(ch) + 1] = d.addSampledFunction(
+            {static_cast<unsigned char>(byteAt(start, shift)),
+             static_cast<unsigned char>(byteAt(end, shift))});
+      }
+      if ((start >> 24) != (end >> 24))
+        functions_[0] = d.addSampledFunction({static_cast<unsigned char>(255 - (start >> 24)),
+                                              static_cast<unsigned char>(255 - (end >> 24))});
+      else
+        functions_[0] = -static_cast<int32_t>(start >> 24);
+      return;
+    }
+    const std::string prefix = stitchingPrefix(d, stops.position);
+    for (int ch = 0; ch < 3; ++ch) {
+      const int shift = 16 - 8 * ch;
+      std::string f = prefix + "/Encode[ ";
+      for (size_t k = 1; k < stops.size(); ++k) {
+        const uint32_t p = stops.color[k - 1], c = stops.color[k];
+        const uint32_t c2 = c == kNoColor ? (p | kNoColor) : c;
+        const uint32_t p2 = p == kNoColor ? (c2 | kNoColor) : p;
+        writePdfNumber(f, byteAt(p2, shift) / 255.0);
+        writePdfNumber(f, byteAt(c2, shift) / 255.0);
+      }
+      f.append("] ");
+      functions_[static_cast<size_t>(ch) + 1] = d.addPdfObject(f.c_str(), 0, nullptr);
+    }
+    bool same = true;
+    for (size_t k = 1; k < stops.size(); ++k)
+      same = same && (stops.color[k] >> 24) == (stops.color[k - 1] >> 24);
+    if (same) {
+      functions_[0] = -static_cast<int32_t>(stops.color[0] >> 24);
+      return;
+    }
+    std::string f = prefix + "/Encode[ ";
+    for (size_t k = 1; k < stops.size(); ++k) {
+      writePdfNumber(f, (255 - (stops.color[k - 1] >> 24)) / 255.0);
+      writePdfNumber(f, (255 - (stops.color[k] >> 24)) / 255.0);
+    }
+    f.append("] ");
+    functions_[0] = d.addPdfObject(f.c_str(), 0, nullptr);
+  }
+
+  // Lighting points (position, intensity; 1024 neutral) as a black or white
+  // shade of varying opacity.
+  void buildLightingFunctions(DrawPDFImpl& d, IntArray values) {
+    std::vector<int32_t> pos, inten;
+    if (values.data)
+      for (int32_t i = 0; i + 1 < values.len; i += 2) {
+        pos.push_back(values.data[i]);
+        inten.push_back(values.data[i + 1]);
+      }
+    const int shift = pos.size() >= 1 && pos.back() < 800 ? 10 : 0;
+    std::vector<int32_t> at;
+    std::vector<uint32_t> code;
+    for (size_t i = 0; i < pos.size(); ++i) {
+      const int32_t p = static_cast<int32_t>(std::clamp<int64_t>(
+          static_cast<int64_t>(pos[i]) * (int64_t{1} << shift), -0x3FFFFFFF, 0x3FFFFFFF));
+      const int32_t v = inten[i];
+      if (v != 1024) {
+        double f = v / 1024.0;
+        const bool white = f >= 1;
+        if (white) f = 1 / f;
+        const auto opacity = static_cast<uint32_t>(
+            std::clamp(std::floor((1 - std::max(f, 0.0)) * 255 + 0.5), 0.0, 255.0));
+        at.push_back(p);
+        code.push_back(opacity << 8 | (white ? 0xFFu : 0u));
+      } else {
+        if (i > 0 && inten[i - 1] != 1024) {
+          at.push_back(p);
+          code.push_back(inten[i - 1] > 1024 ? 0xFFu : 0u);
+        }
+        if (i + 1 < pos.size() && inten[i + 1] != 1024) {
+          at.push_back(p + 1);
+          code.push_back(inten[i + 1] > 1024 ? 0xFFu : 0u);
+        }
+      }
+    }
+    if (at.size() < 2) {
+      empty_ = true;
+      return;
+    }
+    functions_.assign(2, 0);
+    if (at.size() == 2) {
+      functions_[1] = d.addSampledFunction(
+          {static_cast<unsigned char>(code[0] & 0xFF), static_cast<unsigned char>(code[1] & 0xFF)});
+      functions_[0] = d.addSampledFunction({static_cast<unsigned char>(code[0] >> 8),
+                                            static_cast<unsigned char>(code[1] >> 8)});
+      return;
+    }
+    const std::string prefix = stitchingPrefix(d, at);
+    for (const int s : {8, 0}) {
+      std::string f = prefix + "/Encode[ ";
+      for (size_t k = 1; k < at.size(); ++k) {
+        writePdfNumber(f, byteAt(code[k - 1], s) / 255.0);
+        writePdfNumber(f, byteAt(code[k], s) / 255.0);
+      }
+      f.append("] ");
+      functions_[s == 8 ? 0 : 1] = d.addPdfObject(f.c_str(), 0, nullptr);
+    }
+  }
+
+  // The colour function text of a shading dictionary.
+  [[nodiscard]] std::string functionText() const {
+    std::string s;
+    if (functions_.size() <= 3) {
+      s.append("/ColorSpace/DeviceGray /Function ");
+      appendInt(s, functions_[1]);
+      s.append(" 0 R ");
+    } else {
+      s.append("/ColorSpace/DeviceRGB /Function[ ");
+      for (size_t i = 1; i < 4; ++i) {
+        appendInt(s, functions_[i]);
+        s.append(" 0 R ");
+      }
+      s.append("] ");
+    }
+    return s;
+  }
+
+  // Shading dictionaries share their head (type and coordinates).
+  void finishBuild(DrawPDFImpl& d, const std::string& head, const std::string& tail) {
+    const std::string shading = head + "/Extend[true true] " + functionText();
+    colorPattern_ = patternOf(d.addPdfObject(shading.c_str(), 0, nullptr)) + tail;
+    const int32_t a = functions_[0];
+    if (a < 0) {
+      alphaState_ = d.alphaGState(-a, true, true);
+    } else if (a > 0) {
+      std::string s = head + "/ColorSpace/DeviceGray /Extend[true true] /Function ";
+      appendInt(s, a);
+      s.append(" 0 R ");
+      alphaPattern_ = patternOf(d.addPdfObject(s.c_str(), 0, nullptr)) + tail;
+    }
+  }
+
+  std::vector<int32_t> functions_;
+  bool empty_ = false;
+
+ private:
+  static std::string makeSoftMask(DrawPDFImpl& d, int32_t a, const std::string& path) {
+    std::string dict = "/Subtype/Form /Resources 1 0 R /BBox[ ";
+    writePdfPoint(dict, d.getWidth(), d.getHeight());
+    dict.append("0 0 ] /Group<</S/Transparency/CS/DeviceGray/I true>> ");
+    std::string content = "0 J ";
+    writePdfNumber(content, 1);
+    content.append("w /Pattern cs /P");
+    appendInt(content, a);
+    content.append(" scn /Pattern CS /P");
+    appendInt(content, a);
+    content.append(" SCN ");
+    content.append(path);
+    const bool text = path.size() >= 3 && path.compare(path.size() - 3, 3, "ET ") == 0;
+    content.append(text ? " " : " B* ");
+    const int32_t form = d.addPdfObject(dict.c_str(), static_cast<int32_t>(content.size()),
+                                        reinterpret_cast<const unsigned char*>(content.data()));
+    std::string gs = "/SMask<</S/Luminosity/G ";
+    appendInt(gs, form);
+    gs.append(" 0 R >> ");
+    std::string sel = "/G";
+    appendInt(sel, d.addExtGState(gs));
+    sel.append(" gs ");
+    return sel;
+  }
+
+  std::string colorPattern_, alphaPattern_, alphaState_;
+  int32_t colorPatternNumber_ = -1, alphaPatternNumber_ = -1;
+  bool solid_ = false;
+  uint32_t solidColor_ = kNoColor;
+
+};
+
+class PDFBaseLinearGradientBrush : public PDFBaseGradientBrush {
+ public:
+  PDFBaseLinearGradientBrush(double x0, double y0, double x1, double y1, bool periodic = false)
+      : x0_(x0), y0_(y0), x1_(x1), y1_(y1), periodic_(periodic) {}
+
+ protected:
+  void build(DrawPDFImpl& d) override {
+    double a = 0, b = 1;
+    if (periodic_) repeatOverPage(d, a, b);
+    std::string head = "/ShadingType 2 /Coords[ ";
+    writePdfPoint(head, x0_ + a * (x1_ - x0_), y0_ + a * (y1_ - y0_));
+    writePdfPoint(head, x0_ + b * (x1_ - x0_), y0_ + b * (y1_ - y0_));
+    head.append("] ");
+    finishBuild(d, head, std::string());
+  }
+
+ private:
+  // A repeating gradient: the axis is lengthened to whole periods that cover
+  // the page, and every function repeats once per period.
+  void repeatOverPage(DrawPDFImpl& d, double& a, double& b) {
+    const double dx = x1_ - x0_, dy = y1_ - y0_, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0) || !std::isfinite(len2)) return;
+    double lo = 0, hi = 1;
+    for (const double px : {0.0, static_cast<double>(d.getWidth())})
+      for (const double py : {0.0, static_cast<double>(d.getHeight())}) {
+        const double t = ((px - x0_) * dx + (py - y0_) * dy) / len2;
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+      }
+    lo = std::floor(std::max(lo, -128.0));
+    hi = std::ceil(std::min(hi, 129.0));
+    const int n = static_cast<int>(hi - lo);
+    if (n <= 1) return;
+    a = lo;
+    b = hi;
+    for (int32_t& f : functions_) {
+      if (f <= 0) continue;
+      std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
+      for (int i = 0; i < n; ++i) {
+        appendInt(s, f);
+        s.append(" 0 R ");
+      }
+      s.append("] /Bounds[ ");
+      for (int i = 1; i < n; ++i) writePdfNumber(s, static_cast<double>(i) / n);
+      s.append("] /Encode[ ");
+      for (int i = 0; i < n; ++i) s.append("0 1 ");
+      s.append("] ");
+      f = d.addPdfObject(s.c_str(), 0, nullptr);
+    }
+  }
+
+  double x0_, y0_, x1_, y1_;
+  bool periodic_;
+};
+
+class PDFGradientBrush final : public PDFBaseLinearGradientBrush {
+ public:
+  PDFGradientBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray stops,
+                   bool periodic)
+      : PDFBaseLinearGradientBrush(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, periodic) {
+    buildGradientFunctions(d, Stops(stops));
+  }
+};
+
+class PDFLightingBrush final : public PDFBaseLinearGradientBrush {
+ public:
+  PDFLightingBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray values,
+                   uint32_t base)
+      : PDFBaseLinearGradientBrush(x0, y0, x1, y1), base_(base) {
+    buildLightingFunctions(d, values);
+  }
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    d.paintThrough(out, path, base_, m);
+    PDFBaseLinearGradientBrush::emit(d, out, path, m);
+  }
+
+ private:
+  uint32_t base_;
+};
+
+class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
+ public:
+  PDFBaseRadialGradientBrush(int32_t cx, int32_t cy, int32_t rx, int32_t ry)
+      : cx_(cx), cy_(cy), rx_(rx), ratio_(ry / std::max(static_cast<double>(rx), 0.0001)) {
+    if (!(ratio_ > 1e-6)) ratio_ = 1e-6;
+  }
+
+ protected:
+  void build(DrawPDFImpl& d) override {
+    std::string head = "/ShadingType 3 /Coords[ ";
+    std::string cyS;
+    writePdfNumber(cyS, -cy_ / ratio_);
+    writePdfNumber(head, pdfRound(cx_));
+    head.append(cyS);
+    head.append("0 ");
+    writePdfNumber(head, pdfRound(cx_));
+    head.append(cyS);
+    writePdfNumber(head, pdfRound(rx_));
+    head.append("] ");
+    finishBuild(d, head, std::string());
+  }
+  // One matrix: the transform after the squeeze by ratio.
+  std::string matrixText(const double* m) const override {
+    std::string s = "/Matrix[ ";
+    if (m) {
+      for (const double v : {m[0], m[3], m[1] * ratio_, m[4] * ratio_, m[2], m[5]})
+        writePdfNumber(s, v);
+    } else {
+      s.append("1 0 0 ");
+      writePdfNumber(s, ratio_);
+      s.append("0 0");
+    }
+    s.append("] ");
+    return s;
+  }
+
+ private:
+  double cx_, cy_, rx_, ratio_;
+};
+
+class PDFRadialGradientBrush final : public PDFBaseRadialGradientBrush {
+ public:
+  PDFRadialGradientBrush(DrawPDFImpl& d, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
+                         IntArray stops)
+      : PDFBaseRadialGradientBrush(cx, cy, rx, ry) {
+    buildGradientFunctions(d, Stops(stops));
+  }
+};
+
+class PDFRadialLightingBrush final : public PDFBaseRadialGradientBrush {
+ public:
+  PDFRadialLightingBrush(DrawPDFImpl& d, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
+                         IntArray values, uint32_t base)
+      : PDFBaseRadialGradientBrush(cx, cy, rx, ry), base_(base) {
+    buildLightingFunctions(d, values);
+  }
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    d.paintThrough(out, path, base_, m);
+    PDFBaseRadialGradientBrush::emit(d, out, path, m);
+  }
+
+ private:
+  uint32_t base_;
+};
+
+class PDFBrightnessAdjustmentBrush final : public ColourBrush {
+ public:
+  PDFBrightnessAdjustmentBrush(uint32_t color, double f) : color_(color) {
+    if (f > 1) {
+      const double t = std::floor(255 / f + 0.5);
+      if (t <= 254) overlay_ = static_cast<uint32_t>(t) << 24 | 0xFFFFFFu;
+    } else if (f <= 1) {
+      const double t = std::floor(255 * std::max(f, 0.0) + 0.5);
+      if (t <= 254) overlay_ = static_cast<uint32_t>(t) << 24;
+    }
+  }
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    through(d, out, path, color_, m);
+    if (overlay_ != kNoColor) through(d, out, path, overlay_, m);
+  }
+
+ private:
+  uint32_t color_;
+  uint32_t overlay_ = kNoColor;
+};
+
+class PDFDashLineBrush final : public ColourBrush {
+ public:
+  PDFDashLineBrush(uint32_t color, uint32_t dash) : color_(color), dash_(dash) {}
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    if (dash_ != 0 && d.dashCode == 0) d.dashCode = dash_;
+    through(d, out, path, color_, m);
+  }
+
+ private:
+  uint32_t color_, dash_;
+};
+
+class PDFTransformedBrush final : public ColourBrush {
+ public:
+  PDFTransformedBrush(const double b[6], uint32_t color) : color_(color) {
+    std::copy(b, b + 6, b_);
+  }
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* M) override {
+    double m[6];
+    if (M) {
+      m[0] = M[0] * b_[0] + M[1] * b_[3];
+      m[1] = M[0] * b_[1] + M[1] * b_[4];
+      m[2] = M[0] * b_[2] + M[1] * b_[5] + M[2];
+      m[3] = M[3] * b_[0] + M[4] * b_[3];
+      m[4] = M[3] * b_[1] + M[4] * b_[4];
+      m[5] = M[3] * b_[2] + M[4] * b_[5] + M[5];
+    } else {
+      std::copy(b_, b_ + 6, m);
+    }
+    through(d, out, path, color_, m);
+  }
+
+ private:
+  double b_[6];
+  uint32_t color_;
+};
+
+class PDFPatternBrush final : public PDFBrush {
+ public:
+  PDFPatternBrush(DrawPDFImpl& d, ColorArray pixels, int32_t w, int32_t h, int32_t ox,
+                  int32_t oy)
+      : originX_(ox), originY_(oy) {
+    const int32_t img = d.addPdfImage(pixels, w);
+    if (img == -1) return;
+    h = pixels.len / w;
+    dict_ = "/PatternType 1 /PaintType 1 /TilingType 2 /Resources "
+            "<</ProcSet[/PDF /Text /ImageB /ImageC]/XObject<</X0 ";
+    appendInt(dict_, img);
+    dict_.append(" 0 R >>>> /BBox[0 0 ");
+    writePdfNumber(dict_, w);
+    writePdfNumber(dict_, h);
+    dict_.append("] /XStep ");
+    writePdfNumber(dict_, w);
+    dict_.append("/YStep ");
+    writePdfNumber(dict_, h);
+    tile_ = "q ";
+    writePdfNumber(tile_, w);
+    tile_.append("0 0 ");
+    writePdfNumber(tile_, h);
+    tile_.append("0 0 cm /X0 Do Q ");
+  }
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    // A tile that could not be made paints nothing rather than a pattern
+    // without a type.
+    if (dict_.empty()) return;
+    int32_t n = number_;
+    if (!m) {
+      if (n < 0) {
+        std::string s = dict_ + " /Matrix[1 0 0 1 ";
+        writePdfPoint(s, originX_, originY_);
+        s.append("] ");
+        n = number_ = d.addPattern(s, tile_);
+      }
+    } else {
+      std::string s = dict_ + " /Matrix[ ";
+      for (const double v : {m[0], m[3], m[1], m[4], m[2] + m[0] * originX_ + m[1] * originY_,
+                             m[5] + m[3] * originX_ + m[4] * originY_})
+        writePdfNumber(s, v);
+      s.append("] ");
+      n = d.addPattern(s, tile_);
+    }
+    d.paintPatternPath(out, path, n);
+  }
+
+ private:
+  std::string dict_, tile_;
+  double originX_, originY_;
+  int32_t number_ = -1;
+};
+
+class PDFMetalTextureBrush final : public ColourBrush {
+ public:
+  explicit PDFMetalTextureBrush(uint32_t color) : color_(color) {}
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    through(d, out, path, color_, m);
+  }
+
+ private:
+  uint32_t color_;
+};
+
+class PDFXYZoneBrush final : public ColourBrush {
+ public:
+  PDFXYZoneBrush(bool splitAtY, int32_t position, uint32_t c1, uint32_t c2)
+      : splitAtY_(splitAtY), position_(position), c1_(c1), c2_(c2) {}
+  void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
+            const double* m) override {
+    if (clip1_.empty()) {
+      const double W = d.getWidth(), H = d.getHeight(), p = position_;
+      if (splitAtY_) {
+        clip2_ = "0 ";
+        for (const double v : {-p, W, p}) writePdfNumber(clip2_, v);
+        clip1_ = "0 ";
+        for (const double v : {-H, W, std::max(H - p, 0.0)}) writePdfNumber(clip1_, v);
+      } else {
+        clip2_ = "0 ";
+        for (const double v : {-H, p, H}) writePdfNumber(clip2_, v);
+        for (const double v : {p, -H, std::max(W - p, 0.0), H}) writePdfNumber(clip1_, v);
+      }
+      clip1_.append("re W n ");
+      clip2_.append("re W n ");
+    }
+    through(d, out, clip1_ + path, c1_, m);
+    through(d, out, clip2_ + path, c2_, m);
+  }
+
+ private:
+  bool splitAtY_;
+  int32_t position_;
+  uint32_t c1_, c2_;
+  std::string clip1_, clip2_;
+};
+
+}  // namespace
+
+// PDF device - colour operations ---------------------------------------------------------------
+
+uint32_t DrawPDFImpl::adjustBrightness(uint32_t id, uint32_t color, double factor) {
+  return registerBrush(id, std::make_unique<PDFBrightnessAdjustmentBrush>(color, factor));
+}
+
+uint32_t DrawPDFImpl::dashLineColor(uint32_t id, uint32_t color, uint32_t dash) {
+  return registerBrush(id, std::make_unique<PDFDashLineBrush>(color, dash));
+}
+
+uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0,
+                                          double y0, double x1, double y1) {
+  return registerBrush(
+      id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, stops, periodic));
+}
+
+uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool,
+                                          double x0, double y0, double x1, double y1) {
+  return registerBrush(id,
+                       std::make_unique<PDFLightingBrush>(*this, x0, y0, x1, y1, stops, color));
+}
+
+uint32_t DrawPDFImpl::radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx,
+                                          int32_t ry, IntArray stops, bool) {
+  return registerBrush(id,
+                       std::make_unique<PDFRadialGradientBrush>(*this, cx, cy, rx, ry, stops));
+}
+
+uint32_t DrawPDFImpl::radialLightingColor(uint32_t id, IntArray stops, uint32_t color,
+                                          int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
+  return registerBrush(
+      id, std::make_unique<PDFRadialLightingBrush>(*this, cx, cy, rx, ry, stops, color));
+}
+
+uint32_t DrawPDFImpl::transformedColor(uint32_t id, uint32_t baseColor, double m0, double m1,
+                                       double m2, double m3, double m4, double m5) {
+  const double A = m0 / 4096, B = m1 / 4096, C = m2 / 4096, D = m3 / 4096, E = m4 / 4096,
+               F = m5 / 4096;
+  const double det = A * E - B * D;
+  double b[6] = {1, 0, 0, 0, 1, 0};
+  if (det != 0 && std::isfinite(det)) {
+    b[0] = E / det;
+    b[1] = B / det;
+    b[2] = (B * F - C * E) / det;
+    b[3] = D / det;
+    b[4] = A / det;
+    b[5] = (A * F - C * D) / det;
+  }
+  return registerBrush(id, std::make_unique<PDFTransformedBrush>(b, baseColor));
+}
+
+uint32_t DrawPDFImpl::patternColor(uint32_t id, ColorArray pixels, int32_t width, int32_t height,
+                                   int32_t originX, int32_t originY) {
+  return registerBrush(
+      id, std::make_unique<PDFPatternBrush>(*this, pixels, width, height, originX, originY));
+}
+
+uint32_t DrawPDFImpl::patternColor2(uint32_t id, const char* fileName, int32_t originX,
+                                    int32_t originY) {
+  DrawArea* area = options_ && fileName ? options_->loadImageArea(fileName) : nullptr;
+  if (area) {
+    const ColorArray pixels = area->getPixelBuffer();
+    const uint32_t r = patternColor(id, pixels, area->getWidth(), area->getHeight(), originX,
+                                    originY);
+    area->release();
+    return r;
+  }
+  static const uint32_t kNone = kNoColor;
+  return patternColor(id, ColorArray(1, &kNone), 1, 1, originX, originY);
+}
+
+uint32_t DrawPDFImpl::lightingColor(uint32_t id, IntArray stops, uint32_t color, bool periodic,
+                                    double angle, double scale, double x, double y) {
+  const double r = angle * kPi / 180;
+  const double d = 256 * scale;
+  return linearLightingColor(id, stops, color, periodic, x, y, x + d * std::sin(r),
+                             y + d * std::cos(r));
+}
+
+uint32_t DrawPDFImpl::brushedTextureColor(uint32_t id, uint32_t color) {
+  return registerBrush(id, std::make_unique<PDFMetalTextureBrush>(color));
+}
+
+uint32_t DrawPDFImpl::zoneColor(uint32_t id, bool isYZone, int32_t position, uint32_t upper,
+                                uint32_t lower) {
+  return registerBrush(id, std::make_unique<PDFXYZoneBrush>(isYZone, position, upper, lower));
+}
+
+uint32_t DrawPDFImpl::angleGradientColor(uint32_t id, IntArray stops, double cx, double cy,
+                                         double angle1, double angle2, double radius1,
+                                         double radius2) {
+  const auto whole = [](double v) {
+    return std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -4e9, 4e9)) : int64_t{0};
+  };
+  const int64_t X = whole(std::floor(cx + 0.5));
+  const int64_t Y = whole(std::floor(cy + 0.5));
+  const int64_t outer = whole(std::ceil(std::max(std::max(radius1, radius2) + 4, 0.0)));
+  // The tile covers the ring's square only where it meets the drawing, so a
+  // ring far larger than the drawing costs no more than the drawing. The
+  // whole disc is painted: the raster colours every point by its angle, and
+  // a filled circle must not show a hole.
+  const int64_t left = std::max<int64_t>(X - outer, 0);
+  const int64_t top = std::max<int64_t>(Y - outer, 0);
+  const int64_t right = std::min<int64_t>(X + outer, width_);
+  const int64_t bottom = std::min<int64_t>(Y + outer, height_);
+  const int64_t w = right - left, h = bottom - top;
+  if (w < 1 || h < 1 || w * h > kMaxTilePixels)
+    return registerBrush(id, std::make_unique<PDFMetalTextureBrush>(kNoColor));
+  DrawArea* area = createDrawArea();
+  area->setSize(static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int32_t>(kNoColor));
+  const int32_t color =
+      area->angleGradientColor(stops.len, stops.data, static_cast<double>(X - left),
+                               static_cast<double>(Y - top), angle1, angle2, radius1, radius2);
+  const auto ro = static_cast<int32_t>(std::min<int64_t>(outer, 0x3FFFFFFF));
+  area->ring(static_cast<int32_t>(X - left), static_cast<int32_t>(Y - top), 0, 0, ro, ro,
+             static_cast<int32_t>(kNoColor), color);
+  const ColorArray pixels = area->getPixelBuffer();
+  const uint32_t r = patternColor(id, pixels, area->getWidth(), area->getHeight(),
+                                  static_cast<int32_t>(left), static_cast<int32_t>(top));
+  area->release();
+  return r;
+}
+
+}  // namespace zd::pdf

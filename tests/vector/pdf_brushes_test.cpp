@@ -1,0 +1,199 @@
+// The PDF brushes: gradient and lighting functions, soft masks, patterns,
+// zones, the stop counts the functions cannot take, transformed radial
+// gradients and angle gradients far larger than the drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vector/pdf_test_support.h"
+
+namespace zd::test {
+namespace {
+
+constexpr uint32_t kId = 0xFFFE0001u;
+constexpr uint32_t kNone = 0xFF000000u;
+
+size_t count(const std::string& s, const std::string& w) {
+  size_t n = 0;
+  for (size_t at = s.find(w); at != std::string::npos; at = s.find(w, at + w.size())) ++n;
+  return n;
+}
+
+std::string allDictionaries(const PdfDevice& d) {
+  std::string s;
+  for (const auto& o : d->objects())
+    if (o) s += o->dictionary + "\n";
+  return s;
+}
+
+std::string streamOf(const PdfDevice& d, size_t n) {
+  const auto& o = d->objects()[n];
+  return std::string(o->stream.begin(), o->stream.end());
+}
+
+TEST(PdfBrushes, AnOpaqueTwoStopGradientIsThreeSampledFunctions) {
+  PdfDevice d;
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  const std::string piece = d->paintPath("P ", kNone, kId);
+  EXPECT_EQ(piece, "q /Pattern cs/P0 scn P f* Q ");
+  EXPECT_EQ(streamOf(d, 3), std::string("\xFF\x00", 2));
+  EXPECT_EQ(streamOf(d, 4), std::string("\x00\x00", 2));
+  EXPECT_EQ(streamOf(d, 5), std::string("\x00\xFF", 2));
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/ShadingType 2 /Coords[ 0.5 -0.5 99.5 -0.5 ] /Extend[true true] "
+                     "/ColorSpace/DeviceRGB /Function[ 3 0 R 4 0 R 5 0 R ] "),
+            std::string::npos);
+  EXPECT_EQ(all.find("SMask"), std::string::npos);
+  EXPECT_EQ(all.find("/ca"), std::string::npos);
+}
+
+TEST(PdfBrushes, VaryingTransparencyIsASoftMaskAndConstantOneAState) {
+  {
+    PdfDevice d;
+    const int32_t stops[4] = {0, 0xFF0000, 256, static_cast<int32_t>(0x80FF0000u)};
+    d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+    const std::string piece = d->paintPath("P ", kNone, kId);
+    EXPECT_EQ(piece.rfind("q /Pattern cs/P1 scn /G0 gs P f* Q ", 0), 0u) << piece;
+    const std::string all = allDictionaries(d);
+    EXPECT_NE(all.find("/SMask<</S/Luminosity/G "), std::string::npos);
+    EXPECT_NE(all.find("/Group<</S/Transparency/CS/DeviceGray/I true>>"), std::string::npos);
+    // A second paint: a new mask form and state.
+    const size_t objects = d->objects().size();
+    (void)d->paintPath("P ", kNone, kId);
+    EXPECT_EQ(d->objects().size(), objects + 2);
+  }
+  PdfDevice d;
+  const int32_t stops[4] = {0, static_cast<int32_t>(0x80FF0000u), 256,
+                            static_cast<int32_t>(0x800000FFu)};
+  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId), "q /Pattern cs/P0 scn /G0 gs P f* Q ");
+}
+
+TEST(PdfBrushes, ASoftMaskOverTextPaintsNoPath) {
+  PdfDevice d;
+  const int32_t stops[4] = {0, 0xFF0000, 256, static_cast<int32_t>(0x80FF0000u)};
+  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  d->append(d->paintPath("BT /F0 12 Tf [<41>] TJ ET ", kNone, kId));
+  const std::string doc = readablePdf(d.doc(), "pdf_soft_mask_text.pdf");
+  EXPECT_NE(doc.find("SCN BT /F0 12 Tf [<41>] TJ ET"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find("ET  B*"), std::string::npos);
+  EXPECT_EQ(doc.find("ET B*"), std::string::npos);
+}
+
+TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
+  PdfDevice d(200, 100);
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  d->linearGradientColor(kId, IntArray(4, stops), true, 0, 0, 50, 0);
+  (void)d->paintPath("P ", kNone, kId);
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/Coords[ -49.5 -0.5 200.5 -0.5 ]"), std::string::npos) << all;
+  EXPECT_NE(all.find("/Bounds[ 0.2 0.4 0.6 0.8 ] /Encode[ 0 1 0 1 0 1 0 1 0 1 ] "),
+            std::string::npos)
+      << all;
+}
+
+TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
+  PdfDevice d;
+  const int32_t stops[6] = {0, 0xFF0000, 64, 0x00FF00, 128, 0x0000FF};
+  d->linearGradientColor(kId, IntArray(6, stops), false, 0, 0, 99, 0);
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/FunctionType 3/Domain[0 1]/Functions[ 3 0 R 3 0 R ] /Bounds[ 0.5 ] "
+                     "/Encode[ 1 0 0 0 ] "),
+            std::string::npos)
+      << all;
+  // A no-colour stop between two colours: the alpha fades out and in.
+  PdfDevice e;
+  const int32_t fade[6] = {0, 0xFF0000, 128, static_cast<int32_t>(kNone), 256, 0x0000FF};
+  e->linearGradientColor(kId, IntArray(6, fade), false, 0, 0, 99, 0);
+  EXPECT_NE(allDictionaries(e).find("/Encode[ 1 0 0 1 ] "), std::string::npos);
+}
+
+TEST(PdfBrushes, LightingPointsBecomeShadesOfOpacity) {
+  PdfDevice d;
+  const int32_t values[6] = {0, 512, 128, 1024, 256, 2048};
+  d->linearLightingColor(kId, IntArray(6, values), 0x808080, false, 0, 0, 0, 100);
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/Bounds[ 0.5 0.5000038147 ] /Encode[ 0.5019607843 0 0 0 0 0.5019607843 ] "),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("/Encode[ 0 0 0 1 1 1 ] "), std::string::npos) << all;
+}
+
+TEST(PdfBrushes, TooFewStopsPaintAColourOrNothing) {
+  PdfDevice d;
+  const int32_t one[2] = {0, 0x00FF00};
+  d->linearGradientColor(kId, IntArray(2, one), false, 0, 0, 99, 0);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId), "q 0 1 0 rg P f* Q ");
+  const int32_t odd[3] = {0, 0x00FF00, 256};
+  d->radialGradientColor(kId + 1, 10, 10, 5, 5, IntArray(3, odd), false);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId + 1), "q 0 1 0 rg P f* Q ");
+  d->linearGradientColor(kId + 2, IntArray(0, nullptr), false, 0, 0, 99, 0);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId + 2), "");
+  // A lighting of only neutral points: the base colour, no overlay.
+  const int32_t neutral[4] = {0, 1024, 256, 1024};
+  d->linearLightingColor(kId + 3, IntArray(4, neutral), 0x0000FF, false, 0, 0, 0, 9);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId + 3), "q 0 0 1 rg P f* Q ");
+}
+
+TEST(PdfBrushes, RadialGradientsSqueezeTheirCirclesWithOneMatrix) {
+  PdfDevice d;
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  d->radialGradientColor(kId, 50, 40, 100, 50, IntArray(4, stops), false);
+  (void)d->paintPath("P ", kNone, kId);
+  std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/ShadingType 3 /Coords[ 50 -80 0 50 -80 100 ] "), std::string::npos) << all;
+  EXPECT_NE(all.find("/Matrix[ 1 0 0 0.5 0 0] "), std::string::npos) << all;
+  // Transformed: one matrix, the product.
+  d->transformedColor(kId + 1, kId, 2 * 4096, 0, 0, 0, 4096, 0);
+  (void)d->paintPath("P ", kNone, kId + 1);
+  all = allDictionaries(d);
+  EXPECT_NE(all.find("/Matrix[ 0.5 0 0 0.5 0 0 ] "), std::string::npos) << all;
+  for (const auto& o : d->objects())
+    if (o) {
+      EXPECT_LE(count(o->dictionary, "/Matrix"), 1u) << o->dictionary;
+    }
+}
+
+TEST(PdfBrushes, PatternsAndZones) {
+  PdfDevice d(400, 300);
+  const uint32_t px[8] = {0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00,
+                          0x0000FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF};
+  d->patternColor(kId, ColorArray(8, px), 4, 2, 5, 7);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId), "q /Pattern cs/P0 scn P f* Q ");
+  const auto& pattern = d->objects().back();
+  EXPECT_NE(pattern->dictionary.find("/Matrix[1 0 0 1 5 -7 ] "), std::string::npos)
+      << pattern->dictionary;
+  EXPECT_EQ(std::string(pattern->stream.begin(), pattern->stream.end()),
+            "q 4 0 0 2 0 0 cm /X0 Do Q ");
+  d->zoneColor(kId + 1, true, 100, 0xFF0000, 0x0000FF);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId + 1),
+            "q 1 0 0 rg 0 -300 400 200 re W n P f* Q q 0 0 1 rg 0 -100 400 100 re W n P f* Q ");
+}
+
+TEST(PdfBrushes, HugeAngleGradientsCostNoMoreThanTheDrawing) {
+  PdfDevice d(100, 100);
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  d->angleGradientColor(kId, IntArray(4, stops), 50, 50, 0, 360, 0, 1e6);
+  const std::string all = allDictionaries(d);
+  EXPECT_NE(all.find("/Subtype/Image/Width 100 /Height 100 "), std::string::npos) << all;
+  d->angleGradientColor(kId + 1, IntArray(4, stops), 1e12, 50, 0, 360, 0, 10);
+  EXPECT_EQ(d->paintPath("P ", kNone, kId + 1), "");
+}
+
+TEST(PdfBrushes, TransparentImagesCarryASoftMask) {
+  PdfDevice d;
+  const uint32_t opaque[2] = {0xFF0000, 0x00FF00};
+  EXPECT_EQ(d->addPdfImage(ColorArray(2, opaque), 2), 3);
+  EXPECT_EQ(d.dict(3).find("/SMask"), std::string::npos);
+  const uint32_t half[2] = {0x80FF0000u, 0x00FF00};
+  const int32_t n = d->addPdfImage(ColorArray(2, half), 2);
+  EXPECT_EQ(n, 5);
+  EXPECT_NE(d.dict(5).find("/SMask 4 0 R "), std::string::npos);
+  EXPECT_EQ(streamOf(d, 4), std::string("\x7F\xFF", 2));
+  EXPECT_EQ(d->addPdfImage(ColorArray(1, opaque), 2), -1);
+}
+
+}  // namespace
+}  // namespace zd::test
