@@ -264,7 +264,7 @@ class VectorReplay {
                   sameText(findRecordItem(Op::Shape, 2)->letters, "ddddddddddxb"));
     const auto [color, flag1, flag2] = readArgs<Op::Shape>(in);
     if (!in.ok()) return;
-    VectorShape& path = dev_.shape();
+    VectorPath& path = dev_.shape();
     path.clearShape();
     double v[10];
     while (!in.atEnd()) {

@@ -31,7 +31,7 @@ class VectorDevice;
 // record's edges in order and draws it once. Edges stay until the next
 // clearShape. The device owns its path object; there is no virtual
 // destructor.
-class VectorShape {
+class VectorPath {
  public:
   virtual void clearShape() = 0;
   // A straight edge; the flag is the recorder's exactness flag.
@@ -52,10 +52,10 @@ class VectorShape {
                             bool noEdge) = 0;
 
  protected:
-  VectorShape() = default;
-  ~VectorShape() = default;
-  VectorShape(const VectorShape&) = default;
-  VectorShape& operator=(const VectorShape&) = default;
+  VectorPath() = default;
+  ~VectorPath() = default;
+  VectorPath(const VectorPath&) = default;
+  VectorPath& operator=(const VectorPath&) = default;
 };
 
 class VectorDevice {
@@ -152,7 +152,7 @@ class VectorDevice {
   virtual void replayWarning(const char* text) = 0;
 
   // The device's path object, which Shape records fill and draw.
-  [[nodiscard]] virtual VectorShape& shape() = 0;
+  [[nodiscard]] virtual VectorPath& shape() = 0;
 
  protected:
   VectorDevice() = default;

@@ -22,6 +22,12 @@ namespace zd::pdf {
 
 namespace {
 
+// Stop lists arrive as colour words; positions and colours are read from
+// them as the signed words the stop parsers take (the same bits).
+IntArray asWords(ColorArray a) {
+  return IntArray(a.len, reinterpret_cast<const int32_t*>(a.data));
+}
+
 constexpr uint32_t kNoColor = 0xFF000000u;
 constexpr double kPi = 3.14159265358979;
 // The temporary raster of an angle gradient covers at most this many pixels.
@@ -619,10 +625,10 @@ uint32_t DrawPDFImpl::dashLineColor(uint32_t id, uint32_t color, uint32_t dash) 
   return registerBrush(id, std::make_unique<PDFDashLineBrush>(color, dash));
 }
 
-uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0,
-                                          double y0, double x1, double y1) {
+uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, ColorArray stops, bool periodic,
+                                          double x0, double y0, double x1, double y1) {
   return registerBrush(
-      id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, stops, periodic));
+      id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, asWords(stops), periodic));
 }
 
 uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool,
@@ -632,9 +638,9 @@ uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t 
 }
 
 uint32_t DrawPDFImpl::radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx,
-                                          int32_t ry, IntArray stops, bool) {
-  return registerBrush(id,
-                       std::make_unique<PDFRadialGradientBrush>(*this, cx, cy, rx, ry, stops));
+                                          int32_t ry, ColorArray stops, bool) {
+  return registerBrush(
+      id, std::make_unique<PDFRadialGradientBrush>(*this, cx, cy, rx, ry, asWords(stops)));
 }
 
 uint32_t DrawPDFImpl::radialLightingColor(uint32_t id, IntArray stops, uint32_t color,
@@ -697,7 +703,7 @@ uint32_t DrawPDFImpl::zoneColor(uint32_t id, bool isYZone, int32_t position, uin
   return registerBrush(id, std::make_unique<PDFXYZoneBrush>(isYZone, position, upper, lower));
 }
 
-uint32_t DrawPDFImpl::angleGradientColor(uint32_t id, IntArray stops, double cx, double cy,
+uint32_t DrawPDFImpl::angleGradientColor(uint32_t id, ColorArray colours, double cx, double cy,
                                          double angle1, double angle2, double radius1,
                                          double radius2) {
   const auto whole = [](double v) {
@@ -719,6 +725,7 @@ uint32_t DrawPDFImpl::angleGradientColor(uint32_t id, IntArray stops, double cx,
     return registerBrush(id, std::make_unique<PDFMetalTextureBrush>(kNoColor));
   DrawArea* area = createDrawArea();
   area->setSize(static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int32_t>(kNoColor));
+  const IntArray stops = asWords(colours);
   const int32_t color =
       area->angleGradientColor(stops.len, stops.data, static_cast<double>(X - left),
                                static_cast<double>(Y - top), angle1, angle2, radius1, radius2);

@@ -115,7 +115,7 @@ struct PDFEdge {
 // Writes edge e, with a move-to unless it continues (cx, cy).
 void appendEdge(const PDFEdge& e, std::string& out, double cx, double cy);
 
-class PDFShapeImpl final : public VectorShape {
+class PDFShapeImpl final : public VectorPath {
  public:
   void clearShape() override { edges_.clear(); }
   void addLineEdge(double x0, double y0, double x1, double y1, uint32_t color,
@@ -175,13 +175,13 @@ class DrawPDFImpl final : public DrawPDF {
   void setSubDrawMode() override { subDrawMode_ = true; }
   uint32_t adjustBrightness(uint32_t id, uint32_t color, double factor) override;
   uint32_t dashLineColor(uint32_t id, uint32_t color, uint32_t dashCode) override;
-  uint32_t linearGradientColor(uint32_t id, IntArray stops, bool periodic, double x0, double y0,
-                               double x1, double y1) override;
+  uint32_t linearGradientColor(uint32_t id, ColorArray stops, bool periodic, double x0,
+                               double y0, double x1, double y1) override;
   uint32_t linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool periodic,
                                double x0, double y0, double x1, double y1) override;
   uint32_t radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
-                               IntArray stops, bool periodic) override;
-  uint32_t angleGradientColor(uint32_t id, IntArray stops, double cx, double cy, double angle1,
+                               ColorArray stops, bool periodic) override;
+  uint32_t angleGradientColor(uint32_t id, ColorArray stops, double cx, double cy, double angle1,
                               double angle2, double radius1, double radius2) override;
   uint32_t transformedColor(uint32_t id, uint32_t baseColor, double m0, double m1, double m2,
                             double m3, double m4, double m5) override;
@@ -210,7 +210,7 @@ class DrawPDFImpl final : public DrawPDF {
   int32_t addPdfObject(const char* dictionary, int32_t streamLength,
                        const unsigned char* stream) override;
   int32_t addPdfImage(ColorArray pixels, int32_t width) override;
-  VectorShape& shape() override { return shape_; }
+  VectorPath& shape() override { return shape_; }
 
   // --- painting and resources (pdf_state.cpp) --------------------------------------
   // The content piece that paints path with the edge and fill colours.

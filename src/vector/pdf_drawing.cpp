@@ -168,8 +168,8 @@ void DrawPDFImpl::roundedRect(double x0, double y0, double x1, double y1, int32_
   // two when the sides differ.
   const auto corner = [&](uint32_t id, uint32_t top, uint32_t side, double y, double r) {
     if (top == side) return top;
-    const int32_t stops[4] = {0, static_cast<int32_t>(top), 256, static_cast<int32_t>(side)};
-    return linearGradientColor(id, IntArray(4, stops), false, 0, y, 0, y + r);
+    const uint32_t stops[4] = {0, top, 256, side};
+    return linearGradientColor(id, ColorArray(4, stops), false, 0, y, 0, y + r);
   };
   const uint32_t c1 = corner(0xFFFEFFF0u, e2, e1, y0, r1);
   const uint32_t c2 =
@@ -207,13 +207,10 @@ void DrawPDFImpl::gouraudShadedTriangle(double x0, double y0, double br0, double
   polygon(X, Y, kNoColor, color);
   const double C = br0 - A * x0 - B * y0;
   if (!findBrush(0xFFFEFFFFu)) {
-    static const int32_t kRamp[18] = {
-        0,   0x00000000,          32,  static_cast<int32_t>(0xFF000000u),
-        64,  static_cast<int32_t>(0x80FFFFFFu), 96,  0x55FFFFFF,
-        128, 0x40FFFFFF,          160, 0x33FFFFFF,
-        192, 0x2AFFFFFF,          224, 0x24FFFFFF,
-        256, 0x20FFFFFF};
-    linearGradientColor(0xFFFEFFFFu, IntArray(18, kRamp), false, -0.5, -0.5, 2047.5, -0.5);
+    static const uint32_t kRamp[18] = {0,   0x00000000, 32,  0xFF000000, 64,  0x80FFFFFF,
+                                       96,  0x55FFFFFF, 128, 0x40FFFFFF, 160, 0x33FFFFFF,
+                                       192, 0x2AFFFFFF, 224, 0x24FFFFFF, 256, 0x20FFFFFF};
+    linearGradientColor(0xFFFEFFFFu, ColorArray(18, kRamp), false, -0.5, -0.5, 2047.5, -0.5);
   }
   const double k = 1048576;
   transformedColor(0xFFFEFFF0u, 0xFFFEFFFFu, A * k, B * k, C * k, -B * k, A * k, 0);

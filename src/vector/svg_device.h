@@ -68,7 +68,7 @@ struct SVGEdge {
   void writeSegment(std::string& out) const;
 };
 
-class SVGShapeImpl final : public VectorShape {
+class SVGShapeImpl final : public VectorPath {
  public:
   void clearShape() override { edges_.clear(); }
   void addLineEdge(double x0, double y0, double x1, double y1, uint32_t color,
@@ -152,7 +152,7 @@ class DrawSVGImpl final : public DrawSVG {
   void mergeWithRotation(VectorDevice* sub, double x, double y, double angle) override;
   void mergeBitMap(ColorArray pixels, int32_t width, int32_t x, int32_t y) override;
   void replayWarning(const char*) override {}
-  VectorShape& shape() override { return shape_; }
+  VectorPath& shape() override { return shape_; }
 
   // --- shared by the device's parts ------------------------------------------------
   // Flushes the pending polyline run, then appends text to the body.

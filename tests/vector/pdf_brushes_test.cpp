@@ -27,6 +27,12 @@ std::string allDictionaries(const PdfDevice& d) {
   return s;
 }
 
+// Gradient stop lists travel as colour words: the same bits as the ints
+// written here.
+ColorArray colourWords(int32_t count, const int32_t* words) {
+  return ColorArray(count, reinterpret_cast<const uint32_t*>(words));
+}
+
 std::string streamOf(const PdfDevice& d, size_t n) {
   const auto& o = d->objects()[n];
   return std::string(o->stream.begin(), o->stream.end());
@@ -35,7 +41,7 @@ std::string streamOf(const PdfDevice& d, size_t n) {
 TEST(PdfBrushes, AnOpaqueTwoStopGradientIsThreeSampledFunctions) {
   PdfDevice d;
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
-  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId, colourWords(4, stops), false, 0, 0, 99, 0);
   const std::string piece = d->paintPath("P ", kNone, kId);
   EXPECT_EQ(piece, "q /Pattern cs/P0 scn P f* Q ");
   EXPECT_EQ(streamOf(d, 3), std::string("\xFF\x00", 2));
@@ -53,7 +59,7 @@ TEST(PdfBrushes, VaryingTransparencyIsASoftMaskAndConstantOneAState) {
   {
     PdfDevice d;
     const int32_t stops[4] = {0, 0xFF0000, 256, static_cast<int32_t>(0x80FF0000u)};
-    d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+    d->linearGradientColor(kId, colourWords(4, stops), false, 0, 0, 99, 0);
     const std::string piece = d->paintPath("P ", kNone, kId);
     EXPECT_EQ(piece.rfind("q /Pattern cs/P1 scn /G0 gs P f* Q ", 0), 0u) << piece;
     const std::string all = allDictionaries(d);
@@ -67,14 +73,14 @@ TEST(PdfBrushes, VaryingTransparencyIsASoftMaskAndConstantOneAState) {
   PdfDevice d;
   const int32_t stops[4] = {0, static_cast<int32_t>(0x80FF0000u), 256,
                             static_cast<int32_t>(0x800000FFu)};
-  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId, colourWords(4, stops), false, 0, 0, 99, 0);
   EXPECT_EQ(d->paintPath("P ", kNone, kId), "q /Pattern cs/P0 scn /G0 gs P f* Q ");
 }
 
 TEST(PdfBrushes, ASoftMaskOverTextPaintsNoPath) {
   PdfDevice d;
   const int32_t stops[4] = {0, 0xFF0000, 256, static_cast<int32_t>(0x80FF0000u)};
-  d->linearGradientColor(kId, IntArray(4, stops), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId, colourWords(4, stops), false, 0, 0, 99, 0);
   d->append(d->paintPath("BT /F0 12 Tf [<41>] TJ ET ", kNone, kId));
   const std::string doc = readablePdf(d.doc(), "pdf_soft_mask_text.pdf");
   EXPECT_NE(doc.find("SCN BT /F0 12 Tf [<41>] TJ ET"), std::string::npos) << doc;
@@ -85,7 +91,7 @@ TEST(PdfBrushes, ASoftMaskOverTextPaintsNoPath) {
 TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
   PdfDevice d(200, 100);
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
-  d->linearGradientColor(kId, IntArray(4, stops), true, 0, 0, 50, 0);
+  d->linearGradientColor(kId, colourWords(4, stops), true, 0, 0, 50, 0);
   (void)d->paintPath("P ", kNone, kId);
   const std::string all = allDictionaries(d);
   EXPECT_NE(all.find("/Coords[ -49.5 -0.5 200.5 -0.5 ]"), std::string::npos) << all;
@@ -97,7 +103,7 @@ TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
 TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
   PdfDevice d;
   const int32_t stops[6] = {0, 0xFF0000, 64, 0x00FF00, 128, 0x0000FF};
-  d->linearGradientColor(kId, IntArray(6, stops), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId, colourWords(6, stops), false, 0, 0, 99, 0);
   const std::string all = allDictionaries(d);
   EXPECT_NE(all.find("/FunctionType 3/Domain[0 1]/Functions[ 3 0 R 3 0 R ] /Bounds[ 0.5 ] "
                      "/Encode[ 1 0 0 0 ] "),
@@ -106,7 +112,7 @@ TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
   // A no-colour stop between two colours: the alpha fades out and in.
   PdfDevice e;
   const int32_t fade[6] = {0, 0xFF0000, 128, static_cast<int32_t>(kNone), 256, 0x0000FF};
-  e->linearGradientColor(kId, IntArray(6, fade), false, 0, 0, 99, 0);
+  e->linearGradientColor(kId, colourWords(6, fade), false, 0, 0, 99, 0);
   EXPECT_NE(allDictionaries(e).find("/Encode[ 1 0 0 1 ] "), std::string::npos);
 }
 
@@ -124,12 +130,12 @@ TEST(PdfBrushes, LightingPointsBecomeShadesOfOpacity) {
 TEST(PdfBrushes, TooFewStopsPaintAColourOrNothing) {
   PdfDevice d;
   const int32_t one[2] = {0, 0x00FF00};
-  d->linearGradientColor(kId, IntArray(2, one), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId, colourWords(2, one), false, 0, 0, 99, 0);
   EXPECT_EQ(d->paintPath("P ", kNone, kId), "q 0 1 0 rg P f* Q ");
   const int32_t odd[3] = {0, 0x00FF00, 256};
-  d->radialGradientColor(kId + 1, 10, 10, 5, 5, IntArray(3, odd), false);
+  d->radialGradientColor(kId + 1, 10, 10, 5, 5, colourWords(3, odd), false);
   EXPECT_EQ(d->paintPath("P ", kNone, kId + 1), "q 0 1 0 rg P f* Q ");
-  d->linearGradientColor(kId + 2, IntArray(0, nullptr), false, 0, 0, 99, 0);
+  d->linearGradientColor(kId + 2, colourWords(0, nullptr), false, 0, 0, 99, 0);
   EXPECT_EQ(d->paintPath("P ", kNone, kId + 2), "");
   // A lighting of only neutral points: the base colour, no overlay.
   const int32_t neutral[4] = {0, 1024, 256, 1024};
@@ -140,7 +146,7 @@ TEST(PdfBrushes, TooFewStopsPaintAColourOrNothing) {
 TEST(PdfBrushes, RadialGradientsSqueezeTheirCirclesWithOneMatrix) {
   PdfDevice d;
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
-  d->radialGradientColor(kId, 50, 40, 100, 50, IntArray(4, stops), false);
+  d->radialGradientColor(kId, 50, 40, 100, 50, colourWords(4, stops), false);
   (void)d->paintPath("P ", kNone, kId);
   std::string all = allDictionaries(d);
   EXPECT_NE(all.find("/ShadingType 3 /Coords[ 50 -80 0 50 -80 100 ] "), std::string::npos) << all;
@@ -175,10 +181,10 @@ TEST(PdfBrushes, PatternsAndZones) {
 TEST(PdfBrushes, HugeAngleGradientsCostNoMoreThanTheDrawing) {
   PdfDevice d(100, 100);
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
-  d->angleGradientColor(kId, IntArray(4, stops), 50, 50, 0, 360, 0, 1e6);
+  d->angleGradientColor(kId, colourWords(4, stops), 50, 50, 0, 360, 0, 1e6);
   const std::string all = allDictionaries(d);
   EXPECT_NE(all.find("/Subtype/Image/Width 100 /Height 100 "), std::string::npos) << all;
-  d->angleGradientColor(kId + 1, IntArray(4, stops), 1e12, 50, 0, 360, 0, 10);
+  d->angleGradientColor(kId + 1, colourWords(4, stops), 1e12, 50, 0, 360, 0, 10);
   EXPECT_EQ(d->paintPath("P ", kNone, kId + 1), "");
 }
 

@@ -36,7 +36,7 @@ TEST(SvgPaths, ArcFlagsFollowTheSpan) {
   };
   for (const Case& c : cases) {
     SvgDevice dev;
-    VectorShape& s = dev->shape();
+    VectorPath& s = dev->shape();
     s.clearShape();
     s.addArc2Edge(10, 0, 10, 5, c.start, c.end, 0, 0, 20, 0, 0x123456, c.reverse);
     EXPECT_GE(s.drawShape(dev.get(), kNone, false, false), 0);
@@ -56,7 +56,7 @@ TEST(SvgPaths, FullEllipseIsTwoHalfArcs) {
   };
   for (const Case& c : cases) {
     SvgDevice dev;
-    VectorShape& s = dev->shape();
+    VectorPath& s = dev->shape();
     s.addArc2Edge(10, 10, 10, 10, 0, c.end, 20, 10, 20, 10, 0x1, false);
     (void)s.drawShape(dev.get(), kNone, false, false);
     EXPECT_EQ(pathData(dev.body()), c.d) << c.end;
@@ -65,7 +65,7 @@ TEST(SvgPaths, FullEllipseIsTwoHalfArcs) {
 
 TEST(SvgPaths, SubpathsAndClosing) {
   SvgDevice dev;
-  VectorShape& s = dev->shape();
+  VectorPath& s = dev->shape();
   // Open outline, no fill: no Z; a zero-length edge adds its M only.
   s.addLineEdge(0, 0, 10, 0, 1, false);
   s.addLineEdge(20, 0, 20, 0, 1, false);
@@ -73,7 +73,7 @@ TEST(SvgPaths, SubpathsAndClosing) {
   EXPECT_EQ(pathData(dev.body()), "M0.5,0.5 L10.5,0.5 M20.5,0.5");
   // Closed outline: Z even without fill.
   SvgDevice closed;
-  VectorShape& t = closed->shape();
+  VectorPath& t = closed->shape();
   t.addLineEdge(0, 0, 10, 0, 1, false);
   t.addLineEdge(10, 0, 0, 0, 1, false);
   (void)t.drawShape(closed.get(), kNone, false, false);
@@ -83,7 +83,7 @@ TEST(SvgPaths, SubpathsAndClosing) {
 TEST(SvgPaths, EdgesOfSeveralColours) {
   // Filled: the path filled without stroke, then each edge stroked alone.
   SvgDevice dev;
-  VectorShape& s = dev->shape();
+  VectorPath& s = dev->shape();
   s.addLineEdge(0, 0, 10, 0, 0xFF0000, false);
   s.addLineEdge(10, 0, 0, 10, 0x00FF00, false);
   const int64_t id = s.drawShape(dev.get(), 0x0000FF, false, false);
@@ -97,7 +97,7 @@ TEST(SvgPaths, EdgesOfSeveralColours) {
             "<use xlink:href='#b3' stroke='#00ff00'/>");
   // No fill: no common path at all.
   SvgDevice open;
-  VectorShape& t = open->shape();
+  VectorPath& t = open->shape();
   t.addLineEdge(0, 0, 10, 0, 0xFF0000, false);
   t.addLineEdge(10, 0, 0, 10, 0x00FF00, false);
   (void)t.drawShape(open.get(), kNone, false, false);
@@ -108,7 +108,7 @@ TEST(SvgPaths, EdgesOfSeveralColours) {
 
 TEST(SvgPaths, EdgeOfTheFillColourCanBeSkipped) {
   SvgDevice dev;
-  VectorShape& s = dev->shape();
+  VectorPath& s = dev->shape();
   s.addLineEdge(0, 0, 10, 0, 0x00FF00, false);
   s.addLineEdge(10, 0, 0, 0, 0x00FF00, false);
   (void)s.drawShape(dev.get(), 0x00FF00, true, false);

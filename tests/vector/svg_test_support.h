@@ -102,8 +102,14 @@ inline ColorArray stopWords(const int32_t* stops, int32_t count) {
   return ColorArray(count, reinterpret_cast<const uint32_t*>(stops));
 }
 
+// A file of the output folder, named after the running test too: the test
+// cases run as processes side by side, and two of them writing one name
+// would read each other's halves.
 inline std::string outputPath(const std::string& name) {
-  return std::string(ZUDORI_TEST_OUTPUT) + "/" + name;
+  std::string prefix;
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    prefix = std::string(info->test_suite_name()) + "." + info->name() + ".";
+  return std::string(ZUDORI_TEST_OUTPUT) + "/" + prefix + name;
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
