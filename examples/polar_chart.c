@@ -7,7 +7,9 @@
  *                       with a missing reading (drawn as a dashed gap), its
  *                       symbols and data labels, a smooth spline, an angular
  *                       zone and a mark on the radial axis. Its image map is
- *                       in polar_circular.html. */
+ *                       in polar_circular.html;
+ *   polar_arrows.png    an arrow field: a vortex whose arrows run round the
+ *                       centre, longer further out, on a circular grid. */
 #include <stdio.h>
 
 #include "zudori/zudori.h"
@@ -94,8 +96,43 @@ static bool circular(void) {
   return ok;
 }
 
+static bool arrows(void) {
+  CPolarChart* polar = CPolarChart_create(440, 440, 0xFFFFFF, 0x909090, 0);
+  CBaseChart* chart = PolarChart2BaseChart(polar);
+  CBaseChart_addTitle(chart, "Vortex", "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
+  CPolarChart_setPlotArea(polar, 220, 235, 160, 0xF8FAFF, 0x606080, 1);
+  CPolarChart_setGridStyle(polar, false, false);
+  CPolarChart_setGridColor(polar, 0xC8CCE0, 1, 0xC8CCE0, 1);
+  CAngularAxis_setLinearScale(CPolarChart_angularAxis(polar), 0, 360, 30, 0);
+  CAngularAxis_setLabelStyle(CPolarChart_angularAxis(polar), "", 8, 0x404060, 0);
+  CAxis_setLinearScale(CPolarChart_radialAxis(polar), 0, 10, 2, 0);
+  CBaseChart_addLegend(chart, 10, 35, true, "", 9);
+
+  /* Four rings of twelve points; each arrow runs round the centre
+   * clockwise (its direction a quarter turn past the point's angle). */
+  double radii[48], angles[48], lengths[48], directions[48];
+  for (int ring = 0; ring < 4; ++ring) {
+    for (int k = 0; k < 12; ++k) {
+      const int i = ring * 12 + k;
+      radii[i] = 2 + 2 * ring;
+      angles[i] = k * 30 + (ring % 2) * 15;
+      lengths[i] = 14 + 6 * ring;
+      directions[i] = angles[i] + 90;
+    }
+  }
+  CPolarVectorLayer* field = CPolarChart_addVectorLayer(polar, radii, 48, angles, 48, lengths,
+                                                        48, directions, 48, 0, 0x2060C0, "Flow");
+  CPolarVectorLayer_setArrowAlignment(field, 5);
+  CPolarVectorLayer_setArrowHead(field, 9, 9);
+  CPolarLayer_setLineWidth(PolarVectorLayer2PolarLayer(field), 2);
+
+  const bool ok = CBaseChart_makeChart(chart, "polar_arrows.png");
+  CBaseChart_destroy(chart);
+  return ok;
+}
+
 int main(void) {
-  const bool ok = radar() && circular();
+  const bool ok = radar() && circular() && arrows();
   if (!ok) fprintf(stderr, "polar_chart: could not write the charts\n");
   return ok ? 0 : 1;
 }

@@ -11,7 +11,8 @@
  * and ends with CBaseChart_destroy, which deletes its axes and layers with
  * it. Layers are made by the chart's add functions and belong to the chart;
  * a layer kind reaches the CPolarLayer_ functions through its casts
- * (PolarSplineLineLayer2PolarLineLayer, then PolarLineLayer2PolarLayer).
+ * (PolarSplineLineLayer2PolarLineLayer, then PolarLineLayer2PolarLayer;
+ * PolarVectorLayer2PolarLayer).
  *
  * Label and image-map texts are templates with the fields {value} (the
  * radius), {radius}, {x} and {angle} (the angle value), {label} (the
@@ -37,6 +38,7 @@ ZUDORI_HANDLE(PolarAreaLayer)
 ZUDORI_HANDLE(PolarLineLayer)
 ZUDORI_HANDLE(PolarSplineLineLayer)
 ZUDORI_HANDLE(PolarSplineAreaLayer)
+ZUDORI_HANDLE(PolarVectorLayer)
 
 ZUDORI_BEGIN_DECLS
 
@@ -83,6 +85,12 @@ ZUDORI_API CPolarSplineLineLayer* CPolarChart_addSplineLineLayer(CPolarChart* ch
 ZUDORI_API CPolarSplineAreaLayer* CPolarChart_addSplineAreaLayer(CPolarChart* chart,
                                                                  const double* data, int count,
                                                                  int color, const char* name);
+/* An arrow field: the radii, the angles (none when angleCount is 0) and
+ * the vectors as CPolarVectorLayer_setVector takes them. */
+ZUDORI_API CPolarVectorLayer* CPolarChart_addVectorLayer(
+    CPolarChart* chart, const double* radii, int radiusCount, const double* angles,
+    int angleCount, const double* lengths, int lengthCount, const double* directions,
+    int directionCount, int lengthUnit, int color, const char* name);
 
 /* The angular axis. */
 /* The label style, owned by the axis. */
@@ -199,6 +207,32 @@ ZUDORI_API CPolarLineLayer* PolarSplineLineLayer2PolarLineLayer(CPolarSplineLine
 ZUDORI_API void CPolarSplineLineLayer_setTension(CPolarSplineLineLayer* layer, double tension);
 ZUDORI_API CPolarAreaLayer* PolarSplineAreaLayer2PolarAreaLayer(CPolarSplineAreaLayer* layer);
 ZUDORI_API void CPolarSplineAreaLayer_setTension(CPolarSplineAreaLayer* layer, double tension);
+
+/* Vector layers. Directions are degrees clockwise from 12 o'clock. Length
+ * unit 0: lengths in pixels; 3: each vector runs to the end point (length,
+ * direction) = (radius, angle value), and with no lengths and directions to
+ * the next point; any other unit: lengths in radial axis units. A missing,
+ * NaN or infinite value draws no arrow. */
+ZUDORI_API CPolarLayer* PolarVectorLayer2PolarLayer(CPolarVectorLayer* layer);
+ZUDORI_API void CPolarVectorLayer_setVector(CPolarVectorLayer* layer, const double* lengths,
+                                            int lengthCount, const double* directions,
+                                            int directionCount, int lengthUnit);
+ZUDORI_API void CPolarVectorLayer_setArrowHead2(CPolarVectorLayer* layer, const int* polygon,
+                                                int count);
+ZUDORI_API void CPolarVectorLayer_setArrowHead(CPolarVectorLayer* layer, int width, int height);
+ZUDORI_API void CPolarVectorLayer_setArrowStem(CPolarVectorLayer* layer, const int* polygon,
+                                               int count);
+/* 2 the arrow starts at the point (the default), 5 centred on it, 8 ends
+ * at it. */
+ZUDORI_API void CPolarVectorLayer_setArrowAlignment(CPolarVectorLayer* layer, int alignment);
+/* The legend key's arrow length, then its head width; 0 or less:
+ * automatic. */
+ZUDORI_API void CPolarVectorLayer_setIconSize(CPolarVectorLayer* layer, int length,
+                                              int headWidth);
+/* Pixels cut from the start and the end of each arrow; an end margin of
+ * MissingValue takes the start margin. */
+ZUDORI_API void CPolarVectorLayer_setVectorMargin(CPolarVectorLayer* layer, double startMargin,
+                                                  double endMargin);
 
 ZUDORI_END_DECLS
 

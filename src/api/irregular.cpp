@@ -5,6 +5,7 @@
 #include "api/shapes.h"
 #include "chart/base_chart.h"
 #include "chart/legend_box.h"
+#include "charts/polar_layer.h"
 #include "charts/pie_chart.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
@@ -80,6 +81,12 @@ ZD_EXPORT void CPieChart_setData(CPieChart* chart, const double* data, int count
 // The C caller gives the key's length first; the operation takes the head
 // width first.
 ZD_EXPORT void CVectorLayer_setIconSize(CVectorLayer* layer, int length, int headWidth) {
+  layer->setIconSize(headWidth, length);
+}
+
+// As the XY vector layer's: the key's length first, the head width second.
+ZD_EXPORT void CPolarVectorLayer_setIconSize(CPolarVectorLayer* layer, int length,
+                                             int headWidth) {
   layer->setIconSize(headWidth, length);
 }
 

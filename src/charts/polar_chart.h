@@ -57,7 +57,7 @@ class PolarChart : public virtual BaseChart {
                                                    const char* name) = 0;
   virtual PolarSplineAreaLayer* addSplineAreaLayer(DoubleArray data, int32_t color,
                                                    const char* name) = 0;
-  // An arrow field: not made until the arrow is available (null).
+  // An arrow field: the radii, the angles (when given) and the vectors.
   virtual PolarVectorLayer* addVectorLayer(DoubleArray rData, DoubleArray aData,
                                            DoubleArray lengths, DoubleArray directions,
                                            int32_t lengthScale, int32_t color,

@@ -13,6 +13,7 @@
 #include "charts/polar_layer_impl.h"
 #include "charts/polar_line_layer_impl.h"
 #include "charts/polar_spline_layers.h"
+#include "charts/polar_vector_layer_impl.h"
 #include "core/int_clamp.h"
 
 namespace zd {
@@ -145,10 +146,14 @@ PolarSplineAreaLayer* PolarChartImpl::addSplineAreaLayer(DoubleArray data, int32
   return addPolarLayer(new PolarSplineAreaLayerImpl(), data, color, name);
 }
 
-PolarVectorLayer* PolarChartImpl::addVectorLayer(DoubleArray, DoubleArray, DoubleArray,
-                                                 DoubleArray, int32_t, int32_t, const char*) {
-  // The arrow field waits for the arrow shared with the XY vector layer.
-  return nullptr;
+PolarVectorLayer* PolarChartImpl::addVectorLayer(DoubleArray rData, DoubleArray aData,
+                                                 DoubleArray lengths, DoubleArray directions,
+                                                 int32_t lengthScale, int32_t color,
+                                                 const char* name) {
+  PolarVectorLayerImpl* layer = addPolarLayer(new PolarVectorLayerImpl(), rData, color, name);
+  if (aData.len > 0 && aData.data) layer->setAngles(aData);
+  layer->setVector(lengths, directions, lengthScale);
+  return layer;
 }
 
 bool PolarChartImpl::formatLayerExtraField(FieldTemplate& templ, ValueFormatter* formatter,

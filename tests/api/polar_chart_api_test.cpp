@@ -72,4 +72,42 @@ TEST(PolarChartApi, RadarWithBandsAreasAndLegend) {
   CBaseChart_destroy(chart);
 }
 
+TEST(PolarChartApi, VectorLayerDrawsItsArrowsThroughTheExports) {
+  EXPECT_EQ(PolarVectorLayer2PolarLayer(nullptr), nullptr);
+  CPolarChart* polar = CPolarChart_create(200, 200, 0xFFFFFF, kNone, 0);
+  CBaseChart* chart = PolarChart2BaseChart(polar);
+  CPolarChart_setPlotArea(polar, 100, 100, 80, -1, -1, 1);
+  CPolarChart_setGridColor(polar, kNone, 1, kNone, 1);
+  CAngularAxis_setLabelStyle(CPolarChart_angularAxis(polar), "", 8, kNone, 0);
+  CAxis_setColors(CPolarChart_radialAxis(polar), kNone, kNone, kNone, kNone);
+  CAxis_setLinearScale(CPolarChart_radialAxis(polar), 0, 10, 5, 0);
+  const double r[] = {0};
+  const double len[] = {40};
+  const double dir[] = {-90};
+  CPolarVectorLayer* layer =
+      CPolarChart_addVectorLayer(polar, r, 1, nullptr, 0, len, 1, dir, 1, 0, 0xFF0000, "v");
+  ASSERT_NE(layer, nullptr);
+  CPolarLayer* base = PolarVectorLayer2PolarLayer(layer);
+  ASSERT_NE(base, nullptr);
+  // Replaced: 20 pixels to 3 o'clock, cut by 5 at the start only when the
+  // end margin is given as 0.
+  const double len2[] = {20};
+  const double dir2[] = {90};
+  CPolarVectorLayer_setVector(layer, len2, 1, dir2, 1, 0);
+  CPolarVectorLayer_setVectorMargin(layer, 5, 0);
+  CPolarVectorLayer_setArrowAlignment(layer, 2);
+  CPolarVectorLayer_setArrowHead(layer, 8, 8);
+  CPolarVectorLayer_setIconSize(layer, 20, 10);
+  CDrawArea* image = CBaseChart_makeChart3(chart);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(rgbAt(image, 102, 100), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(image, 108, 100), 0xFF0000u);
+  EXPECT_EQ(rgbAt(image, 118, 100), 0xFF0000u);
+  EXPECT_EQ(rgbAt(image, 88, 100), 0xFFFFFFu);
+  const char* area = CPolarLayer_getImageCoor(base, 0, 0, 0);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(std::string(area), "shape=\"poly\" coords=\"105,96,120,96,120,104,105,104\"");
+  CBaseChart_destroy(chart);
+}
+
 }  // namespace
