@@ -185,6 +185,102 @@ std::vector<double> polylineBand(const double* x, const double* y, size_t count,
   return poly;
 }
 
+
+namespace {
+
+// A polygon's vertices without repeats, turned to positive signed area.
+std::vector<Vec> positiveRing(const std::vector<double>& xy) {
+  std::vector<Vec> r;
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+    if (!r.empty() && r.back().x == xy[i] && r.back().y == xy[i + 1]) continue;
+    r.push_back({xy[i], xy[i + 1]});
+  }
+  while (r.size() > 1 && r.front().x == r.back().x && r.front().y == r.back().y) r.pop_back();
+  double area = 0;
+  for (size_t i = 0; i < r.size(); ++i) area += cross(r[i], r[(i + 1) % r.size()]);
+  if (area < 0) std::reverse(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+std::vector<double> polygonUnion(const std::vector<double>& a, const std::vector<double>& b) {
+  const std::vector<Vec> ra = positiveRing(a), rb = positiveRing(b);
+  if (ra.size() < 3) return b;
+  if (rb.size() < 3) return a;
+  struct Edge {
+    Vec p, q;
+    int ring;
+  };
+  std::vector<Edge> edges;
+  double scale = 1;
+  Vec start = ra[0];
+  for (const std::vector<Vec>* r : {&ra, &rb}) {
+    for (size_t i = 0; i < r->size(); ++i) {
+      const Vec v = (*r)[i];
+      edges.push_back({v, (*r)[(i + 1) % r->size()], r == &ra ? 0 : 1});
+      scale = std::max({scale, std::fabs(v.x), std::fabs(v.y)});
+      if (v.x < start.x || (v.x == start.x && v.y < start.y)) start = v;
+    }
+  }
+  const double eps = scale * 1e-9;
+  const auto same = [&](Vec u, Vec v) { return std::fabs(u.x - v.x) <= eps && std::fabs(u.y - v.y) <= eps; };
+  // Whether the edge leaves from x: x is its start or lies inside it.
+  const auto leaves = [&](const Edge& e, Vec x) {
+    if (same(x, e.q)) return false;
+    if (same(x, e.p)) return true;
+    const Vec d = e.q - e.p, r = x - e.p;
+    if (std::fabs(cross(d, r)) > eps * length(d)) return false;
+    const double t = dot(d, r) / dot(d, d);
+    return t > 0 && t < 1;
+  };
+  constexpr double kPi = 3.14159265358979323846;
+  std::vector<double> out;
+  Vec cur = start, in{0, -1};
+  // Every step ends at a vertex or a crossing of the two boundaries; swept
+  // runs of a curve cross a few times per edge at most, and the bound keeps
+  // rounding trouble in degenerate input from looping long.
+  const size_t limit = 8 * edges.size() + 8;
+  for (size_t step = 0; step < limit; ++step) {
+    append(out, cur);
+    // The outgoing edge that turns furthest to the outside.
+    const Edge* best = nullptr;
+    double bestTurn = 0;
+    for (const Edge& e : edges) {
+      if (!leaves(e, cur)) continue;
+      const Vec d = e.q - cur;
+      double turn = std::atan2(cross(in, d), dot(in, d));
+      if (turn <= -kPi + 1e-12) turn = kPi;
+      if (!best || turn < bestTurn) best = &e, bestTurn = turn;
+    }
+    if (!best) break;
+    // Along it up to the nearest meeting with the other boundary.
+    const Vec d = best->q - cur;
+    const double len = length(d);
+    const double tiny = eps / len;
+    double tNext = 1;
+    for (const Edge& g : edges) {
+      if (g.ring == best->ring) continue;
+      const Vec s = g.q - g.p, w = g.p - cur;
+      const double den = cross(d, s);
+      if (std::fabs(den) > eps * len * length(s) / scale) {
+        const double t = cross(w, s) / den, u = cross(w, d) / den;
+        if (t > tiny && t < tNext && u >= -tiny && u <= 1 + tiny) tNext = t;
+      } else if (std::fabs(cross(d, w)) <= eps * len) {
+        for (Vec v : {g.p, g.q}) {
+          const double t = dot(v - cur, d) / (len * len);
+          if (t > tiny && t < tNext) tNext = t;
+        }
+      }
+    }
+    in = d;
+    cur = tNext >= 1 ? best->q : cur + tNext * d;
+    if (same(cur, start)) return out;
+  }
+  // Not closed (only from rounding in degenerate input): the first alone.
+  return a;
+}
+
 }  // namespace detail
 
 // --- the clipping pipeline -------------------------------------------------------------

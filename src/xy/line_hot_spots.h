@@ -38,5 +38,13 @@ void hotSpotDepth(const LineLayerImpl& layer, int64_t& ex, int64_t& ey);
 // the other side in reverse order, as x, y pairs.
 std::vector<double> polylineBand(const double* x, const double* y, size_t count, double w);
 
+// The outer outline (x, y pairs) of the union of two simple polygons given
+// as x, y pairs in either orientation: traced from the vertex of smallest x
+// (then smallest y) along the boundaries, taking at every meeting of the
+// two the outgoing edge that keeps the outside nearest. Shared vertices and
+// edges are allowed, holes are filled. When either is empty the other is
+// the result.
+std::vector<double> polygonUnion(const std::vector<double>& a, const std::vector<double>& b);
+
 }  // namespace detail
 }  // namespace zd

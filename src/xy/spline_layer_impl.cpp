@@ -305,17 +305,35 @@ int32_t SplineLayerImpl::curveHotSpot(const CardinalSpline& line, int32_t dataSe
     rx.push_back(rx[0] + (ex > 0 ? 1 : ex < 0 ? -1 : 0));
     ry.push_back(ry[0] - (ey > 0 ? 1 : ey < 0 ? -1 : 0));
   }
-  // The piece, then the piece moved by the depth, back to front: the area
-  // between them is what the ribbon of that piece covers.
+  // The piece is cut into runs whose segments face one side of the depth:
+  // each run sweeps a simple polygon (its points, then its points moved by
+  // the depth, back to front); where the curve turns back against the depth
+  // the runs' polygons overlap and are joined by their union.
+  const auto swept = [&](size_t from, size_t to) {
+    std::vector<double> run;
+    for (size_t k = from; k <= to; ++k) {
+      run.push_back(rx[k]);
+      run.push_back(ry[k]);
+    }
+    for (size_t k = to + 1; k-- > from;) {
+      run.push_back(rx[k] + ex);
+      run.push_back(ry[k] - ey);
+    }
+    return run;
+  };
   std::vector<double> poly;
-  for (size_t k = 0; k < rx.size(); ++k) {
-    poly.push_back(rx[k]);
-    poly.push_back(ry[k]);
+  size_t begin = 0;
+  int side = 0;
+  for (size_t k = 1; k < rx.size(); ++k) {
+    const double c = (rx[k] - rx[k - 1]) * -ey - (ry[k] - ry[k - 1]) * ex;
+    const int s = c > 0 ? 1 : c < 0 ? -1 : 0;
+    if (s != 0 && side != 0 && s != side) {
+      poly = detail::polygonUnion(poly, swept(begin, k - 1));
+      begin = k - 1;
+    }
+    if (s != 0) side = s;
   }
-  for (size_t k = rx.size(); k-- > 0;) {
-    poly.push_back(rx[k] + ex);
-    poly.push_back(ry[k] - ey);
-  }
+  poly = detail::polygonUnion(poly, swept(begin, rx.size() - 1));
   return clipPolygon(poly);
 }
 

@@ -474,6 +474,37 @@ TEST(LineHotSpotsTest, SweptCornerOutlineIsTheUnionOfBothStrips) {
   }
 }
 
+// The general union of the two strips, which share an edge and a corner,
+// against the area they sweep; the strips are given in both orientations.
+TEST(LineHotSpotsTest, PolygonUnionOfTwoStripsIsTheirSweptArea) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-40, 40), depth(1, 25);
+  int32_t tried = 0;
+  while (tried < 60) {
+    const Pt p{0, 0};
+    const Pt a{static_cast<double>(coord(rng)), static_cast<double>(coord(rng))};
+    const Pt c{static_cast<double>(coord(rng)), static_cast<double>(coord(rng))};
+    const Pt f{static_cast<double>(depth(rng)), -static_cast<double>(depth(rng))};
+    const double ca = f.x * a.y - f.y * a.x, cc = f.x * c.y - f.y * c.x;
+    if (!((ca > 0 && cc > 0) || (ca < 0 && cc < 0)) || a.x * c.y == a.y * c.x) continue;
+    ++tried;
+    const std::vector<double> stripA{p.x, p.y, a.x, a.y, a.x + f.x, a.y + f.y, f.x, f.y};
+    const std::vector<double> stripC{f.x, f.y, c.x + f.x, c.y + f.y, c.x, c.y, p.x, p.y};
+    const std::vector<double> xy = detail::polygonUnion(stripA, stripC);
+    ASSERT_GE(xy.size(), 8u);
+    std::vector<int32_t> s;
+    for (double v : xy) s.push_back(static_cast<int32_t>(std::lround(v * 4)));
+    const auto up = [](Pt v) { return Pt{v.x * 4, v.y * 4}; };
+    SCOPED_TRACE(testing::Message()
+                 << a.x << "," << a.y << " " << c.x << "," << c.y << " " << f.x << "," << f.y);
+    expectSweptArea(s, up(a), up(p), up(c), up(f), 2);
+  }
+  // An empty side gives the other polygon.
+  const std::vector<double> square{0, 0, 2, 0, 2, 2, 0, 2};
+  EXPECT_EQ(detail::polygonUnion({}, square), square);
+  EXPECT_EQ(detail::polygonUnion(square, {}), square);
+}
+
 // Each data set of a 3D layer is moved back by its share of the depth, on
 // the screen the same way in both orientations.
 TEST(LineHotSpotsTest, DataSetsAreShiftedByTheirDepth) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axis/axis.h"
@@ -136,6 +137,73 @@ TEST(SplineLayerTest, HotSpotsFollowTheCurveAndStayFinite) {
     EXPECT_NE(map.find("<area"), std::string::npos);
     EXPECT_EQ(map.find("nan"), std::string::npos);
   }
+}
+
+// Whether the point lies inside the polygon (x, y pairs) by the even-odd
+// rule, the one an image map's area is read with.
+bool insideEvenOdd(const IntArray& poly, double px, double py) {
+  bool in = false;
+  const int32_t n = poly.len / 2;
+  for (int32_t i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = poly.data[2 * i], yi = poly.data[2 * i + 1];
+    const double xj = poly.data[2 * j], yj = poly.data[2 * j + 1];
+    if ((yi > py) != (yj > py) && px < xj + (py - yj) * (xi - xj) / (yi - yj)) in = !in;
+  }
+  return in;
+}
+
+// Whether two edges of the polygon that share no end point cross.
+bool selfCrossing(const IntArray& poly) {
+  const int32_t n = poly.len / 2;
+  const auto at = [&](int32_t i) {
+    return std::pair<double, double>{poly.data[2 * (i % n)], poly.data[2 * (i % n) + 1]};
+  };
+  const auto side = [](std::pair<double, double> a, std::pair<double, double> b, std::pair<double, double> c) {
+    const double v = (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const auto a = at(i), b = at(i + 1), c = at(j), d = at(j + 1);
+      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST(SplineLayerTest, ThreeDHotSpotOfACurveTurningBackIsTheSweptArea) {
+  // The curve runs right, flatter than the depth, then turns back left and
+  // up: the part after the turn lies inside the strip the part before it
+  // sweeps. The hot spot is one simple outline covering both strips once.
+  ChartPtr c = makeCurveChart();
+  auto* layer = dynamic_cast<SplineLayerImpl*>(c->addSplineLayer(arr(std::vector<double>{}), 0, ""));
+  layer->setXData(arr(std::vector<double>{1, 8, 1}));
+  layer->addDataSet(arr(std::vector<double>{3, 5, 7}), 0x0000FF, "a");
+  layer->set3DDepths(20, 20, 0, 0);
+  ASSERT_NE(c->makeChart3(), nullptr);
+  const CardinalSpline& line = splineOf(layer);
+  ASSERT_EQ(line.indexMap.size(), 3u);
+  const IntArray spot = layer->getPointHotSpot(0, 1);
+  ASSERT_GE(spot.len, 8);
+  EXPECT_FALSE(selfCrossing(spot));
+  // Every curve point of the piece, moved half the depth step (20, -20),
+  // lies inside, where the curve is well away from the depth direction.
+  const auto& pts = line.points;
+  const int32_t p0 = line.indexMap[0], p1 = line.indexMap[1], p2 = line.indexMap[2];
+  int32_t probed = 0;
+  for (int32_t k = p1 - (p1 - p0) / 3; k < p1 + (p2 - p1) / 3; ++k) {
+    const auto& a = pts[static_cast<size_t>(k)];
+    const auto& b = pts[static_cast<size_t>(k + 1)];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double sine = std::fabs(dx * -20 - dy * 20) / (std::hypot(dx, dy) * std::hypot(20, 20));
+    if (!(sine > 0.5)) continue;
+    for (double f : {0.0, 0.25, 0.5, 0.75}) {
+      ++probed;
+      EXPECT_TRUE(insideEvenOdd(spot, a.x + f * dx + 10, a.y + f * dy - 10)) << k << " " << f;
+    }
+  }
+  EXPECT_GT(probed, 4);
 }
 
 TEST(SplineLayerTest, HostileSeriesStayBounded) {
