@@ -15,6 +15,7 @@
 #include "draw/glyph_container.h"
 #include "text/font_face.h"
 #include "vector/svg_device.h"
+#include "vector/text_runs.h"
 
 namespace zd::svg {
 
@@ -137,33 +138,10 @@ void appendFamilyName(std::string& out, const char* name) {
 
 void DrawSVGImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
                        uint32_t color) {
-  if (!glyphs) return;
-  from = std::max(from, 0);
-  to = std::min(to, glyphs->getGlyphCount());
-  int32_t runStart = from;
-  uint32_t runColor = kNoColor;
-  FontFace* runFace = nullptr;
-  int32_t runOriginX = 0;
-  double runBaseline = 0;
-  for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord* r = glyphs->getGlyph(i);
-    uint32_t c = r->color == 0xFFFFFFFFu ? color : r->color;
-    const bool blank = !r->glyph && (r->character == 0 || r->character == 0xFFFF);
-    if (blank) c = kNoColor;
-    FontFace* face = r->glyph ? r->glyph->face : nullptr;
-    const double baseline = r->yOffset + r->y;
-    const bool continues = i > from && !blank && c == runColor &&
-                           (!r->glyph || face == runFace) && r->xOffset == runOriginX &&
-                           baseline == runBaseline;
-    if (continues) continue;
-    if (i > from && runColor != kNoColor) writeSvgText(glyphs, runStart, i, x, y, runColor);
-    runStart = i;
-    runColor = c;
-    runFace = face;
-    runOriginX = r->xOffset;
-    runBaseline = baseline;
-  }
-  if (to > from && runColor != kNoColor) writeSvgText(glyphs, runStart, to, x, y, runColor);
+  forEachTextRun(glyphs, from, to, color, kNoColor, false,
+                 [&](int32_t first, int32_t last, uint32_t runColor) {
+                   writeSvgText(glyphs, first, last, x, y, runColor);
+                 });
 }
 
 void DrawSVGImpl::writeSvgText(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x,
