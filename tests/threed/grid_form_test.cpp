@@ -22,7 +22,7 @@ TEST(GridForm, DecidesByTheProductWithoutWrapping) {
       {12, 12, 12, false},       // paired points
       {0, 3, 12, true},          // x defaulted from z
       {4, 0, 12, true},
-      {50000, 50000, 50000, false},  // 2.5e9 wraps 32 bits to below 50,000
+      {50000, 50000, 50000, false},  // 2.5e9 wraps a signed 32-bit product negative
       {65536, 65536, 0, false},      // 2^32 wraps 32 bits to 0
       {big, big, SIZE_MAX, false},   // 2^66 wraps 64 bits to 0
       {1, SIZE_MAX, SIZE_MAX, true},
@@ -30,9 +30,6 @@ TEST(GridForm, DecidesByTheProductWithoutWrapping) {
   for (const GridCase& c : cases) {
     EXPECT_EQ(isGridForm(c.nx, c.ny, c.nz), c.grid) << c.nx << " x " << c.ny << " <= " << c.nz;
   }
-  // The case the fault was found with: 50,000 scattered points in 32 bits.
-  const std::uint32_t n = 50000;
-  EXPECT_LE(static_cast<std::uint32_t>(n * n), n);  // the wrapped test said "grid"
 }
 
 }  // namespace
