@@ -43,6 +43,12 @@ CffBytes readBytes(const std::string& path) {
 
 CffBytes bytesOf(const CffPiece& piece) { return {piece.bytes(), piece.bytes() + piece.size()}; }
 
+// n bytes of table from offset (fewer where it ends).
+CffBytes bytesAt(const CffBytes& table, int64_t offset, size_t n) {
+  const auto from = std::min(static_cast<size_t>(offset), table.size());
+  return {table.begin() + static_cast<long>(from), table.begin() + static_cast<long>(std::min(from + n, table.size()))};
+}
+
 std::vector<int32_t> usedOnly(std::initializer_list<int32_t> glyphs) {
   std::vector<int32_t> used(65536, -1);
   for (const int32_t g : glyphs) used[static_cast<size_t>(g)] = 0x41;
@@ -320,7 +326,7 @@ TEST(CffSubsetTest, GlyphThreeOfFiveKeepsGlyphsZeroAndThree) {
   }
   // charset: format 2, one range from 1 covering the other four glyphs.
   const auto charsetAt = static_cast<size_t>(cffDictInt(v.top, kCffCharset));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(charsetAt), subset->begin() + static_cast<long>(charsetAt) + 5),
+  EXPECT_EQ(bytesAt(*subset, charsetAt, 5),
             (CffBytes{2, 0, 1, 0, 3}));
   // Identity-H needs no Encoding.
   EXPECT_FALSE(v.top.contains(kCffEncoding));
@@ -338,8 +344,7 @@ TEST(CffSubsetTest, GlyphThreeOfFiveKeepsGlyphsZeroAndThree) {
           .value();
   EXPECT_EQ(cffDictInt(priv, kCffSubrs), privateSize);
   EXPECT_EQ(cffDictInt(priv, 20), 500);
-  const CffBytes subrs(subset->begin() + privateAt + privateSize,
-                       subset->begin() + privateAt + privateSize + static_cast<long>(fixture.subrs.size()));
+  const CffBytes subrs = bytesAt(*subset, privateAt + privateSize, fixture.subrs.size());
   EXPECT_EQ(subrs, fixture.subrs);
   // The Private DICT's real BlueScale keeps its bytes.
   EXPECT_EQ(std::string(priv.at(3072 + 9).real, priv.at(3072 + 9).real + 5), "\x0A\x03\x96\x25\xFF");
@@ -370,7 +375,7 @@ TEST(CffSubsetTest, NameKeyedFontTurnsCidKeyed) {
   EXPECT_FALSE(v.top.contains(kCffEncoding));
   // FDSelect: every glyph in Font DICT 0.
   const auto fdSelectAt = static_cast<size_t>(cffDictInt(v.top, kCffFdSelect));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(fdSelectAt), subset->begin() + static_cast<long>(fdSelectAt) + 8),
+  EXPECT_EQ(bytesAt(*subset, fdSelectAt, 8),
             (CffBytes{3, 0, 1, 0, 0, 0, 0, 5}));
   // One Font DICT holding the Private DICT, its subroutines right behind.
   const CffIndex fdArray =
@@ -406,7 +411,7 @@ TEST(CffSubsetTest, CidKeyedFontKeepsItsFontDictsAndFdSelect) {
     EXPECT_EQ(v.strings.size(), 3u);
     // FDSelect copied as it was.
     const auto fdSelectAt = static_cast<size_t>(cffDictInt(v.top, kCffFdSelect));
-    EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(fdSelectAt), subset->begin() + static_cast<long>(fdSelectAt) + 11),
+    EXPECT_EQ(bytesAt(*subset, fdSelectAt, 11),
               (CffBytes{3, 0, 2, 0, 0, 0, 0, 3, 1, 0, 5}));
     // Font DICT 1's Private DICT is followed by its subroutines.
     const CffIndex fdArray =
@@ -420,8 +425,7 @@ TEST(CffSubsetTest, CidKeyedFontKeepsItsFontDictsAndFdSelect) {
                                                                 static_cast<size_t>(privateSize)))
                              .value();
     EXPECT_EQ(cffDictInt(priv, kCffSubrs), privateSize);
-    const CffBytes subrs(subset->begin() + privateAt + privateSize,
-                         subset->begin() + privateAt + privateSize + static_cast<long>(fixture.subrs.size()));
+    const CffBytes subrs = bytesAt(*subset, privateAt + privateSize, fixture.subrs.size());
     EXPECT_EQ(subrs, fixture.subrs);
     expectFontToolsAgrees(fixture.bytes, *subset, "3", "cid", form == CffSubsetForm::Source ? ".source.cff" : ".cid.cff");
   }
@@ -459,7 +463,7 @@ TEST(CffSubsetTest, OneGlyphFontWritesARangeOfNLeftZero) {
   ASSERT_EQ(v.charStrings.size(), 1u);
   EXPECT_EQ(bytesOf(v.charStrings[0]), fixture.charStrings[0]);
   const auto charsetAt = static_cast<size_t>(cffDictInt(v.top, kCffCharset));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(charsetAt), subset->begin() + static_cast<long>(charsetAt) + 5),
+  EXPECT_EQ(bytesAt(*subset, charsetAt, 5),
             (CffBytes{2, 0, 1, 0, 0}));
 }
 
