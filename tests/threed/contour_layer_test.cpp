@@ -343,6 +343,21 @@ TEST(ContourLayer, ACustomContourReplacesTheLevelAtItsValue) {
   EXPECT_TRUE(has300);
 }
 
+TEST(ContourLayer, TheItemColourDrawsEachLevelInItsScaleColour) {
+  Chart m = rampChart();
+  m.layer->setContourColor(static_cast<int32_t>(0xFFFF0007u), -1);
+  m.c->makeChart2(0);
+  const std::string s = kvg(m.c.get());
+  ColorAxis* axis = m.layer->colorAxis();
+  const DoubleArray ticks = axis->getTicks();
+  ASSERT_GE(ticks.size(), 3);
+  // The inner levels cross the plot; each is drawn in its own colour.
+  for (int32_t i = 1; i + 1 < ticks.size(); ++i) {
+    const auto color = static_cast<uint32_t>(axis->getColor(ticks[i])) & 0xFFFFFFu;
+    EXPECT_GE(linesOfColor(s, color), 1u) << ticks[i];
+  }
+}
+
 TEST(ContourLayer, ExactContoursOutlineAFlatAreaAtALevel) {
   // A plateau at 50 in the middle of a 0 plain; 50 is the top level.
   const std::vector<double> x{0, 1, 2, 3}, y{0, 1, 2, 3};
