@@ -39,7 +39,11 @@ ContourLayer* createContourLayer() { return new ContourLayerImpl(); }
 
 ContourLayerImpl::ContourLayerImpl() = default;
 
-ContourLayerImpl::~ContourLayerImpl() { delete colorAxis_; }
+ContourLayerImpl::~ContourLayerImpl() {
+  // The custom contours are marks on the colour axis: they go first.
+  customContours_.clear();
+  delete colorAxis_;
+}
 
 // --- settings --------------------------------------------------------------------
 
