@@ -44,7 +44,8 @@ Grid grid(int n) {
   for (int i = 0; i < n; ++i) g.x.push_back(static_cast<double>(i) / (n - 1));
   g.y = g.x;
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) g.z.push_back(w5(g.x[static_cast<size_t>(i)], g.y[static_cast<size_t>(j)]));
+    for (int i = 0; i < n; ++i)
+      g.z.push_back(w5(g.x[static_cast<size_t>(i)], g.y[static_cast<size_t>(j)]));
   return g;
 }
 

@@ -62,7 +62,8 @@ class Piece {
     const auto k = static_cast<int32_t>(std::floor(t));
     if (k >= n_ - 1) return s_[static_cast<size_t>(n_ - 1)];
     const double f = t - k;
-    return s_[static_cast<size_t>(k)] + f * (s_[static_cast<size_t>(k) + 1] - s_[static_cast<size_t>(k)]);
+    const auto i = static_cast<size_t>(k);
+    return s_[i] + f * (s_[i + 1] - s_[i]);
   }
   [[nodiscard]] double sAt(int32_t k) const { return s_[static_cast<size_t>(k)]; }
   [[nodiscard]] double xAt(int32_t k) const { return x_[k]; }

@@ -127,9 +127,10 @@ void ContourLayerImpl::fillGrid(std::vector<double>& x, std::vector<double>& y,
     for (size_t j = 0; j < ny; ++j) gy[j] = yAt(y[j]);
     const bool placed = std::find(gx.begin(), gx.end(), kMissingPosition) == gx.end() &&
                         std::find(gy.begin(), gy.end(), kMissingPosition) == gy.end();
-    const auto values = std::vector<double>(z.begin(), z.begin() + static_cast<ptrdiff_t>(nx * ny));
+    const std::vector<double> values(z.begin(), z.begin() + static_cast<ptrdiff_t>(nx * ny));
     const bool complete = std::find(values.begin(), values.end(), MissingValue) == values.end();
-    if (placed && complete && monotonic(x) && monotonic(std::vector<double>(y.begin(), y.begin() + static_cast<ptrdiff_t>(ny)))) {
+    y.resize(ny);
+    if (placed && complete && monotonic(x) && monotonic(y)) {
       std::vector<double> v = values;
       resampleGrid(gx, gy, gridCols, v, grid_, kStep, smooth_);
       return;

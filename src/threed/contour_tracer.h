@@ -88,7 +88,8 @@ class ContourTracer {
 
  private:
   [[nodiscard]] double node(int32_t i, int32_t j) const {
-    return z_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(i)];
+    const auto row = static_cast<std::size_t>(j) * static_cast<std::size_t>(width_);
+    return z_[row + static_cast<std::size_t>(i)];
   }
   void traceCell(int32_t i, int32_t j, int32_t tieMode, double level);
   [[nodiscard]] bool neighbourAllows(int32_t tieMode, double level, double p, double q) const;

@@ -304,7 +304,10 @@ TEST(ContourLayer, TheZMapCodesMissingNodesAndEqualRows) {
     ASSERT_LT(f, 35u);
     const uint32_t* row = img.pixels.data() + r * 41;
     for (uint32_t k = 0; k < 41; ++k) {
-      const uint32_t want = k < f ? 0u : k == f ? 1048575u : k == f + 1 ? (0u - 1048575u) & 0xFFFFFFu : 0u;
+      const uint32_t want = k < f        ? 0u
+                            : k == f     ? 1048575u
+                            : k == f + 1 ? (0u - 1048575u) & 0xFFFFFFu
+                                         : 0u;
       EXPECT_EQ(row[k], want) << r << " " << k;
     }
   }
