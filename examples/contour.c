@@ -89,8 +89,6 @@ int main(void) {
   CContourLayer_setZBounds(points, 0, 70);
   CContourLayer_setContourColor(points, 0x80000000, -1);
   CContourLayer_setSmoothInterpolation(points, false);
-  CLayer* asLayer = ContourLayer2Layer(points);
-  (void)asLayer;
   ok = writePage("contour_scatter", XYChart2BaseChart(scatter)) && ok;
   CBaseChart_destroy(XYChart2BaseChart(scatter));
 
