@@ -17,6 +17,7 @@
 #include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_vectorlayer.h"
 #include "zudori/zudori_heatmaplayer.h"
+#include "zudori/zudori_contourlayer.h"
 #include "zudori/zudori_curvelayers.h"
 #include "zudori/zudori_xychart.h"
 #include "zudori/zudori_piechart.h"

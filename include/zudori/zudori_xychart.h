@@ -27,6 +27,7 @@
 #include "zudori/zudori_barlayer.h"
 #include "zudori/zudori_boxlayer.h"
 #include "zudori/zudori_heatmaplayer.h"
+#include "zudori/zudori_contourlayer.h"
 #include "zudori/zudori_vectorlayer.h"
 #include "zudori/zudori_curvelayers.h"
 
@@ -218,6 +219,13 @@ ZUDORI_API CVectorLayer* CXYChart_addVectorLayer(CXYChart* chart, const double* 
                                                  const double* lengths, int lengthCount,
                                                  const double* directions, int directionCount,
                                                  int lengthScale, int color, const char* name);
+/* A contour layer of z over the plot area: a grid when x and y hold the
+ * distinct column and row positions and z one value per node (or x, y and z
+ * one per node in any order), else scattered points; see
+ * zudori_contourlayer.h. A count of 0 for x makes the columns 0, 1, 2 ... */
+ZUDORI_API CContourLayer* CXYChart_addContourLayer(CXYChart* chart, const double* xData,
+                                                   int xCount, const double* yData, int yCount,
+                                                   const double* zData, int zCount);
 /* A discrete heat map of the z values at the x and y positions (boundaries
  * or centres of the cells); positions not given are made as 0, 1, 2 ... */
 ZUDORI_API CDiscreteHeatMapLayer* CXYChart_addDiscreteHeatMapLayer(CXYChart* chart,

@@ -17,6 +17,7 @@ class BarLayer;
 class BoxWhiskerLayer;
 class CandleStickLayer;
 class DataAccelerator;
+class ContourLayer;
 class DiscreteHeatMapLayer;
 class HLOCLayer;
 class Layer;
@@ -165,6 +166,9 @@ class XYChart : public virtual BaseChart {
   virtual VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,
                                       DoubleArray directions, int32_t lengthScale, int32_t color,
                                       const char* name) = 0;
+  // z over the plot area from (x, y, z) on a grid or scattered.
+  virtual ContourLayer* addContourLayer(DoubleArray xData, DoubleArray yData,
+                                        DoubleArray zData) = 0;
   // A grid of cells coloured by z, one per value, row after row; missing x
   // or y positions are made as 0, 1, 2 ... for the z values.
   virtual DiscreteHeatMapLayer* addDiscreteHeatMapLayer(DoubleArray xData, DoubleArray yData,

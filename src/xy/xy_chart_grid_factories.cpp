@@ -1,8 +1,9 @@
 // The XY chart's factories of the layers that paint a field over the plot:
-// the vector field and the discrete heat map.
+// the vector field, the contour layer and the discrete heat map.
 #include <cmath>
 #include <vector>
 
+#include "xy/contour_layer.h"
 #include "xy/discrete_heat_map_layer_impl.h"
 #include "xy/vector_layer_impl.h"
 #include "xy/xy_chart_impl.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The chart scales its axes with no margins for a heat map.
 constexpr int32_t kHeatMapHint = 5;
+// The axes of a contour layer end at its data.
+constexpr int32_t kContourHint = 4;
 // Scaled as a scatter chart, unless the arrows run between points.
 constexpr int32_t kVectorHint = 2;
 constexpr int32_t kLabelsOff = static_cast<int32_t>(0xFF000000u);
@@ -39,6 +42,17 @@ VectorLayer* XYChartImpl::addVectorLayer(DoubleArray xData, DoubleArray yData, D
   if (xData.size() > 0) layer->setXData(xData);
   layer->setVector(lengths, directions, lengthScale);
   if (lengthScale != 3) plotArea_.layerKindHint = kVectorHint;
+  return layer;
+}
+
+ContourLayer* XYChartImpl::addContourLayer(DoubleArray xData, DoubleArray yData,
+                                           DoubleArray zData) {
+  ContourLayer* layer = createContourLayer();
+  addLayer(layer);
+  layer->setXData(xData);
+  layer->addDataSet(yData, -1, nullptr);
+  layer->setZData(zData);
+  plotArea_.layerKindHint = kContourHint;
   return layer;
 }
 

@@ -125,6 +125,8 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   VectorLayer* addVectorLayer(DoubleArray xData, DoubleArray yData, DoubleArray lengths,
                               DoubleArray directions, int32_t lengthScale, int32_t color,
                               const char* name) override;  // xy_chart_grid_factories.cpp
+  ContourLayer* addContourLayer(DoubleArray xData, DoubleArray yData,
+                                DoubleArray zData) override;
   DiscreteHeatMapLayer* addDiscreteHeatMapLayer(DoubleArray xData, DoubleArray yData,
                                                 DoubleArray zData) override;  // xy_chart_grid_factories.cpp
   DiscreteHeatMapLayer* addDiscreteHeatMapLayer2(DoubleArray zData,

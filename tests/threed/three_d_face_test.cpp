@@ -264,10 +264,10 @@ TEST(ContourTracer, JoinsSegmentsAtSharedEndsAndClosesRings) {
   EXPECT_EQ(ring.size(), 8u);  // four points, first and last equal
   EXPECT_EQ(ring[0], ring[6]);
   EXPECT_EQ(ring[1], ring[7]);
-  // Far-off ends are held, not wrapped.
+  // A far-off end has no packed point: the segment is dropped, not wrapped.
   t.clear();
   t.addSegment(1e300, -1e300, 0, 0);
-  EXPECT_EQ(t.polylines().size(), 1u);
+  EXPECT_TRUE(t.polylines().empty());
 }
 
 }  // namespace
