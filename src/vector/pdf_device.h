@@ -58,7 +58,8 @@ class PDFBrush {
                     const double* transform) = 0;
 };
 
-// A font resource of a document (the standard Type1 fonts for now).
+// A font resource of a document: an embedded font (PDFTTFFont) or a
+// standard Type1 font (PDFUnknownFont).
 class PDFFont {
  public:
   virtual ~PDFFont() = default;

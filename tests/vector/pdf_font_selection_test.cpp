@@ -1,0 +1,190 @@
+// Font selection of the PDF device: faces whose file can be read are
+// embedded, through the process-wide cache; the rest fall back to the
+// standard fonts. The written documents are handed to pdffonts, pdftotext,
+// ttx, qpdf and ghostscript.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "vector/file_face.h"
+#include "vector/font_bytes.h"
+#include "vector/pdf_embedded_font.h"
+#include "vector/pdf_font_cache.h"
+#include "vector/pdf_test_support.h"
+#include "vector/svg_test_support.h"
+
+namespace zd::test {
+namespace {
+
+std::string testDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string dir = std::string(ZUDORI_TEST_OUTPUT) + "/" + info->test_suite_name() + "." + info->name();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The rows of pdffonts' report for an embedded subset of the font named:
+// six capitals and "+" before the name, then the type and "yes" for
+// embedded, subset and ToUnicode.
+int pdffontsRows(const std::string& report, const std::string& name, const std::string& type) {
+  std::istringstream lines(report);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    const std::string l = squeezed(line);
+    if (l.size() < 8 || l[6] != '+') continue;
+    bool tag = true;
+    for (int i = 0; i < 6; ++i) tag = tag && l[static_cast<size_t>(i)] >= 'A' && l[static_cast<size_t>(i)] <= 'Z';
+    if (tag && l.compare(7, name.size() + 1, name + " ") == 0 &&
+        l.find(" " + type + " Identity-H yes yes yes ") != std::string::npos)
+      ++rows;
+  }
+  return rows;
+}
+
+int64_t fakeNow = 0;
+int64_t fakeClock() { return fakeNow; }
+
+TEST(PdfFontSelection, EmbeddedGlyphCodes) {
+  PdfDevice d;
+  FileFace face(fixtureFont("DejaVuSans.ttf"));
+  LineOfGlyphs g(&face);
+  // 'A', a character the font lacks, and one past U+FFFF whose low 16 bits
+  // are 'A' again: neither may take glyph 36.
+  g.add(U"A\u4E2D\U00010041");
+  d->text(&g, 0, g.getGlyphCount(), 10, 20, 0xFF0000);
+  // DejaVu's A is 1401 units of 2048 (684 thousandths): the layout's 7
+  // pixels at 12 pixels are 583, so an adjustment of 101 follows it.
+  EXPECT_EQ(d.content(), "q 1 0 0 rg BT 1 0 0 1 10 -20 Tm  /F0 12 Tf [<0024> 101 <00000000>] TJ ET Q ");
+}
+
+TEST(PdfFontSelection, SyntheticStylesAreTwoFontsOfOneFile) {
+  PdfDevice d;
+  const std::string file = fixtureFont("LiberationSans-Regular.ttf");
+  FileFace regular(file), bold(file, pdf::kSyntheticBold), italic(file, pdf::kSyntheticItalic);
+  for (FileFace* f : {&regular, &bold, &italic, &regular}) {
+    LineOfGlyphs g(f);
+    g.add(U"Ab");
+    d->text(&g, 0, 2, 0, 0, 0x000000);
+  }
+  const std::string c = d.content();
+  EXPECT_NE(c.find("BT 1 0 0 1 0 0 Tm  /F0 12 Tf"), std::string::npos) << c;
+  EXPECT_NE(c.find("BT 1 0 0 1 0 0 Tm 2 Tr /F1 12 Tf"), std::string::npos) << c;
+  EXPECT_NE(c.find("BT 1 0 0.25 1 0 0 Tm  /F2 12 Tf"), std::string::npos) << c;
+  const std::string doc = d.doc();
+  // Three subsets, each with its own program.
+  size_t programs = 0;
+  for (size_t at = doc.find("/FontFile2"); at != std::string::npos; at = doc.find("/FontFile2", at + 1)) ++programs;
+  EXPECT_EQ(programs, 3u);
+  const std::string path = pdfOutputPath("PdfFontSelection.SyntheticStyles.pdf");
+  checkPdf(doc, "PdfFontSelection.SyntheticStyles.pdf");
+  const std::string fonts = runTool("pdffonts '" + path + "'");
+  EXPECT_EQ(pdffontsRows(fonts, "LiberationSans", "CID TrueType"), 3) << fonts;
+}
+
+TEST(PdfFontSelection, FileNamesKeepTheirCase) {
+  const std::string dir = testDir();
+  std::filesystem::copy_file(fixtureFont("LiberationMono-Regular.ttf"), dir + "/A.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(fixtureFont("LiberationSerif-Regular.ttf"), dir + "/a.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  PdfDevice d;
+  FileFace upper(dir + "/A.ttf"), lower(dir + "/a.ttf");
+  for (FileFace* f : {&upper, &lower}) {
+    LineOfGlyphs g(f);
+    g.add(U"x");
+    d->text(&g, 0, 1, 0, 0, 0x000000);
+  }
+  const std::string doc = d.doc();
+  EXPECT_NE(doc.find("+LiberationMono "), std::string::npos);
+  EXPECT_NE(doc.find("+LiberationSerif "), std::string::npos);
+}
+
+TEST(PdfFontSelection, FailedLoadsAreRetriedAfterTenSeconds) {
+  const std::string path = testDir() + "/late.ttf";
+  std::filesystem::remove(path);
+  fakeNow = 5000;
+  pdf::setPdfFontCacheClock(fakeClock);
+  const auto baseFont = [&] {
+    PdfDevice d;
+    FileFace face(path);
+    LineOfGlyphs g(&face);
+    g.add(U"A");
+    d->text(&g, 0, 1, 0, 0, 0x000000);
+    const std::string doc = d.doc();
+    return doc.find("/Subtype/Type0") != std::string::npos ? "embedded"
+           : doc.find("/BaseFont /Helvetica ") != std::string::npos ? "standard" : "none";
+  };
+  EXPECT_STREQ(baseFont(), "standard");
+  std::filesystem::copy_file(fixtureFont("LiberationSans-Bold.ttf"), path);
+  fakeNow = 5009;
+  EXPECT_STREQ(baseFont(), "standard");  // no second attempt within 10 seconds
+  fakeNow = 5010;
+  EXPECT_STREQ(baseFont(), "embedded");
+  // Loaded once: removing the file changes nothing.
+  std::filesystem::remove(path);
+  fakeNow = 9000;
+  EXPECT_STREQ(baseFont(), "embedded");
+  pdf::setPdfFontCacheClock(nullptr);
+}
+
+TEST(PdfFontSelection, UnusableFilesFallBackToStandardFonts) {
+  const std::string dir = testDir();
+  const std::string truncated = dir + "/truncated.ttf";
+  {
+    const std::string bytes = readBytes(fixtureFont("DejaVuSans.ttf"));
+    writeBytes(truncated, bytes.substr(0, 300));
+  }
+  const std::string cases[] = {truncated, dir, dir + "/missing.ttf", ""};
+  for (const std::string& file : cases) {
+    PdfDevice d;
+    FileFace face(file, pdf::kSyntheticBold);
+    LineOfGlyphs g(&face);
+    g.add(U"Q");
+    d->text(&g, 0, 1, 0, 0, 0x000000);
+    const std::string doc = d.doc();
+    EXPECT_NE(doc.find("/BaseFont /Helvetica-Bold "), std::string::npos) << file;
+  }
+}
+
+TEST(PdfFontSelection, ToolsReadTheEmbeddedFonts) {
+  PdfDevice d(600, 200);
+  FileFace sans(fixtureFont("DejaVuSans.ttf"), 0, 16), serif(fixtureFont("LiberationSerif-Regular.ttf"), 0, 16);
+  LineOfGlyphs a(&sans);
+  a.add(U"Caf\u00E9 \u03A9\u03BC\u03AD\u03B3\u03B1");
+  d->text(&a, 0, a.getGlyphCount(), 20, 40, 0x000000);
+  LineOfGlyphs b(&serif);
+  b.add(U"Serif text");
+  d->text(&b, 0, b.getGlyphCount(), 20, 100, 0x203080);
+  const std::string doc = d.doc();
+  const std::string name = "PdfFontSelection.Tools.pdf";
+  checkPdf(doc, name);
+  const std::string path = pdfOutputPath(name);
+  const std::string fonts = runTool("pdffonts '" + path + "'");
+  EXPECT_EQ(pdffontsRows(fonts, "DejaVuSans", "CID TrueType"), 1) << fonts;
+  EXPECT_EQ(pdffontsRows(fonts, "LiberationSerif", "CID TrueType"), 1) << fonts;
+  const std::string text = runTool("pdftotext '" + path + "' -");
+  EXPECT_NE(text.find("Caf\u00E9 \u03A9\u03BC\u03AD\u03B3\u03B1"), std::string::npos) << text;
+  // Every glyph sits where the layout put it (7 pixels apart), so the narrow
+  // letters of this line stand apart and may be read as words of their own.
+  std::string joined = text;
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  EXPECT_NE(joined.find("Seriftext"), std::string::npos) << text;
+  // The first font program read by ttx.
+  const size_t at = doc.find("/FontFile2 ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string object = std::to_string(std::atoi(doc.c_str() + at + 11));
+  const std::string program = path + ".ttf";
+  int status = -1;
+  runTool("qpdf --show-object=" + object + " --filtered-stream-data '" + path + "' > '" + program + "'", &status);
+  EXPECT_EQ(status, 0);
+  const std::string ttx = runTool("ttx -q -o - '" + program + "'", &status);
+  EXPECT_EQ(status, 0) << ttx.substr(0, 2000);
+  EXPECT_NE(ttx.find("<glyf>"), std::string::npos);
+  EXPECT_EQ(ttx.find("ERROR"), std::string::npos) << ttx.substr(0, 2000);
+}
+
+}  // namespace
+}  // namespace zd::test
