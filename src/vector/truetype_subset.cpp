@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "text/sfnt_builder.h"
+#include "vector/cff_subset.h"
 
 namespace zd::pdf {
 
@@ -104,13 +107,15 @@ std::vector<uint8_t> buildTrueTypeSubset(const PDFFontFile& file, const UsedGlyp
   return buildSfnt(tables);
 }
 
-std::vector<uint8_t> buildOpenTypeSubset(const PDFFontFile& file, std::vector<uint8_t> cff) {
-  if (cff.empty()) return {};
-  std::vector<SfntTable> tables = copiedTables(file);
-  tables.push_back({fontTag("CFF "), std::move(cff)});
-  return buildSfnt(tables);
+std::vector<uint8_t> buildCidKeyedCff(const PDFFontFile& file, const UsedGlyphs& used) {
+  const FontTable* t = findTable(file, fontTag("CFF "));
+  if (!t) return {};
+  // Directory entries are cut to the file while loading, so the span holds
+  // only bytes the file has.
+  const std::span<const uint8_t> table(file.data.data() + t->offset, t->length);
+  std::optional<std::vector<uint8_t>> cff =
+      buildCffSubset(table, std::span<const int32_t>(used.table()), CffSubsetForm::CidKeyed);
+  return cff ? std::move(*cff) : std::vector<uint8_t>();
 }
-
-std::vector<uint8_t> buildCidKeyedCff(const PDFFontFile&, const UsedGlyphs&) { return {}; }
 
 }  // namespace zd::pdf

@@ -58,11 +58,6 @@ class UsedGlyphs {
 [[nodiscard]] std::vector<uint8_t> buildTrueTypeSubset(const PDFFontFile& file,
                                                        const UsedGlyphs& used);
 
-// An OpenType file of the same copied tables and the given "CFF " table;
-// empty when cff is empty.
-[[nodiscard]] std::vector<uint8_t> buildOpenTypeSubset(const PDFFontFile& file,
-                                                       std::vector<uint8_t> cff);
-
 // A CID-keyed subset of the file's "CFF " table (cut to the file's bytes),
 // CID g standing for glyph g; empty when the table cannot be read.
 [[nodiscard]] std::vector<uint8_t> buildCidKeyedCff(const PDFFontFile& file,

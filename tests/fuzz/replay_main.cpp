@@ -42,7 +42,7 @@ constexpr FuzzTarget kTargets[] = {
     {"template", zudori_fuzz_template},
     {"image_load", zudori_fuzz_image_load},
     {"line_chart", zudori_fuzz_line_chart},
-    {"truetype_subset", zudori_fuzz_truetype_subset, {"fonts", "otf", nullptr}},
+    {"truetype_subset", zudori_fuzz_truetype_subset, {"fonts", nullptr, nullptr}},
 };
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {

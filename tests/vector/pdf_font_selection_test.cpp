@@ -186,5 +186,38 @@ TEST(PdfFontSelection, ToolsReadTheEmbeddedFonts) {
   EXPECT_EQ(ttx.find("ERROR"), std::string::npos) << ttx.substr(0, 2000);
 }
 
+TEST(PdfFontSelection, CffFontsAreCidKeyedType0C) {
+  PdfDevice d(500, 120);
+  FileFace face(fixtureFont("FreeSans.otf"), 0, 16);
+  LineOfGlyphs g(&face);
+  g.add(U"Sphinx éΩ");
+  d->text(&g, 0, g.getGlyphCount(), 20, 40, 0x000000);
+  FileFace italic(fixtureFont("FreeSans.otf"), pdf::kSyntheticItalic, 16);
+  LineOfGlyphs h(&italic);
+  h.add(U"slanted");
+  d->text(&h, 0, h.getGlyphCount(), 20, 80, 0x000000);
+  const std::string doc = d.doc();
+  EXPECT_NE(doc.find("/Subtype/CIDFontType0 "), std::string::npos);
+  EXPECT_NE(doc.find("/Subtype/CIDFontType0C"), std::string::npos);
+  EXPECT_NE(doc.find("/FontFile3 "), std::string::npos);
+  EXPECT_EQ(doc.find("/FontFile2 "), std::string::npos);
+  EXPECT_EQ(doc.compare(0, 9, "%PDF-1.4\n"), 0);
+  const std::string name = "PdfFontSelection.Cff.pdf";
+  checkPdf(doc, name);
+  const std::string path = pdfOutputPath(name);
+  const std::string fonts = runTool("pdffonts '" + path + "'");
+  EXPECT_EQ(pdffontsRows(fonts, "FreeSans", "CID Type 0C"), 2) << fonts;
+  const std::string text = runTool("pdftotext '" + path + "' -");
+  std::string joined = text;
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  EXPECT_NE(joined.find("Sphinx\u00E9\u03A9"), std::string::npos) << text;
+  EXPECT_NE(joined.find("slanted"), std::string::npos) << text;
+  // Poppler draws the program without a word about it.
+  int status = -1;
+  const std::string render = runTool("pdftoppm -r 36 -png '" + path + "' '" + path + "'", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(render.find("rror"), std::string::npos) << render;
+}
+
 }  // namespace
 }  // namespace zd::test
