@@ -158,7 +158,7 @@ class BenchFace final : public zd::FontFace {
 class BenchLine final : public zd::GlyphContainer {
  public:
   BenchLine(zd::FontFace* face, const std::u32string& text) {
-    glyphs_.resize(text.size());
+    glyphs_ = std::make_unique<zd::FontGlyph[]>(text.size());
     records_.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
       glyphs_[i].face = face;
@@ -178,7 +178,7 @@ class BenchLine final : public zd::GlyphContainer {
   int32_t getGlyphCount() override { return static_cast<int32_t>(records_.size()); }
 
  private:
-  std::vector<zd::FontGlyph> glyphs_;
+  std::unique_ptr<zd::FontGlyph[]> glyphs_;
   std::vector<zd::GlyphRecord> records_;
 };
 
@@ -193,7 +193,7 @@ void BM_WarmFontDocuments(benchmark::State& state) {
     device->setSize(600, 400, 0xFF000000u);
     for (int row = 0; row < 20; ++row)
       device->text(&line, 0, line.getGlyphCount(), 10, 20 + 16 * row, 0x000000);
-    zd::qor::ostrstream out;
+    qor::ostrstream out;
     if (!device->writePdfDocument(out, 0, nullptr)) state.SkipWithError("no PDF");
     benchmark::DoNotOptimize(out.bytes().len);
     device->destroy();

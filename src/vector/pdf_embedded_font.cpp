@@ -116,6 +116,43 @@ void appendUnicode(std::string& out, int32_t code) {
   out.append(text, static_cast<size_t>(n));
 }
 
+// Recent programs kept per file, and the largest program kept.
+constexpr size_t kKeptPrograms = 4;
+constexpr size_t kKeptProgramBytes = 4 << 20;
+
+// Adds the subset font program of the used glyphs (FontFile2 for TrueType
+// outlines, a CID-keyed CFF FontFile3 otherwise) and answers its object
+// number, -1 when no program can be made. A program made for the same
+// glyphs by an earlier document of any thread is taken from the file's
+// list instead of being built and deflated again.
+int32_t addFontProgram(const PDFFontFile& file, DrawPDFImpl& device, const UsedGlyphs& used,
+                       bool cff) {
+  const std::vector<uint16_t>& glyphs = used.ids();
+  const char* subtype = "/Subtype/CIDFontType0C ";
+  {
+    CountedLock hold(file.programLock);
+    for (auto it = file.programs.begin(); it != file.programs.end(); ++it) {
+      if (it->glyphs != glyphs) continue;
+      file.programs.splice(file.programs.begin(), file.programs, it);
+      std::string d = cff ? subtype : "";
+      if (!cff) appendNumber(d, "/Length1 ", it->length);
+      return device.addPdfStreamObject(d.c_str(), it->stream, it->deflated);
+    }
+  }
+  const std::vector<uint8_t> font = cff ? buildCidKeyedCff(file, used) : buildTrueTypeSubset(file, used);
+  if (font.empty()) return -1;
+  std::string d = cff ? subtype : "";
+  if (!cff) appendNumber(d, "/Length1 ", static_cast<int64_t>(font.size()));
+  const int32_t n = device.addPdfObject(d.c_str(), static_cast<int32_t>(font.size()), font.data());
+  const PdfObject& o = *device.root().objects()[static_cast<size_t>(n)];
+  if (o.stream.size() <= kKeptProgramBytes) {
+    CountedLock hold(file.programLock);
+    file.programs.push_front({glyphs, o.stream, o.deflated, static_cast<int32_t>(font.size())});
+    if (file.programs.size() > kKeptPrograms) file.programs.pop_back();
+  }
+  return n;
+}
+
 }  // namespace
 
 // PDFTTFFont --------------------------------------------------------------------------------------
@@ -234,20 +271,8 @@ int32_t writeEmbeddedTrueTypeFont(const PDFFontFile& file, DrawPDFImpl& device,
 
   std::string d;
   int32_t program = -1;
-  if (m.embeddable && !file.tables.empty()) {
-    if (glyf) {
-      const std::vector<uint8_t> font = buildTrueTypeSubset(file, used);
-      if (!font.empty()) {
-        appendNumber(d, "/Length1 ", static_cast<int64_t>(font.size()));
-        program = device.addPdfObject(d.c_str(), static_cast<int32_t>(font.size()), font.data());
-      }
-    } else if (cff) {
-      const std::vector<uint8_t> font = buildCidKeyedCff(file, used);
-      if (!font.empty())
-        program = device.addPdfObject("/Subtype/CIDFontType0C ", static_cast<int32_t>(font.size()),
-                                      font.data());
-    }
-  }
+  if (m.embeddable && !file.tables.empty() && (glyf || cff))
+    program = addFontProgram(file, device, used, cff);
   std::string name = fontName(file);
   if (program >= 0) name = subsetTag(tagSeed) + name;
 

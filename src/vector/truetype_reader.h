@@ -13,11 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "core/counted_mutex.h"
 
 namespace zd::pdf {
 
@@ -52,12 +55,23 @@ struct WideCodeGroup {
   uint32_t glyph = 0;
 };
 
+// A font program written for one set of glyphs, as its PDF stream holds it.
+struct SubsetProgram {
+  std::vector<uint16_t> glyphs;  // the used ids it was made for
+  std::vector<unsigned char> stream;
+  bool deflated = false;
+  int32_t length = 0;  // of the program before deflating
+};
+
 // One loaded font file, shared between documents by the PDF font cache and
 // reference counted under its lock. Everything is filled while loading and
-// only read afterwards, so any number of threads may read one file at once.
+// only read afterwards, so any number of threads may read one file at once;
+// the only thing that changes later is the list of recent font programs,
+// which has a lock of its own.
 class PDFFontFile {
  public:
-  PDFFontFile() = default;
+  PDFFontFile() { programLock.init(); }
+  ~PDFFontFile() { programLock.destroy(); }
   PDFFontFile(const PDFFontFile&) = delete;
   PDFFontFile& operator=(const PDFFontFile&) = delete;
 
@@ -81,6 +95,12 @@ class PDFFontFile {
   bool shortLoca = false;
   int64_t glyfOffset = 0;
   int64_t glyfEnd = 0;
+  // The font programs of the last few subsets, most recent first, so that
+  // documents showing the same glyphs (a chart drawn again) skip building
+  // and deflating the same program (pdf_embedded_font.cpp). Guarded by
+  // programLock, which is taken with no other lock held.
+  mutable CountedMutex programLock;
+  mutable std::list<SubsetProgram> programs;
 };
 
 [[nodiscard]] int32_t readU8(const PDFFontFile& file, int64_t offset);

@@ -29,18 +29,6 @@ std::vector<SfntTable> copiedTables(const PDFFontFile& file) {
   return tables;
 }
 
-void putU16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
-}
-
-void putU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
-}
-
 }  // namespace
 
 const std::vector<uint16_t>& UsedGlyphs::ids() const {
@@ -97,9 +85,9 @@ std::vector<uint8_t> buildTrueTypeSubset(const PDFFontFile& file, const UsedGlyp
   for (int32_t i = 0; i < n; ++i) {
     const auto v = static_cast<uint32_t>(offsets[static_cast<size_t>(i)]);
     if (file.shortLoca)
-      putU16(loca.bytes.data() + 2 * static_cast<size_t>(i), v / 2);
+      putSfnt16(loca.bytes.data() + 2 * static_cast<size_t>(i), v / 2);
     else
-      putU32(loca.bytes.data() + 4 * static_cast<size_t>(i), v);
+      putSfnt32(loca.bytes.data() + 4 * static_cast<size_t>(i), v);
   }
   std::vector<SfntTable> tables = copiedTables(file);
   tables.push_back(std::move(glyf));

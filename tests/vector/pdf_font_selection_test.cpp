@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/resources.h"
 #include "vector/file_face.h"
 #include "vector/font_bytes.h"
 #include "vector/pdf_embedded_font.h"
@@ -217,6 +218,60 @@ TEST(PdfFontSelection, CffFontsAreCidKeyedType0C) {
   const std::string render = runTool("pdftoppm -r 36 -png '" + path + "' '" + path + "'", &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(render.find("rror"), std::string::npos) << render;
+}
+
+TEST(PdfFontSelection, ProgramsAreKeptPerGlyphSet) {
+  // Documents of the same glyphs share one kept program; other glyphs get
+  // their own. Five sets: more than the file keeps, so the first is made
+  // again at the end and must still be the same bytes.
+  const std::string file = fixtureFont("LiberationSans-Italic.ttf");
+  const auto program = [&](const std::u32string& text) {
+    PdfDevice d;
+    FileFace face(file);
+    LineOfGlyphs g(&face);
+    g.add(text);
+    d->text(&g, 0, g.getGlyphCount(), 0, 20, 0x000000);
+    const std::string doc = d.doc();
+    const size_t from = doc.find("/Length1");
+    return from == std::string::npos ? std::string() : doc.substr(from, doc.find("endstream", from) - from);
+  };
+  const std::string first = program(U"Ab");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(program(U"bA"), first);
+  EXPECT_NE(program(U"Ac"), first);
+  for (const std::u32string t : {U"x", U"y", U"z", U"w"}) EXPECT_NE(program(t), first);
+  EXPECT_EQ(program(U"Ab"), first);
+}
+
+TEST(PdfFontSelection, DamagedCffTablesGiveADescriptorWithoutProgram) {
+  const std::string source = readBytes(fixtureFont("FreeSans.otf"));
+  auto parsed = pdf::parsePdfFontFile(Bytes(source.begin(), source.end()), 0);
+  ASSERT_TRUE(parsed);
+  const pdf::FontTable* cff = pdf::findTable(*parsed, pdf::fontTag("CFF "));
+  ASSERT_TRUE(cff);
+  const size_t at = cff->offset;
+  const size_t nameIndex = at + static_cast<uint8_t>(source[at + 2]);
+  const struct {
+    const char* what;
+    size_t offset;
+    char value;
+  } cases[] = {{"offSize0", nameIndex + 2, 0}, {"offSize5", nameIndex + 2, 5}, {"hdrSize", at + 2, '\xFF'}};
+  for (const auto& c : cases) {
+    std::string bytes = source;
+    bytes[c.offset] = c.value;
+    const std::string resource = std::string("damaged_cff_") + c.what;
+    setResource(resource.c_str(), ByteBlock(static_cast<int32_t>(bytes.size()), bytes.data()));
+    PdfDevice d;
+    FileFace face("@/" + resource);
+    LineOfGlyphs g(&face);
+    g.add(U"Damaged");
+    d->text(&g, 0, g.getGlyphCount(), 0, 20, 0x000000);
+    const std::string doc = d.doc();
+    setResource(resource.c_str(), ByteBlock());
+    EXPECT_NE(doc.find("/Type/FontDescriptor /FontName /FreeSans "), std::string::npos) << c.what;
+    EXPECT_EQ(doc.find("/FontFile3"), std::string::npos) << c.what;
+    checkPdf(doc, std::string("PdfFontSelection.DamagedCff.") + c.what + ".pdf");
+  }
 }
 
 }  // namespace
