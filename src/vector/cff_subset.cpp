@@ -9,6 +9,7 @@
 // final values.
 #include "vector/cff_subset.h"
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -204,10 +205,21 @@ int32_t cffDictInt(const CffDict& dict, int32_t key) {
 
 namespace {
 
-// The pieces of the table being built, and their running size.
+// The pieces of the table being built, and their running size. A hostile
+// table can point many Font DICTs at one large Private DICT or subroutine
+// INDEX; the two bounds keep the work and the new table proportional to the
+// source: a sound table parses each Private DICT once (Font DICTs that share
+// one keep sharing it) and grows by little more than its five-byte integers.
 struct CffPieces {
   std::vector<CffPiece> list;
   uint64_t size = 0;
+  uint64_t sizeLimit = 0;     // most bytes the new table may take
+  uint64_t privateBytes = 0;  // bytes of Private DICT parsed so far, and
+  uint64_t privateLimit = 0;  // their bound
+  // Source Private DICT (offset, size) -> new (offset, length).
+  std::map<std::pair<int64_t, int64_t>, std::pair<uint32_t, uint32_t>> movedPrivates;
+
+  [[nodiscard]] bool tooLarge() const { return size > sizeLimit; }
 };
 
 uint32_t appendCffPiece(CffPieces& pieces, CffPiece piece) {
@@ -280,6 +292,13 @@ std::optional<uint64_t> appendCffSourceIndex(CffPieces& pieces, std::span<const 
   const int64_t size = cffDictInt(dict, kCffPrivate);
   const int64_t offset = cffDictInt(dict, kCffPrivateOffset);
   if (size < 0 || offset < 0 || offset + size > static_cast<int64_t>(table.size())) return false;
+  if (const auto moved = pieces.movedPrivates.find({offset, size}); moved != pieces.movedPrivates.end()) {
+    setCffInt(dict, kCffPrivate, moved->second.second);
+    setCffInt(dict, kCffPrivateOffset, moved->second.first);
+    return true;
+  }
+  pieces.privateBytes += static_cast<uint64_t>(size);
+  if (pieces.privateBytes > pieces.privateLimit) return false;
   auto privateDict = parseCffDict(table.subspan(static_cast<size_t>(offset), static_cast<size_t>(size)));
   if (!privateDict) return false;
   makeCffIntegers(*privateDict, {kCffSubrs});
@@ -290,11 +309,12 @@ std::optional<uint64_t> appendCffSourceIndex(CffPieces& pieces, std::span<const 
   const uint64_t length = pieces.size - placed;
   setCffInt(dict, kCffPrivate, static_cast<int64_t>(length));
   setCffInt(dict, kCffPrivateOffset, placed);
-  if (!hasSubrs) return true;
+  pieces.movedPrivates[{offset, size}] = {placed, static_cast<uint32_t>(length)};
+  if (!hasSubrs) return !pieces.tooLarge();
   setCffInt(*privateDict, kCffSubrs, static_cast<int64_t>(length));
   std::vector<uint8_t>& bytes = pieces.list.back().replacement.emplace();
   writeCffDict(*privateDict, bytes);
-  return appendCffSourceIndex(pieces, table, static_cast<uint64_t>(subrs)).has_value();
+  return appendCffSourceIndex(pieces, table, static_cast<uint64_t>(subrs)).has_value() && !pieces.tooLarge();
 }
 
 // The length of the source FDSelect at tail for count glyphs, or none.
@@ -326,6 +346,8 @@ std::optional<std::vector<uint8_t>> buildCffSubset(std::span<const uint8_t> tabl
     return std::nullopt;
   }
   CffPieces pieces;
+  pieces.sizeLimit = 6 * uint64_t{table.size()} + 5 * 65536 + 4096;
+  pieces.privateLimit = 2 * uint64_t{table.size()};
 
   // Header and Name INDEX, unchanged. One font per table, as OpenType and
   // PDF font programs hold.
@@ -461,7 +483,7 @@ std::optional<std::vector<uint8_t>> buildCffSubset(std::span<const uint8_t> tabl
   }
 
   // The Top DICT again, now with the final offsets, in the same length.
-  if (pieces.size > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
+  if (pieces.tooLarge() || pieces.size > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
   rewriteCffDictEntry(*topIndex, 0, *topDict);
   std::vector<uint8_t>& topBytes = pieces.list[topPiece].replacement.emplace();
   writeCffIndex(*topIndex, topBytes);

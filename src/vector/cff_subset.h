@@ -10,7 +10,8 @@
 // (an INDEX or DICT that runs past the table, offSize outside 1-4, offsets
 // that go backwards, more than 48 operands, a real without its end nibble,
 // a header, Private DICT, Subrs or FDSelect outside the table) gives no
-// subset at all.
+// subset at all, as does a table whose Font DICTs would make the rebuild
+// parse or copy far more than the table itself holds.
 #pragma once
 
 #include <cstdint>
@@ -71,10 +72,11 @@ inline constexpr int32_t kCffFdSelect = 3072 + 37;
 enum class CffSubsetForm { Source, CidKeyed };
 
 // The new "CFF " table, or none when the Top DICT has no CharStrings or the
-// table cannot be read. table is the whole source "CFF " table (the caller
-// cuts it to the bytes the file really holds); usedGlyphs is indexed by
-// glyph id, negative for a glyph no text used; ids past its end count as
-// unused. Glyph 0 is always kept.
+// table cannot be read (a table holding more or fewer than one font counts
+// as unreadable). table is the whole source "CFF " table (the caller cuts
+// it to the bytes the file really holds); usedGlyphs is indexed by glyph id,
+// negative for a glyph no text used; ids past its end count as unused.
+// Glyph 0 is always kept. The result never points into table.
 [[nodiscard]] std::optional<std::vector<uint8_t>> buildCffSubset(std::span<const uint8_t> table,
                                                                  std::span<const int32_t> usedGlyphs,
                                                                  CffSubsetForm form);

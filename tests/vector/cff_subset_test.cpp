@@ -43,6 +43,12 @@ CffBytes readBytes(const std::string& path) {
 
 CffBytes bytesOf(const CffPiece& piece) { return {piece.bytes(), piece.bytes() + piece.size()}; }
 
+// n bytes of table from offset (fewer where it ends).
+CffBytes bytesAt(const CffBytes& table, int64_t offset, size_t n) {
+  const auto from = std::min(static_cast<size_t>(offset), table.size());
+  return {table.begin() + static_cast<long>(from), table.begin() + static_cast<long>(std::min(from + n, table.size()))};
+}
+
 std::vector<int32_t> usedOnly(std::initializer_list<int32_t> glyphs) {
   std::vector<int32_t> used(65536, -1);
   for (const int32_t g : glyphs) used[static_cast<size_t>(g)] = 0x41;
@@ -320,7 +326,7 @@ TEST(CffSubsetTest, GlyphThreeOfFiveKeepsGlyphsZeroAndThree) {
   }
   // charset: format 2, one range from 1 covering the other four glyphs.
   const auto charsetAt = static_cast<size_t>(cffDictInt(v.top, kCffCharset));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(charsetAt), subset->begin() + static_cast<long>(charsetAt) + 5),
+  EXPECT_EQ(bytesAt(*subset, charsetAt, 5),
             (CffBytes{2, 0, 1, 0, 3}));
   // Identity-H needs no Encoding.
   EXPECT_FALSE(v.top.contains(kCffEncoding));
@@ -338,8 +344,7 @@ TEST(CffSubsetTest, GlyphThreeOfFiveKeepsGlyphsZeroAndThree) {
           .value();
   EXPECT_EQ(cffDictInt(priv, kCffSubrs), privateSize);
   EXPECT_EQ(cffDictInt(priv, 20), 500);
-  const CffBytes subrs(subset->begin() + privateAt + privateSize,
-                       subset->begin() + privateAt + privateSize + static_cast<long>(fixture.subrs.size()));
+  const CffBytes subrs = bytesAt(*subset, privateAt + privateSize, fixture.subrs.size());
   EXPECT_EQ(subrs, fixture.subrs);
   // The Private DICT's real BlueScale keeps its bytes.
   EXPECT_EQ(std::string(priv.at(3072 + 9).real, priv.at(3072 + 9).real + 5), "\x0A\x03\x96\x25\xFF");
@@ -370,7 +375,7 @@ TEST(CffSubsetTest, NameKeyedFontTurnsCidKeyed) {
   EXPECT_FALSE(v.top.contains(kCffEncoding));
   // FDSelect: every glyph in Font DICT 0.
   const auto fdSelectAt = static_cast<size_t>(cffDictInt(v.top, kCffFdSelect));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(fdSelectAt), subset->begin() + static_cast<long>(fdSelectAt) + 8),
+  EXPECT_EQ(bytesAt(*subset, fdSelectAt, 8),
             (CffBytes{3, 0, 1, 0, 0, 0, 0, 5}));
   // One Font DICT holding the Private DICT, its subroutines right behind.
   const CffIndex fdArray =
@@ -406,7 +411,7 @@ TEST(CffSubsetTest, CidKeyedFontKeepsItsFontDictsAndFdSelect) {
     EXPECT_EQ(v.strings.size(), 3u);
     // FDSelect copied as it was.
     const auto fdSelectAt = static_cast<size_t>(cffDictInt(v.top, kCffFdSelect));
-    EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(fdSelectAt), subset->begin() + static_cast<long>(fdSelectAt) + 11),
+    EXPECT_EQ(bytesAt(*subset, fdSelectAt, 11),
               (CffBytes{3, 0, 2, 0, 0, 0, 0, 3, 1, 0, 5}));
     // Font DICT 1's Private DICT is followed by its subroutines.
     const CffIndex fdArray =
@@ -420,8 +425,7 @@ TEST(CffSubsetTest, CidKeyedFontKeepsItsFontDictsAndFdSelect) {
                                                                 static_cast<size_t>(privateSize)))
                              .value();
     EXPECT_EQ(cffDictInt(priv, kCffSubrs), privateSize);
-    const CffBytes subrs(subset->begin() + privateAt + privateSize,
-                         subset->begin() + privateAt + privateSize + static_cast<long>(fixture.subrs.size()));
+    const CffBytes subrs = bytesAt(*subset, privateAt + privateSize, fixture.subrs.size());
     EXPECT_EQ(subrs, fixture.subrs);
     expectFontToolsAgrees(fixture.bytes, *subset, "3", "cid", form == CffSubsetForm::Source ? ".source.cff" : ".cid.cff");
   }
@@ -459,7 +463,7 @@ TEST(CffSubsetTest, OneGlyphFontWritesARangeOfNLeftZero) {
   ASSERT_EQ(v.charStrings.size(), 1u);
   EXPECT_EQ(bytesOf(v.charStrings[0]), fixture.charStrings[0]);
   const auto charsetAt = static_cast<size_t>(cffDictInt(v.top, kCffCharset));
-  EXPECT_EQ(CffBytes(subset->begin() + static_cast<long>(charsetAt), subset->begin() + static_cast<long>(charsetAt) + 5),
+  EXPECT_EQ(bytesAt(*subset, charsetAt, 5),
             (CffBytes{2, 0, 1, 0, 0}));
 }
 
@@ -554,6 +558,81 @@ TEST(CffSubsetTest, EveryTruncationGivesNoSubset) {
       EXPECT_FALSE(buildCffSubset(cut, usedOnly({3}), CffSubsetForm::CidKeyed)) << cid << " " << n;
     }
   }
+}
+
+// A CID-keyed table of two glyphs whose fdCount Font DICTs all point into
+// one region of repeated "Subrs" entries: with sameSize each takes the same
+// Private DICT, else Font DICT i takes the first i + 1 entries, so that the
+// Private DICTs overlap and their total size grows with the square of the
+// count. The subroutines (subrsCount of them) follow the region.
+CffBytes cffSharedPrivateTable(int fdCount, bool sameSize, int subrsCount) {
+  using test::cffAppend, test::cffLong, test::cffOp, test::cffFixtureIndex;
+  const CffBytes names = cffFixtureIndex({test::cffText("Shared")});
+  const CffBytes strings = cffFixtureIndex({test::cffText("Adobe"), test::cffText("Identity")});
+  const CffBytes gsubrs = cffFixtureIndex({});
+  const CffBytes charStrings = cffFixtureIndex({test::cffFixtureGlyph(0, false), test::cffFixtureGlyph(1, false)});
+  const CffBytes fdSelect{0, 0, 0};
+  auto top = [&](int32_t charStringsAt, int32_t fdSelectAt, int32_t fdArrayAt) {
+    CffBytes t;
+    cffAppend(t, cffLong(391)), cffAppend(t, cffLong(392)), cffAppend(t, cffLong(0)), cffAppend(t, cffOp(3102));
+    cffAppend(t, cffLong(charStringsAt)), t.push_back(17);
+    cffAppend(t, cffLong(fdSelectAt)), cffAppend(t, cffOp(3072 + 37));
+    cffAppend(t, cffLong(fdArrayAt)), cffAppend(t, cffOp(3072 + 36));
+    return cffFixtureIndex({t}, 2);
+  };
+  const auto charStringsAt = static_cast<int32_t>(4 + names.size() + top(0, 0, 0).size() + strings.size() + gsubrs.size());
+  const auto fdSelectAt = charStringsAt + static_cast<int32_t>(charStrings.size());
+  const int32_t regionAt = fdSelectAt + static_cast<int32_t>(fdSelect.size());
+  const int32_t entries = sameSize ? 1 : fdCount;
+  const int32_t subrsAt = regionAt + 6 * entries;
+  CffBytes region;
+  for (int32_t i = 0; i < entries; ++i) cffAppend(region, cffLong(subrsAt - regionAt)), region.push_back(19);
+  const CffBytes subrs = cffFixtureIndex(std::vector<CffBytes>(static_cast<size_t>(subrsCount), test::cffFixtureSubr()), 4);
+  std::vector<CffBytes> fds;
+  for (int i = 0; i < fdCount; ++i) {
+    CffBytes fd;
+    cffAppend(fd, cffLong(sameSize ? 6 : 6 * (i + 1))), cffAppend(fd, cffLong(regionAt)), fd.push_back(18);
+    fds.push_back(fd);
+  }
+  const auto fdArrayAt = subrsAt + static_cast<int32_t>(subrs.size());
+  CffBytes table{1, 0, 4, 4};
+  cffAppend(table, names), cffAppend(table, top(charStringsAt, fdSelectAt, fdArrayAt));
+  cffAppend(table, strings), cffAppend(table, gsubrs), cffAppend(table, charStrings), cffAppend(table, fdSelect);
+  cffAppend(table, region), cffAppend(table, subrs), cffAppend(table, cffFixtureIndex(fds, 4));
+  return table;
+}
+
+TEST(CffSubsetTest, FontDictsSharingAPrivateDictKeepSharingIt) {
+  const CffBytes table = cffSharedPrivateTable(3000, true, 5000);
+  const auto subset = buildCffSubset(table, usedOnly({1}), CffSubsetForm::CidKeyed);
+  ASSERT_TRUE(subset);
+  // One copy of the Private DICT and its 5,000 subroutines, not 3,000.
+  EXPECT_LT(subset->size(), table.size() + 3000 * 16);
+  const CffView v = viewCff(*subset);
+  const CffIndex fdArray =
+      parseCffIndex(std::span(*subset).subspan(static_cast<size_t>(cffDictInt(v.top, kCffFdArray)))).value();
+  ASSERT_EQ(fdArray.size(), 3000u);
+  const CffDict first = parseCffDict(bytesOf(fdArray.front())).value();
+  const CffDict last = parseCffDict(bytesOf(fdArray.back())).value();
+  EXPECT_EQ(cffDictInt(first, kCffPrivateOffset), cffDictInt(last, kCffPrivateOffset));
+  EXPECT_EQ(cffDictInt(first, kCffPrivate), cffDictInt(last, kCffPrivate));
+  const int32_t privateEnd = cffDictInt(first, kCffPrivateOffset) + cffDictInt(first, kCffPrivate);
+  const size_t subrsSize = test::cffFixtureIndex(std::vector<CffBytes>(5000, test::cffFixtureSubr()), 4).size();
+  EXPECT_EQ(cffIndexSize(std::span(*subset).subspan(static_cast<size_t>(privateEnd))), subrsSize);
+}
+
+TEST(CffSubsetTest, OverlappingPrivateDictsStopBeforeTheWorkGrowsWithTheirSquare) {
+  // 3,000 overlapping Private DICTs of 6 to 18,000 bytes: 27 million bytes
+  // to parse and 3,000 copies of the subroutines, from a table of 60 kB.
+  const CffBytes overlapping = cffSharedPrivateTable(3000, false, 1);
+  EXPECT_FALSE(buildCffSubset(overlapping, usedOnly({1}), CffSubsetForm::Source));
+  // 100 Private DICTs, each bringing a copy of 160 kB of subroutines along,
+  // stop at the size bound.
+  const CffBytes copies = cffSharedPrivateTable(100, false, 20000);
+  EXPECT_FALSE(buildCffSubset(copies, usedOnly({1}), CffSubsetForm::Source));
+  // The same tables with a few Font DICTs are sound.
+  EXPECT_TRUE(buildCffSubset(cffSharedPrivateTable(10, false, 1), usedOnly({1}), CffSubsetForm::Source));
+  EXPECT_TRUE(buildCffSubset(cffSharedPrivateTable(2, false, 20000), usedOnly({1}), CffSubsetForm::Source));
 }
 
 // -- a real font -----------------------------------------------------------
