@@ -1,8 +1,9 @@
 // Embedded PDF fonts, timed in process:
 // - a chart written as PDF with its fonts embedded (the font cache warm)
 //   against the same chart in the standard fonts;
-// - subsets of 10, 1,000 and all glyphs of DejaVu Sans (program and
-//   objects), which should grow with the glyphs kept, not with 65,536 ids;
+// - subsets of 10, 1,000 and all glyphs of DejaVu Sans (the font program
+//   and the ToUnicode map), which should grow with the glyphs kept and the
+//   font's size, not with 65,536 ids;
 // - the largest installed font loaded cold (read and parsed) against taken
 //   from the warm cache;
 // - documents with text in one warm font written on 1 and 8 threads.
@@ -84,14 +85,17 @@ void BM_DejaVuSubset(benchmark::State& state) {
   if (state.range(0) > 60000)
     for (int32_t g = 1; g < file->locaEntries - 1; ++g)
       if (used.code(g) < 0) used.mark(g, 0x41);
+  // The program and the text map are built afresh each time (a document
+  // would take a program made for the same glyphs from the file's list).
   size_t bytes = 0;
   for (auto _ : state) {
-    zd::pdf::DrawPDFImpl device(nullptr, nullptr);
-    benchmark::DoNotOptimize(zd::pdf::writeEmbeddedTrueTypeFont(*file, device, used, 1));
-    bytes = device.objects().size();
+    const std::vector<uint8_t> program = zd::pdf::buildTrueTypeSubset(*file, used);
+    const std::string map = zd::pdf::toUnicodeMap(used);
+    bytes = program.size();
+    benchmark::DoNotOptimize(map.data());
   }
   state.counters["glyphs"] = static_cast<double>(used.ids().size());
-  state.counters["objects"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DejaVuSubset)->ArgName("glyphs")->Arg(10)->Arg(1000)->Arg(65536)->Unit(benchmark::kMillisecond);
 

@@ -129,15 +129,20 @@ int32_t addFontProgram(const PDFFontFile& file, DrawPDFImpl& device, const UsedG
                        bool cff) {
   const std::vector<uint16_t>& glyphs = used.ids();
   const char* subtype = "/Subtype/CIDFontType0C ";
+  SubsetProgram kept;
   {
     CountedLock hold(file.programLock);
     for (auto it = file.programs.begin(); it != file.programs.end(); ++it) {
       if (it->glyphs != glyphs) continue;
       file.programs.splice(file.programs.begin(), file.programs, it);
-      std::string d = cff ? subtype : "";
-      if (!cff) appendNumber(d, "/Length1 ", it->length);
-      return device.addPdfStreamObject(d.c_str(), it->stream, it->deflated);
+      kept = *it;
+      break;
     }
+  }
+  if (kept.stream) {
+    std::string d = cff ? subtype : "";
+    if (!cff) appendNumber(d, "/Length1 ", kept.length);
+    return device.addPdfStreamObject(d.c_str(), *kept.stream, kept.deflated);
   }
   const std::vector<uint8_t> font = cff ? buildCidKeyedCff(file, used) : buildTrueTypeSubset(file, used);
   if (font.empty()) return -1;
@@ -146,8 +151,9 @@ int32_t addFontProgram(const PDFFontFile& file, DrawPDFImpl& device, const UsedG
   const int32_t n = device.addPdfObject(d.c_str(), static_cast<int32_t>(font.size()), font.data());
   const PdfObject& o = *device.root().objects()[static_cast<size_t>(n)];
   if (o.stream.size() <= kKeptProgramBytes) {
+    auto stream = std::make_shared<const std::vector<unsigned char>>(o.stream);
     CountedLock hold(file.programLock);
-    file.programs.push_front({glyphs, o.stream, o.deflated, static_cast<int32_t>(font.size())});
+    file.programs.push_front({glyphs, std::move(stream), o.deflated, static_cast<int32_t>(font.size())});
     if (file.programs.size() > kKeptPrograms) file.programs.pop_back();
   }
   return n;

@@ -58,7 +58,8 @@ struct WideCodeGroup {
 // A font program written for one set of glyphs, as its PDF stream holds it.
 struct SubsetProgram {
   std::vector<uint16_t> glyphs;  // the used ids it was made for
-  std::vector<unsigned char> stream;
+  // Shared, so that a document copies the bytes after giving the lock back.
+  std::shared_ptr<const std::vector<unsigned char>> stream;
   bool deflated = false;
   int32_t length = 0;  // of the program before deflating
 };
