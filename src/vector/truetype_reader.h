@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/counted_mutex.h"
+#include "text/sfnt_builder.h"
 
 namespace zd::pdf {
 
@@ -33,11 +34,9 @@ inline constexpr int64_t kFontFileMaxSize = 100000000;
 // a font can have.
 inline constexpr int32_t kMaxLocaEntries = 65537;
 
+// A table tag from its four characters: fontTag("glyf").
 [[nodiscard]] constexpr uint32_t fontTag(const char (&t)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24 |
-         static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(t[3]));
+  return sfntTag(t[0], t[1], t[2], t[3]);
 }
 
 // One entry of the table directory. The length is cut to the bytes the file
