@@ -61,6 +61,32 @@ TEST(PdfFontSelection, EmbeddedGlyphCodes) {
   EXPECT_EQ(d.content(), "q 1 0 0 rg BT 1 0 0 1 10 -20 Tm  /F0 12 Tf [<0024> 101 <00000000>] TJ ET Q ");
 }
 
+TEST(PdfFontSelection, CharactersPastFFFFCopyBackAsSurrogatePairs) {
+  // A font mapping 'A' through its Windows Unicode map and U+1F600 through
+  // its full-repertoire map.
+  auto t = plainFontTables(10);
+  replaceTable(t, sfntTag('c', 'm', 'a', 'p'),
+               cmapTable({{0x00030001u, format4({{0x41, 0x41, 0xFFC4, 0}, {0xFFFF, 0xFFFF, 1, 0}})},
+                          {0x0003000Au, format12({{0x41, 0x41, 5}, {0x1F600, 0x1F600, 7}})}}));
+  const Bytes font = buildSfnt(t);
+  setResource("surrogates.ttf", ByteBlock(static_cast<int32_t>(font.size()), reinterpret_cast<const char*>(font.data())));
+  PdfDevice d;
+  FileFace face("@/surrogates.ttf");
+  LineOfGlyphs g(&face);
+  g.add(U"A\U0001F600\U0001F601");
+  d->text(&g, 0, g.getGlyphCount(), 10, 20, 0x000000);
+  EXPECT_NE(d.content().find("[<0005"), std::string::npos) << d.content();
+  // U+1F601 is not mapped: glyph 0, never the glyph of its low 16 bits.
+  EXPECT_NE(d.content().find("<0007> -83 <0000>]"), std::string::npos) << d.content();
+  const std::string doc = d.doc();
+  setResource("surrogates.ttf", ByteBlock());
+  const std::string readable = readablePdf(doc, "PdfFontSelection.Surrogates.pdf");
+  EXPECT_NE(readable.find("<0007> <D83DDE00>"), std::string::npos);
+  EXPECT_NE(readable.find("<0005> <0041>"), std::string::npos);
+  const std::string text = runTool("pdftotext '" + pdfOutputPath("PdfFontSelection.Surrogates.pdf") + "' -");
+  EXPECT_NE(text.find("A\U0001F600"), std::string::npos) << text;
+}
+
 TEST(PdfFontSelection, SyntheticStylesAreTwoFontsOfOneFile) {
   PdfDevice d;
   const std::string file = fixtureFont("LiberationSans-Regular.ttf");
