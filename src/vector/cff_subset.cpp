@@ -371,7 +371,9 @@ std::optional<std::vector<uint8_t>> buildCffSubset(std::span<const uint8_t> tabl
   makeCffIntegers(*topDict,
                   {kCffCharset, kCffCharStrings, kCffPrivate, kCffPrivateOffset, kCffFdArray, kCffFdSelect});
   // Identity-H text needs no encoding, and a CID-keyed font may have none.
-  for (int64_t key = kCffEncoding; key <= INT32_MAX; key += 65536) topDict->erase(static_cast<int32_t>(key));
+  // Operands sit under consecutive keys from operand 0 on.
+  for (int32_t key = kCffEncoding; topDict->erase(key) != 0; key += 65536) {
+  }
   if (!topDict->contains(kCffCharset)) setCffInt(*topDict, kCffCharset, 0);
 
   // String INDEX, needed for the string ids of a new ROS.

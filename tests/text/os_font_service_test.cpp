@@ -243,7 +243,7 @@ TEST(OSFontService, FontForCharacter) {
   };
   const Case cases[] = {{'A', "LiberationSans-Regular.ttf"},
                         {0x05D0, "LiberationSans-Regular.ttf"},  // Hebrew: base has it
-                        {0x0531, "DejaVuSans.ttf"},   // Armenian
+                        {0x0E81, "DejaVuSans.ttf"},   // Lao (FreeSans.otf has Armenian)
                         {0x0627, "DejaVuSans.ttf"},   // Arabic alef
                         {0x10FFFD, nullptr}};
   for (const Case& c : cases) {
