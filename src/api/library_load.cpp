@@ -12,6 +12,7 @@
 #include "core/resources.h"
 #include "core/serial.h"
 #include "text/font_driver.h"
+#include "vector/pdf_font_cache.h"
 
 namespace zd {
 namespace {
@@ -27,6 +28,9 @@ __attribute__((constructor)) void loadLibrary() {
 
   initSerialCounter();
   std::atexit([] { shutdownSerialCounter(); });
+
+  pdf::initPdfFontCache();
+  std::atexit([] { pdf::shutdownPdfFontCache(); });
 
   initResourceRegistries();
   std::atexit([] { shutdownResourceRegistries(); });

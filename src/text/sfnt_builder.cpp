@@ -5,18 +5,6 @@
 namespace zd {
 namespace {
 
-void putU16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
-}
-
-void putU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
-}
-
 size_t paddedLength(size_t n) { return (n + 3) & ~static_cast<size_t>(3); }
 
 }  // namespace
@@ -63,20 +51,20 @@ std::vector<uint8_t> buildSfnt(const std::vector<SfntTable>& tables) {
   uint8_t* p = out.data();
   uint32_t k = 0;
   while ((2u << k) <= n) ++k;
-  putU32(p, cff ? 0x4F54544Fu : 0x00010000u);
-  putU16(p + 4, n);
-  putU16(p + 6, 16u << k);
-  putU16(p + 8, k);
-  putU16(p + 10, 16u * (n - (1u << k)));
+  putSfnt32(p, cff ? 0x4F54544Fu : 0x00010000u);
+  putSfnt16(p + 4, n);
+  putSfnt16(p + 6, 16u << k);
+  putSfnt16(p + 8, k);
+  putSfnt16(p + 10, 16u * (n - (1u << k)));
 
   size_t entry = 12;
   size_t offset = 12 + 16 * static_cast<size_t>(n);
   for (const SfntTable& t : tables) {
     if (t.bytes.empty()) continue;
-    putU32(p + entry, t.tag);
-    putU32(p + entry + 4, sfntChecksum(t.bytes.data(), t.bytes.size()));
-    putU32(p + entry + 8, static_cast<uint32_t>(offset));
-    putU32(p + entry + 12, static_cast<uint32_t>(t.bytes.size()));
+    putSfnt32(p + entry, t.tag);
+    putSfnt32(p + entry + 4, sfntChecksum(t.bytes.data(), t.bytes.size()));
+    putSfnt32(p + entry + 8, static_cast<uint32_t>(offset));
+    putSfnt32(p + entry + 12, static_cast<uint32_t>(t.bytes.size()));
     std::memcpy(p + offset, t.bytes.data(), t.bytes.size());
     entry += 16;
     offset += paddedLength(t.bytes.size());

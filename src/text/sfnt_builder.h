@@ -23,6 +23,16 @@ inline constexpr uint32_t kOSFontTableTags[12] = {
     sfntTag('h', 'm', 't', 'x'), sfntTag('f', 'p', 'g', 'm'), sfntTag('g', 'l', 'y', 'f'),
     sfntTag('l', 'o', 'c', 'a'), sfntTag('c', 'm', 'a', 'p'), sfntTag('C', 'F', 'F', ' ')};
 
+// Big-endian 16- and 32-bit values written at p.
+inline void putSfnt16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 8);
+  p[1] = static_cast<uint8_t>(v);
+}
+inline void putSfnt32(uint8_t* p, uint32_t v) {
+  putSfnt16(p, v >> 16);
+  putSfnt16(p + 2, v);
+}
+
 struct SfntTable {
   uint32_t tag = 0;
   std::vector<uint8_t> bytes;

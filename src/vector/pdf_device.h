@@ -58,7 +58,8 @@ class PDFBrush {
                     const double* transform) = 0;
 };
 
-// A font resource of a document (the standard Type1 fonts for now).
+// A font resource of a document: an embedded font (PDFTTFFont) or a
+// standard Type1 font (PDFUnknownFont).
 class PDFFont {
  public:
   virtual ~PDFFont() = default;
@@ -210,6 +211,10 @@ class DrawPDFImpl final : public DrawPDF {
   int32_t addPdfObject(const char* dictionary, int32_t streamLength,
                        const unsigned char* stream) override;
   int32_t addPdfImage(ColorArray pixels, int32_t width) override;
+  // An object whose stream is given as it is to be written: deflated already
+  // when deflated is set (a font program kept from an earlier document).
+  int32_t addPdfStreamObject(const char* dictionary, std::vector<unsigned char> stream,
+                             bool deflated);
   VectorPath& shape() override { return shape_; }
 
   // --- painting and resources (pdf_state.cpp) --------------------------------------

@@ -144,6 +144,18 @@ int32_t DrawPDFImpl::addPdfObject(const char* dictionary, int32_t n, const unsig
   return static_cast<int32_t>(objects_.size() - 1);
 }
 
+int32_t DrawPDFImpl::addPdfStreamObject(const char* dictionary, std::vector<unsigned char> stream,
+                                        bool deflated) {
+  if (parent_) return parent_->addPdfStreamObject(dictionary, std::move(stream), deflated);
+  auto object = std::make_unique<PdfObject>();
+  if (dictionary) object->dictionary = dictionary;
+  object->hasStream = !stream.empty();
+  object->deflated = deflated && object->hasStream;
+  object->stream = std::move(stream);
+  objects_.push_back(std::move(object));
+  return static_cast<int32_t>(objects_.size() - 1);
+}
+
 // PDF device - pages and the document -----------------------------------------------------
 
 int32_t DrawPDFImpl::writePdfPage() {

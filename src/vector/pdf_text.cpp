@@ -1,8 +1,8 @@
 // PDF device - text and fonts: laid-out glyphs as text objects, one per run
 // of one colour, face, line and baseline, and the fonts they are shown in.
-// Until fonts are embedded every face is shown in the standard Type1 font
-// its name and style choose, with WinAnsiEncoding; a character that encoding
-// lacks is written as code 0.
+// A face whose font file can be read is embedded (pdf_embedded_font.h);
+// any other is shown in the standard Type1 font its name and style choose,
+// with WinAnsiEncoding, a character that encoding lacks written as code 0.
 //
 // A synthetically bold face strokes its outline too ("2 Tr"); the piece then
 // sets the stroke colour to the text's own, so the outline is never the
@@ -15,6 +15,8 @@
 #include "draw/glyph_container.h"
 #include "text/font_face.h"
 #include "vector/pdf_device.h"
+#include "vector/pdf_embedded_font.h"
+#include "vector/pdf_font_cache.h"
 #include "vector/text_runs.h"
 
 namespace zd::pdf {
@@ -84,16 +86,15 @@ std::string standardFontName(FontFace& face) {
 }
 
 std::string pdfFontKey(FontFace& face) {
-  std::string key;
   const char* file = face.getFileName();
   if (file && *file) {
+    // File names keep their case: "A.ttf" and "a.ttf" are two files.
     char tail[48];
     std::snprintf(tail, sizeof tail, "_%d_%d", face.getFaceIndex(),
                   (face.isSyntheticBold() ? 1 : 0) + (face.isSyntheticItalic() ? 2 : 0));
-    key = std::string(file) + tail;
-  } else {
-    key = styledFamilyName(face);
+    return std::string(file) + tail;
   }
+  std::string key = styledFamilyName(face);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
 }
@@ -120,7 +121,15 @@ PDFFont& DrawPDFImpl::selectPdfFont(FontFace& face) {
   const auto it = fontTable_.find(key);
   if (it != fontTable_.end()) return *it->second;
   const auto n = static_cast<int32_t>(fontTable_.size());
-  auto font = std::make_unique<PDFUnknownFont>(n, standardFontName(face));
+  std::unique_ptr<PDFFont> font;
+  const char* fileName = face.getFileName();
+  if (PDFFontFile* file = acquirePdfFontFile(fileName ? fileName : "", face.getFaceIndex())) {
+    const int32_t style = (face.isSyntheticBold() ? kSyntheticBold : 0) |
+                          (face.isSyntheticItalic() ? kSyntheticItalic : 0);
+    font = std::make_unique<PDFTTFFont>(n, style, key, file);
+  } else {
+    font = std::make_unique<PDFUnknownFont>(n, standardFontName(face));
+  }
   PDFFont& f = *font;
   fontTable_[key] = std::move(font);
   return f;

@@ -19,6 +19,7 @@ extern "C" int zudori_fuzz_markup_image(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_template(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_image_load(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_line_chart(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_truetype_subset(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_cff_subset(const uint8_t* data, size_t size);
 
 namespace {
@@ -28,6 +29,8 @@ using Target = int (*)(const uint8_t*, size_t);
 struct FuzzTarget {
   const char* format;
   Target run;
+  // Fixture folders whose files are seeds too (a null entry ends the list).
+  const char* fixtureSeeds[3] = {nullptr, nullptr, nullptr};
 };
 
 constexpr FuzzTarget kTargets[] = {
@@ -40,6 +43,7 @@ constexpr FuzzTarget kTargets[] = {
     {"template", zudori_fuzz_template},
     {"image_load", zudori_fuzz_image_load},
     {"line_chart", zudori_fuzz_line_chart},
+    {"truetype_subset", zudori_fuzz_truetype_subset, {"fonts", nullptr, nullptr}},
     {"cff_subset", zudori_fuzz_cff_subset},
 };
 
@@ -73,7 +77,12 @@ int main() {
   int replayed = 0;
   int failed = 0;
   for (const FuzzTarget& target : kTargets) {
-    const std::vector<std::filesystem::path> seeds = filesIn(corpus / target.format);
+    std::vector<std::filesystem::path> seeds = filesIn(corpus / target.format);
+    for (const char* folder : target.fixtureSeeds) {
+      if (!folder) break;
+      for (const auto& path : filesIn(std::filesystem::path(ZUDORI_TEST_FIXTURES) / folder))
+        if (path.extension() != ".md") seeds.push_back(path);
+    }
     if (seeds.empty()) {
       std::printf("no seeds for %s in %s\n", target.format, corpus.c_str());
       ++failed;
