@@ -208,10 +208,28 @@ Section makeSection(const DrawBMPImpl& cv, const Axes& axes, double g) {
   uint32_t* const px = cv.pixels.data() + major * s.majorStride;
   const bool plain = c < kSuperPixelMarker;
   const uint32_t solid = c & 0xFFFFFFu;
+  const int64_t stride = s.minorStride;
+  // Most sections lie wholly inside the clip: their pixels need no test.
+  const bool inside = minor - s.lo - 1 >= s.minorLo && minor + s.hi + 1 <= s.minorHi;
+  if (inside && plain && s.lo == 0 && s.hi == 0) {
+    // A one-pixel section inside the clip (the bulk of a dense line chart):
+    // its three pixels side by side, in the order of the general case below.
+    uint32_t* const centre = px + minor * stride;
+    if (*centre != solid) composite(s, cv, major, minor, *centre, coveredColor(s, c, endFlag, e));
+    uint32_t* const ahead = centre - stride;
+    if (*ahead != solid) {
+      composite(s, cv, major, minor - 1, *ahead, coveredColor(s, c, endFlag, s.g + e));
+    }
+    uint32_t* const behind = centre + stride;
+    if (*behind != solid) {
+      composite(s, cv, major, minor + 1, *behind, coveredColor(s, c, endFlag, s.g - e));
+    }
+    return;
+  }
   // The pixel at m when it lies in the clip and may change, else null.
   const auto open = [&](int64_t m) -> uint32_t* {
-    if (m < s.minorLo || m > s.minorHi) return nullptr;
-    uint32_t* p = px + m * s.minorStride;
+    if (!inside && (m < s.minorLo || m > s.minorHi)) return nullptr;
+    uint32_t* p = px + m * stride;
     return plain && *p == solid ? nullptr : p;
   };
   if (s.lo == 0 && s.hi == 0) {
