@@ -3,6 +3,9 @@
 //   one series of N points (1,000, 100,000, 1,000,000), made, rendered to PNG
 //   in memory and destroyed, per chart; the series is generated once outside
 //   the timing;
+// - the same chart of a noisy sine with fast line mode off, so that every
+//   one of the N points is drawn (100,000 and 1,000,000): a solid band about
+//   100 pixels tall, the case where the line painter's speed shows;
 // - 1,000 small charts (200 x 150, 10 points) made one after another, timed
 //   per chart.
 // Memory: "peak_rss_MB" is the process's peak resident size (getrusage
@@ -102,6 +105,46 @@ void BM_LineChartPNG(benchmark::State& state) {
   reportMemory(state, before);
 }
 BENCHMARK(BM_LineChartPNG)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// x = 100 i / (n - 1), y = 50 + 30 sin(2 pi x / 25) + 20 (r - 0.5), r from a
+// 32-bit LCG with seed 12345: at 100,000 points and more a solid band.
+const std::pair<std::vector<double>, std::vector<double>>& noisySine(int32_t n) {
+  static std::map<int32_t, std::pair<std::vector<double>, std::vector<double>>> cache;
+  auto& v = cache[n];
+  if (v.first.empty()) {
+    uint32_t state = 12345u;
+    for (int32_t i = 0; i < n; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const double x = 100.0 * i / (n - 1);
+      v.first.push_back(x);
+      v.second.push_back(50 + 30 * std::sin(6.283185307179586 * x / 25) +
+                         20 * (state / 4294967296.0 - 0.5));
+    }
+  }
+  return v;
+}
+
+void BM_DenseBandPNG(benchmark::State& state) {
+  useTestFonts();
+  const auto& [x, y] = noisySine(static_cast<int32_t>(state.range(0)));
+  const double before = peakAtFirstEntry("band", state.range(0));
+  const int n = static_cast<int>(x.size());
+  for (auto _ : state) {
+    CXYChart* xy = CXYChart_create(800, 600, 0xFFFFFF, kNone, 0);
+    CBaseChart_addTitle(XYChart2BaseChart(xy), "Sine and noise", "", 14, 0x000000, kNone, kNone);
+    CXYChart_setPlotArea(xy, 80, 50, 690, 490, 0xFFFFFF, -1, 0x000000, 0xDDDDDD, 0xDDDDDD);
+    CAxis_setTitle(CXYChart_xAxis(xy), "x (units)", "", 10, 0x000000);
+    CAxis_setTitle(CXYChart_yAxis(xy), "y (units)", "", 10, 0x000000);
+    CLineLayer* line = CXYChart_addLineLayer(xy, y.data(), n, 0x1F5FBF, "series", 0);
+    CLayer_setXData(LineLayer2Layer(line), x.data(), n);
+    CLineLayer_setFastLineMode(line, false);
+    if (!renderPng(xy)) state.SkipWithError("no PNG");
+    CBaseChart_destroy(XYChart2BaseChart(xy));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  reportMemory(state, before);
+}
+BENCHMARK(BM_DenseBandPNG)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SmallLineCharts(benchmark::State& state) {
   useTestFonts();

@@ -27,15 +27,10 @@ uint32_t takeRecordingId() {
   }
 }
 
-// A style value of the pending-line list back as a word: floor(v + 0.5),
-// kept inside 32 bits (the values come from 32-bit words, so this only
-// guards the conversion).
-int32_t styleWord(double v) {
-  const double r = std::floor(v + 0.5);
-  if (!(r >= -2147483648.0)) return INT32_MIN;
-  if (r > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
+// A pending run's point storage up to this many points is kept for the next
+// run (axes and grids hand in many short ones); a longer run's is freed once
+// the stream holds its points.
+constexpr size_t kKeptPendingPoints = 4096;
 
 }  // namespace
 
@@ -114,7 +109,7 @@ void MetaDrawImpl::polylineSegment(uint32_t color, int32_t width, double x0, dou
   const uint32_t c = resolveColor(color);
   // A NaN compares unequal, so it always starts a new run.
   if (!(x0 == pending_.lastX && y0 == pending_.lastY)) flushPendingLines();
-  if (pending_.entries.empty()) {
+  if (pending_.empty()) {
     // An open run records its start twice; readers tell it from a closed one
     // by the two equal first points.
     addPendingPoint(0, width, x0, y0);
@@ -134,21 +129,20 @@ void MetaDrawImpl::endPolyline() { flushPendingLines(); }
 void MetaDrawImpl::addPendingPoint(uint32_t color, int32_t width, double x, double y) {
   PendingLines& p = pending_;
   bool restyled = false;
-  if (p.entries.size() == 3) {
+  if (p.entries() == 3) {
     // A style and the two points that only start a run: the run takes the
     // colour of its first real segment.
-    p.entries[0].a = static_cast<int32_t>(color);
+    p.styles[0].color = color;
     p.color = color;
     restyled = true;
   }
-  if (p.entries.empty() || (!restyled && color != p.color) || width != p.width) {
-    p.mixed = !p.entries.empty();
-    p.entries.push_back({false, static_cast<double>(static_cast<int32_t>(color)),
-                         static_cast<double>(width)});
+  if (p.empty() || (!restyled && color != p.color) || width != p.width) {
+    p.mixed = !p.empty();
+    p.styles.push_back({p.points.size(), color, width});
     p.color = color;
     p.width = width;
   }
-  p.entries.push_back({true, x, y});
+  p.points.push_back({x, y});
   p.lastX = x;
   p.lastY = y;
 }
@@ -157,44 +151,51 @@ void MetaDrawImpl::flushPendingLines() {
   PendingLines& p = pending_;
   if (p.busy) return;
   p.busy = true;
-  const auto n = static_cast<int64_t>(p.entries.size());
+  const auto n = static_cast<int64_t>(p.entries());
   if (n >= 4) {
+    const auto points = static_cast<int64_t>(p.points.size());
     if (p.mixed) {
-      int64_t words = 0;
-      for (const PendingEntry& e : p.entries) words += e.isPoint ? 5 : 3;
+      const int64_t words = 5 * points + 3 * static_cast<int64_t>(p.styles.size());
       if (beginRecord(Op::MultiLine, words)) {
         WordBuffer& w = stream_.body();
-        for (const PendingEntry& e : p.entries) {
-          if (e.isPoint) {
-            w.put(1);
-            w.putDouble(e.a);
-            w.putDouble(e.b);
-          } else {
+        size_t style = 0;
+        for (size_t i = 0; i < p.points.size(); ++i) {
+          for (; style < p.styles.size() && p.styles[style].before == i; ++style) {
             w.put(0);
-            w.putInt(styleWord(e.a));
-            w.putInt(styleWord(e.b));
+            w.put(p.styles[style].color);
+            w.putInt(p.styles[style].width);
           }
+          w.put(1);
+          w.putDouble(p.points[i].x);
+          w.putDouble(p.points[i].y);
         }
       }
     } else {
-      const int64_t doubles = 2 * (n - 1);
-      // Colour, width, the count and the doubles. A run too long for the
-      // stream is dropped whole; its count could not be written.
+      // One style, then every point: colour, width, the count and the
+      // doubles. A run too long for the stream is dropped whole; its count
+      // could not be written.
+      const int64_t doubles = 2 * points;
       if (beginRecord(Op::PolyLine, 3 + 2 * doubles)) {
         WordBuffer& w = stream_.body();
         w.put(p.color);
         w.putInt(p.width);
         w.putInt(static_cast<int32_t>(doubles));
-        for (size_t i = 1; i < p.entries.size(); ++i) {
-          w.putDouble(p.entries[i].a);
-          w.putDouble(p.entries[i].b);
+        for (const PendingPoint& q : p.points) {
+          w.putDouble(q.x);
+          w.putDouble(q.y);
         }
       }
     }
   }
   // The entries go; the last point, the style in force and mixed stay, so
   // that a segment continuing the run starts a new record of the same style.
-  p.entries.clear();
+  // A long run's storage goes with them: the stream holds its points now.
+  p.styles.clear();
+  if (p.points.capacity() > kKeptPendingPoints) {
+    std::vector<PendingPoint>().swap(p.points);
+  } else {
+    p.points.clear();
+  }
   p.busy = false;
 }
 

@@ -89,12 +89,18 @@ class MetaDrawImpl final : public MetaDraw {
     int32_t count;
   };
 
-  // One entry of the pending-line list: a style (colour as the signed value,
-  // width) or a point (x, y).
-  struct PendingEntry {
-    bool isPoint;
-    double a;
-    double b;
+  // The pending-line list: its entries, a style (colour, width) or a point
+  // (x, y) each, in order. The points are kept apart from the few styles
+  // (each style with the number of points before it), so that a long run
+  // costs its points and nothing more.
+  struct PendingPoint {
+    double x;
+    double y;
+  };
+  struct PendingStyle {
+    size_t before;  // points ahead of it in the list
+    uint32_t color;
+    int32_t width;
   };
   struct PendingLines {
     bool mixed = false;
@@ -103,8 +109,12 @@ class MetaDrawImpl final : public MetaDraw {
     uint32_t color = 0;
     int32_t width = 0;
     MetaDrawImpl* recording = nullptr;
-    std::vector<PendingEntry> entries;
+    std::vector<PendingStyle> styles;
+    std::vector<PendingPoint> points;
     bool busy = false;
+
+    [[nodiscard]] size_t entries() const { return styles.size() + points.size(); }
+    [[nodiscard]] bool empty() const { return styles.empty() && points.empty(); }
   };
 
   // A recording of owner (not owned; may be null for a recording that

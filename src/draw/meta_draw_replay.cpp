@@ -339,14 +339,22 @@ class Interpreter {
     static_assert(lettersAre(Op::PolyLine, "xiD"));
     const uint32_t c = in.readColor();
     const int32_t w = lineWidth(in.readInt());
-    std::vector<double>& p = rec_.scratchX;
-    if (!in.readDoubles(p) || !in.ok()) return;
-    scaleAll(p);
-    const size_t points = p.size() / 2;
+    // The points are read where they lie in the stream: the canvas's line
+    // drawing writes to no recording.
+    const StreamDoubles p = in.readDoublesInPlace();
+    if (!in.ok()) return;
+    const int32_t points = p.size() / 2;
     if (points < 2) return;
-    beginRun(w, p[0], p[1], p[2], p[3]);
-    for (size_t i = 2; i < points; ++i)
-      canvas_.polylineSegment(c, w, p[2 * i - 2], p[2 * i - 1], p[2 * i], p[2 * i + 1]);
+    double x = D(p[2]);
+    double y = D(p[3]);
+    beginRun(w, D(p[0]), D(p[1]), x, y);
+    for (int32_t i = 2; i < points; ++i) {
+      const double nx = D(p[2 * i]);
+      const double ny = D(p[2 * i + 1]);
+      canvas_.polylineSegment(c, w, x, y, nx, ny);
+      x = nx;
+      y = ny;
+    }
   }
 
   void onMultiLine(RecordReader& in) {

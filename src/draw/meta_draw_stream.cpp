@@ -138,6 +138,14 @@ ColorArray RecordReader::readColors() {
   return a;
 }
 
+StreamDoubles RecordReader::readDoublesInPlace() {
+  const int32_t n = readCount(2);
+  if (!ok_) return {};
+  const StreamDoubles a(words_ + pos_, n);
+  pos_ += 2 * n;
+  return a;
+}
+
 bool RecordReader::readDoubles(std::vector<double>& out) {
   const int32_t n = readCount(2);
   if (!ok_) {

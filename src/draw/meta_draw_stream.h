@@ -344,6 +344,29 @@ struct RecordSpan {
 // A cursor over the arguments of one record. Every read checks the words that
 // remain; a read that would run past the record's end reads nothing, returns
 // zero or empty and leaves ok() false from then on.
+// A 'D' array left where it lies in the stream: its count and its words,
+// each double decoded when asked for, so that a long array is read without
+// a copy. It stays valid while nothing writes to the stream.
+class StreamDoubles {
+ public:
+  StreamDoubles() = default;
+  StreamDoubles(const uint32_t* words, int32_t count) : words_(words), count_(count) {}
+
+  [[nodiscard]] int32_t size() const { return count_; }
+  // Element i, 0 <= i < size().
+  [[nodiscard]] double operator[](int32_t i) const {
+    const size_t k = 2 * static_cast<size_t>(i);
+    const uint64_t bits = uint64_t{words_[k]} << 32 | words_[k + 1];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+
+ private:
+  const uint32_t* words_ = nullptr;
+  int32_t count_ = 0;
+};
+
 class RecordReader {
  public:
   RecordReader(const uint32_t* words, int32_t pos, int32_t end)
@@ -374,6 +397,9 @@ class RecordReader {
   ColorArray readColors();
   // A 'D' array: the doubles copied into out (resized to the count).
   bool readDoubles(std::vector<double>& out);
+  // A 'D' array read in place; empty (and the reader failed) when the count
+  // does not fit the record.
+  StreamDoubles readDoublesInPlace();
 
  private:
   bool need(int64_t n) {

@@ -190,12 +190,14 @@ class VectorReplay {
     static_assert(lettersAre(Op::PolyLine, "xiD"));
     const uint32_t c = in.readColor();
     const int32_t w = in.readInt();
-    std::vector<double>& p = rec_.scratchX;
-    if (!in.readDoubles(p) || !in.ok()) return;
-    const size_t points = p.size() / 2;
+    // The points are read where they lie in the stream, as the raster
+    // replay reads them.
+    const StreamDoubles p = in.readDoublesInPlace();
+    if (!in.ok()) return;
+    const int32_t points = p.size() / 2;
     if (points < 3) return;
     beginRun(p[0], p[1], p[2], p[3]);
-    for (size_t i = 2; i < points; ++i)
+    for (int32_t i = 2; i < points; ++i)
       dev_.polylineSegment(c, w, p[2 * i - 2], p[2 * i - 1], p[2 * i], p[2 * i + 1]);
   }
   // Black of width 1 before the first style.

@@ -116,13 +116,6 @@ Axes sectionAxes(bool steep, bool reversed, int32_t w) {
   return axes;
 }
 
-// Section parameters of one anti-aliased line.
-struct Section {
-  int32_t lo, hi;
-  bool steep;
-  double g;  // step x Lx / len
-};
-
 // Pixel (major, minor) through the canvas's pixel operation.
 inline void putAt(DrawBMPImpl& cv, bool steep, int64_t major, int64_t minor, uint32_t c) {
   if (steep) {
@@ -138,46 +131,136 @@ inline void minorClip(const DrawBMPImpl& cv, bool steep, int64_t& lo, int64_t& h
   hi = steep ? cv.clipRect.right : cv.clipRect.bottom;
 }
 
+// Section parameters of one anti-aliased line, with what stays the same
+// along it: the clip in major and minor terms, where a section's pixels lie
+// in the buffer (pixel (major, m) at major x majorStride + m x minorStride)
+// and the table of softened transparencies.
+struct Section {
+  int32_t lo, hi;
+  bool steep;
+  double g;  // step x Lx / len
+  int64_t majorLo, majorHi, minorLo, minorHi;
+  int64_t majorStride, minorStride;
+  const uint8_t* soft;
+};
+
+Section makeSection(const DrawBMPImpl& cv, const Axes& axes, double g) {
+  Section s{axes.lo, axes.hi, axes.steep, g, 0, 0, 0, 0, 0, 0, softened().data()};
+  const ClipRect& clip = cv.clipRect;
+  s.majorLo = s.steep ? clip.top : clip.left;
+  s.majorHi = s.steep ? clip.bottom : clip.right;
+  minorClip(cv, s.steep, s.minorLo, s.minorHi);
+  s.majorStride = s.steep ? int64_t{cv.width} : 1;
+  s.minorStride = s.steep ? 1 : int64_t{cv.width};
+  return s;
+}
+
+// The colour c at the coverage of distance v, or none: q = floor(|v| x 16 +
+// 0.5) sixteenths away, t = trunc(255 - op x (1 - q / 16)), which is exact in
+// integers; softened for an end section.
+[[gnu::always_inline]] inline uint32_t coveredColor(const Section& s, uint32_t c, bool endFlag,
+                                                    double v) {
+  const double scaled = std::fabs(v) * 16.0 + 0.5;
+  if (!(scaled < 16.0)) return kNone;
+  const auto q = static_cast<uint32_t>(scaled);
+  const uint32_t op = 255 - (c >> 24);
+  const uint32_t t = (4080 - op * (16 - q)) / 16;
+  if (t > 254) return kNone;
+  return static_cast<uint32_t>(endFlag ? s.soft[t] : t) << 24 | (c & 0xFFFFFFu);
+}
+
+// The pixel operation on pixel m of a section whose major coordinate lies
+// in the clip: the minor clip, then value composited into the stored pixel
+// p; a super-pixel marker (or a value that is none of the plain colours) is
+// left to the canvas's own pixel operation.
+[[gnu::always_inline]] inline void composite(const Section& s, DrawBMPImpl& cv, int64_t major,
+                                             int64_t m, uint32_t& p, uint32_t value) {
+  if (value == kNone) return;
+  if (p < kSuperPixelMarker && value < kSuperPixelMarker) {
+    const uint32_t pt = p >> 24;
+    const uint32_t ct = value >> 24;
+    if (pt == 0xFFu || ct == 0) {
+      p = value;
+    } else if (ct != 0xFFu) {
+      p = blendOver(value, p);
+    }
+  } else {
+    putAt(cv, s.steep, major, m, value);
+  }
+}
+
 // One cross-section of an anti-aliased line: centre pixel (M, m), e the
 // signed distance of its centre from the line (times step).
-void paintLineSection(const Section& s, DrawBMPImpl& cv, int64_t major, int64_t minor,
-                      uint32_t color, bool endFlag, double e) {
-  const int32_t cx = static_cast<int32_t>(s.steep ? minor : major);
-  const int32_t cy = static_cast<int32_t>(s.steep ? major : minor);
-  const uint32_t c = cv.resolve(color, cx, cy);
-  const uint32_t op = 255 - (c >> 24);
-  const uint32_t full = endFlag ? softenEnd(c) : c;
-  const auto& soft = softened();
-  // The colour at the coverage of distance v, or none: q = floor(|v| x 16 +
-  // 0.5) sixteenths away, t = trunc(255 - op x (1 - q / 16)), which is exact
-  // in integers.
-  const auto covered = [&](double v) -> uint32_t {
-    const double scaled = std::fabs(v) * 16.0 + 0.5;
-    if (!(scaled < 16.0)) return kNone;
-    const auto q = static_cast<uint32_t>(scaled);
-    const uint32_t t = (4080 - op * (16 - q)) / 16;
-    if (t > 254) return kNone;
-    return static_cast<uint32_t>(endFlag ? soft[t] : t) << 24 | (c & 0xFFFFFFu);
-  };
-  const auto put = [&](int64_t m, uint32_t value) {
-    if (value != kNone) putAt(cv, s.steep, major, m, value);
+//
+// The colour is resolved once, at the centre pixel, before anything is
+// dropped: brushes that count their calls (dashes) see every section. The
+// pixels are then composited straight into the buffer, as the pixel
+// operation would. Over an opaque pixel that already holds the section's
+// colour every shade of that colour composites to the pixel unchanged, so
+// such a pixel (the inside of a dense band of lines) is passed over before
+// its coverage is worked out.
+[[gnu::always_inline]] inline void paintLineSection(const Section& s, DrawBMPImpl& cv,
+                                                    int64_t major, int64_t minor, uint32_t color,
+                                                    bool endFlag, double e) {
+  const uint32_t c = cv.resolve(color, static_cast<int32_t>(s.steep ? minor : major),
+                                static_cast<int32_t>(s.steep ? major : minor));
+  if (major < s.majorLo || major > s.majorHi) return;
+  uint32_t* const px = cv.pixels.data() + major * s.majorStride;
+  const bool plain = c < kSuperPixelMarker;
+  const uint32_t solid = c & 0xFFFFFFu;
+  const int64_t stride = s.minorStride;
+  // Most sections lie wholly inside the clip: their pixels need no test.
+  const bool inside = minor - s.lo - 1 >= s.minorLo && minor + s.hi + 1 <= s.minorHi;
+  if (inside && plain && s.lo == 0 && s.hi == 0) {
+    // A one-pixel section inside the clip (the bulk of a dense line chart):
+    // its three pixels side by side, in the order of the general case below.
+    uint32_t* const centre = px + minor * stride;
+    if (*centre != solid) composite(s, cv, major, minor, *centre, coveredColor(s, c, endFlag, e));
+    uint32_t* const ahead = centre - stride;
+    if (*ahead != solid) {
+      composite(s, cv, major, minor - 1, *ahead, coveredColor(s, c, endFlag, s.g + e));
+    }
+    uint32_t* const behind = centre + stride;
+    if (*behind != solid) {
+      composite(s, cv, major, minor + 1, *behind, coveredColor(s, c, endFlag, s.g - e));
+    }
+    return;
+  }
+  // The pixel at m when it lies in the clip and may change, else null.
+  const auto open = [&](int64_t m) -> uint32_t* {
+    if (!inside && (m < s.minorLo || m > s.minorHi)) return nullptr;
+    uint32_t* p = px + m * stride;
+    return plain && *p == solid ? nullptr : p;
   };
   if (s.lo == 0 && s.hi == 0) {
-    put(minor, covered(e));
+    if (uint32_t* p = open(minor)) {
+      composite(s, cv, major, minor, *p, coveredColor(s, c, endFlag, e));
+    }
   } else {
+    const uint32_t full = endFlag ? softenEnd(c) : c;
     const bool ahead = s.g * e >= 0;
-    put(minor - s.lo, ahead ? covered(e) : full);
-    put(minor + s.hi, ahead ? full : covered(e));
-    int64_t clipLo = 0, clipHi = 0;
-    minorClip(cv, s.steep, clipLo, clipHi);
-    const int64_t from = std::max<int64_t>(minor - s.lo + 1, clipLo);
-    const int64_t to = std::min<int64_t>(minor + s.hi - 1, clipHi);
-    if (full != kNone) {
-      for (int64_t m = from; m <= to; ++m) putAt(cv, s.steep, major, m, full);
+    const int64_t low = minor - s.lo;
+    const int64_t high = minor + s.hi;
+    if (uint32_t* p = open(low)) {
+      composite(s, cv, major, low, *p, ahead ? coveredColor(s, c, endFlag, e) : full);
+    }
+    if (uint32_t* p = open(high)) {
+      composite(s, cv, major, high, *p, ahead ? full : coveredColor(s, c, endFlag, e));
+    }
+    const int64_t from = std::max(low + 1, s.minorLo);
+    const int64_t to = std::min(high - 1, s.minorHi);
+    for (int64_t m = from; m <= to; ++m) {
+      if (uint32_t* p = open(m)) composite(s, cv, major, m, *p, full);
     }
   }
-  put(minor - s.lo - 1, covered(s.g + e));
-  put(minor + s.hi + 1, covered(s.g - e));
+  const int64_t before = minor - s.lo - 1;
+  const int64_t after = minor + s.hi + 1;
+  if (uint32_t* p = open(before)) {
+    composite(s, cv, major, before, *p, coveredColor(s, c, endFlag, s.g + e));
+  }
+  if (uint32_t* p = open(after)) {
+    composite(s, cv, major, after, *p, coveredColor(s, c, endFlag, s.g - e));
+  }
 }
 
 int64_t roundCoord(double v) {
@@ -324,7 +407,7 @@ void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uin
 
   const double Lx = (L == 0 && D == 0) ? 1.0 : L;
   const double len = std::sqrt(D * D + Lx * Lx);
-  const Section sec{axes.lo, axes.hi, steep, step * Lx / len};
+  const Section sec = makeSection(cv, axes, step * Lx / len);
   const auto iMlo = static_cast<int64_t>(detail::floorOf(Mlo + 0.5));
   const auto imlo = static_cast<int64_t>(detail::floorOf(mlo + 0.5));
   const auto iMhi = static_cast<int64_t>(detail::floorOf(Mhi + 0.5));
@@ -367,7 +450,8 @@ void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uin
 
 }  // namespace
 
-// --- lines -------------------------------------------------------------------------
+// --- lines
+// -------------------------------------------------------------------------
 
 void DrawBMPImpl::line(double x0, double y0, double x1, double y1, uint32_t color,
                        int32_t lineWidth) {
@@ -396,7 +480,8 @@ void DrawBMPImpl::line(double x0, double y0, double x1, double y1, uint32_t colo
   }
 }
 
-// --- polylines ---------------------------------------------------------------------
+// --- polylines
+// ---------------------------------------------------------------------
 
 void DrawBMPImpl::beginPolyline() { prevEnd.x = MissingValue; }
 

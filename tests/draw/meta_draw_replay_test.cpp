@@ -349,6 +349,39 @@ TEST(MetaDrawReplay, PolylineRunsBeginOpenOrClosedAndJoinTheirSegments) {
   for (size_t i = 0; i < want.size(); ++i) expectCall(probe.calls[i], want[i]);
 }
 
+// A long run costs its points once: the pending storage goes when the run is
+// written out, and the replay reads the points where they lie in the stream
+// (no scratch copy), at the recorded scale or scaled.
+TEST(MetaDrawReplay, ALongRunIsReplayedFromTheStreamAndItsPendingPointsFreed) {
+  constexpr int32_t kPoints = 20000;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    Surface s(100, 50);
+    if (scale != 1.0) s->setOutputOptions("bmpscale=2");
+    for (int32_t i = 0; i < kPoints; ++i) {
+      s->polylineSegment(i, i % 7 + 0.25, i + 1, (i + 1) % 7 + 0.25, 0x10, 1);
+    }
+    s->endPolyline();
+    EXPECT_EQ(s.rec().pendingLines().points.capacity(), 0u);
+    ProbeCanvas probe;
+    s.rec().replayToCanvas(&probe, 0);
+    EXPECT_EQ(s.rec().scratchX.capacity(), 0u);
+    const std::vector<ProbeCall> segments = probe.named("polylineSegment");
+    ASSERT_EQ(segments.size(), static_cast<size_t>(kPoints));
+    for (const int32_t i : {0, 1, 4321, kPoints - 1}) {
+      const ProbeCall& c = segments[static_cast<size_t>(i)];
+      ASSERT_EQ(c.args.size(), 6u);
+      EXPECT_EQ(c.args[2], i * scale) << i;
+      EXPECT_EQ(c.args[4], (i + 1) * scale) << i;
+    }
+  }
+  // A short run's storage is kept for the next one.
+  auto rec = bare();
+  for (int32_t i = 0; i < 10; ++i) rec->polylineSegment(0x10u, 1, i, 0, i + 1, 1);
+  rec->endPolyline();
+  EXPECT_GT(rec->pendingLines().points.capacity(), 0u);
+}
+
 TEST(MetaDrawReplay, ShapeItemsGoToTheCanvasPathWhichIsThenFilled) {
   auto rec = bare();
   MetaDraw::MetaShape& shape = rec->getShape();

@@ -238,7 +238,7 @@ TEST_F(MetaDrawTest, ARecordPastTheStreamLimitIsDroppedWhole) {
   // A pending run too long for the stream goes too, and leaves the list empty.
   for (int i = 0; i < 2600; ++i) rec().polylineSegment(1u, 1, i, 0, i + 1, 0);
   rec().endPolyline();
-  EXPECT_TRUE(rec().pendingLines().entries.empty());
+  EXPECT_TRUE(rec().pendingLines().empty());
   rec().line(2u, 1, 0, 0, 1, 1);
   const auto rs = recordsOf(rec());
   ASSERT_EQ(opcodes(rs), (std::vector<uint32_t>{op(Op::Line), op(Op::Line)}));

@@ -188,6 +188,68 @@ TEST(Lines, DynamicColoursAreResolvedOncePerSection) {
   for (int32_t y = 18; y <= 22; ++y) EXPECT_EQ(at(*canvas, 15, y), 15u << 8 | 20u) << y;
 }
 
+TEST(Lines, AntiAliasedSectionsResolveTheirBrushEvenWhereClipped) {
+  // Brushes that count their calls (dashes) must see every section, also
+  // those whose pixels the clip drops.
+  class CountingBrush : public ColorBrush {
+   public:
+    uint32_t colorAt(int32_t, int32_t) override {
+      ++calls;
+      return 0x00204080u;
+    }
+    int calls = 0;
+  };
+  auto canvas = makeCanvas(40, 40);
+  auto brush = std::make_unique<CountingBrush>();
+  CountingBrush* b = brush.get();
+  canvas->registerBrush(0xFFFE0005u, std::move(brush));
+  canvas->setClipRect(12, 0, 15, 39);
+  canvas->line(10, 20.25, 30, 20.25, 0xFFFE0005u, 1);
+  EXPECT_EQ(b->calls, 21);
+  EXPECT_EQ(at(*canvas, 11, 20), kNone);
+  EXPECT_NE(at(*canvas, 13, 20), kNone);
+  EXPECT_EQ(at(*canvas, 16, 20), kNone);
+}
+
+// The section painter writes into the pixel buffer itself: what it leaves
+// must be what the canvas's pixel operation makes of the same colours, over
+// every kind of stored pixel, the line's own opaque colour (left as it is)
+// and super-pixel markers included.
+TEST(Lines, AntiAliasedSectionsCompositeAsThePixelOperation) {
+  constexpr uint32_t kInk = 0x00204080u;
+  const auto prepare = [](DrawBMPImpl& c) {
+    const uint32_t stored[] = {kInk, 0x40204080u, 0x00204081u, 0x80FF0000u, kNone, 0x00FFFFFFu};
+    for (int32_t x = 0; x < 40; ++x) {
+      for (int32_t y : {20, 21}) c.row(y)[x] = stored[static_cast<size_t>(x + y) % 6];
+    }
+    for (int32_t x = 12; x < 30; x += 5) {
+      c.storeMixed(c.row(20)[x], 0x00000000u, 0x00FFFFFFu, 0x0F0F);
+    }
+    c.storeMixed(c.row(21)[17], 0x00204080u, 0x00FFFFFFu, 0x00FF);
+  };
+  // y = 20.25: the centre row is 0.25 from the line (4 sixteenths away,
+  // transparency 63), the row below 0.75 (12 sixteenths away, 191).
+  auto drawn = makeCanvas(40, 40);
+  auto expected = makeCanvas(40, 40);
+  prepare(*drawn);
+  prepare(*expected);
+  drawn->line(10, 20.25, 30, 20.25, kInk, 1);
+  for (int32_t x = 11; x <= 29; ++x) {
+    expected->pixel(x, 20, 63u << 24 | kInk);
+    expected->pixel(x, 21, 191u << 24 | kInk);
+  }
+  drawn->commitSuperPixels();
+  expected->commitSuperPixels();
+  for (int32_t x = 11; x <= 29; ++x) {
+    for (int32_t y = 18; y <= 23; ++y) {
+      EXPECT_EQ(at(*drawn, x, y), at(*expected, x, y)) << x << "," << y;
+    }
+  }
+  // The line's own opaque colour stays as it is.
+  EXPECT_EQ(at(*drawn, 15, 21), kInk);
+  EXPECT_EQ(at(*drawn, 16, 20), kInk);
+}
+
 // --- polylines ---------------------------------------------------------------------
 
 // The pixels where a polyline differs from its segments drawn as lines: what
