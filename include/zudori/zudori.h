@@ -26,6 +26,8 @@
 #include "zudori/zudori_pyramidchart.h"
 #include "zudori/zudori_datautil.h"
 #include "zudori/zudori_webviewer.h"
+#include "zudori/zudori_imagemaphandler.h"
+#include "zudori/zudori_viewport.h"
 #include "zudori/zudori_multipagepdf.h"
 
 #endif /* ZUDORI_H */

@@ -3,7 +3,6 @@
 #include "interact/web_chart_viewer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include "core/compress.h"
 #include "core/number_text.h"
 #include "draw/draw_area_output.h"
+#include "interact/image_map_handler_text.h"
+#include "interact/view_port_manager.h"
 
 namespace zd {
 
@@ -35,14 +36,6 @@ bool isStateName(const char* begin, const char* end) {
     if (!(isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
   }
   return true;
-}
-
-// The leading decimal integer of a text, held to 32 bits (atoi without its
-// undefined overflow).
-int32_t leadingInt(const char* text) {
-  errno = 0;
-  const long long v = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 // Text for an HTML attribute value in single quotes.
@@ -142,40 +135,13 @@ std::string replaced(const std::string& text, char c, const char* with) {
 
 // --- chart metrics -------------------------------------------------------------
 
-ChartMetrics parseChartMetrics(const char* text) {
-  ChartMetrics m;
-  if (!text) return m;
-  const char* p = text;
-  while (*p) {
-    const char* end = std::strchr(p, '&');
-    if (!end) end = p + std::strlen(p);
-    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
-    if (!eq || eq + 1 == end) break;
-    int slot = -1;
-    if (p[0] == 'w') slot = 0;
-    if (p[0] == 'h') slot = 1;
-    if (p[0] == 'v' && p + 1 < eq) {
-      const char* keys = "ltwh";
-      const char* k = std::strchr(keys, p[1]);
-      if (k && *k) slot = 2 + static_cast<int>(k - keys);
-    }
-    if (slot >= 0) {
-      m.value[slot] = leadingInt(std::string(eq + 1, end).c_str());
-      m.present[slot] = true;
-    }
-    if (!*end) break;
-    p = end + 1;
-  }
-  return m;
-}
-
 void WebChartViewerImpl::applyChartMetrics(const char* text) {
   if (!text || !*text) {
     for (const char* n : {"0", "1", "2", "3"}) setAttrNumber(n, 0);
     return;
   }
   static const char* const kNames[6] = {"31", "32", "0", "1", "2", "3"};
-  const ChartMetrics m = parseChartMetrics(text);
+  const ChartMetrics m = ViewPortManager::parseChartMetrics(text);
   for (int k = 0; k < 6; ++k) {
     if (m.present[k]) setAttrNumber(kNames[k], m.value[k]);
   }
@@ -256,7 +222,7 @@ void WebChartViewerImpl::decodeState(const char* state) {
     const char* star = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p)));
     const char* next = end < textEnd ? end + 1 : end;
     if (star && star != p && star + 1 != end && isStateName(p, star)) {
-      const int32_t n = isDigit(*p) ? leadingInt(std::string(p, star).c_str()) : -1;
+      const int32_t n = isDigit(*p) ? readDecimalInt32(std::string_view(p, static_cast<size_t>(star - p))) : -1;
       if (n == 24) {
         // The marker: the next record starts after "24**".
         next = std::min(star + 2, textEnd);
