@@ -359,23 +359,27 @@ void ViewPortManager::clearAllRanges() {
   pendingSyncs_.clear();
 }
 
-double ViewPortManager::getValueAtViewPort(const char* id, double position, bool logScale) {
-  const std::string base = id ? id : "";
-  const double lo = getRangeValue(base + "_min");
-  const double hi = getRangeValue(base + "_max");
+double ViewPortManager::valueInRange(double lo, double hi, double position, bool logScale) {
   if (lo == hi) return lo;
   if (logScale) return lo * std::pow(std::fabs(hi / lo), position);
   return lo + (hi - lo) * position;
 }
 
-double ViewPortManager::getViewPortAtValue(const char* id, double value, bool logScale) {
-  const std::string base = id ? id : "";
-  const double lo = getRangeValue(base + "_min");
-  const double hi = getRangeValue(base + "_max");
+double ViewPortManager::positionInRange(double lo, double hi, double value, bool logScale) {
   // An empty range has no position other than its start.
   if (lo == hi) return 0;
   if (logScale) return std::log(value / lo) / std::log(hi / lo);
   return (value - lo) / (hi - lo);
+}
+
+double ViewPortManager::getValueAtViewPort(const char* id, double position, bool logScale) {
+  const std::string base = id ? id : "";
+  return valueInRange(getRangeValue(base + "_min"), getRangeValue(base + "_max"), position, logScale);
+}
+
+double ViewPortManager::getViewPortAtValue(const char* id, double value, bool logScale) {
+  const std::string base = id ? id : "";
+  return positionInRange(getRangeValue(base + "_min"), getRangeValue(base + "_max"), value, logScale);
 }
 
 // --- axes ------------------------------------------------------------------------
@@ -390,8 +394,11 @@ void ViewPortManager::syncAxisWithViewPort(Axis* axis, const char* id, ScaleKind
   const bool vertical = isVerticalSide(axis);
   const double low = vertical ? 1 - viewPortTop_ - viewPortHeight_ : viewPortLeft_;
   const double high = vertical ? 1 - viewPortTop_ : viewPortLeft_ + viewPortWidth_;
-  const double from = getValueAtViewPort(base.c_str(), low, kind == kLog);
-  const double to = getValueAtViewPort(base.c_str(), high, kind == kLog);
+  setAxisScale(axis, kind, getValueAtViewPort(base.c_str(), low, kind == kLog),
+               getValueAtViewPort(base.c_str(), high, kind == kLog));
+}
+
+void ViewPortManager::setAxisScale(Axis* axis, ScaleKind kind, double from, double to) {
   // A range without finite values (a log range through 0, a NaN) leaves the
   // axis its own scale.
   if (!finite(from) || !finite(to)) return;
@@ -404,22 +411,25 @@ void ViewPortManager::syncAxisWithViewPort(Axis* axis, const char* id, ScaleKind
   axis->setRounding(false, false);
 }
 
+bool ViewPortManager::rangeFromPart(double a, double b, double low, double span, double& minimum,
+                                    double& maximum) {
+  // An empty span (or one ending at 0) defines no range.
+  if (!(span > 0) || !(low + span > 0) || !finite(low) || !finite(span)) return false;
+  minimum = (a * (low + span) - low * b) / span;
+  maximum = (b - (1 - low - span) * minimum) / (low + span);
+  return finite(minimum) && finite(maximum);
+}
+
 void ViewPortManager::commitPendingSyncAxis(BaseChart* chart) {
   if (chart && !pendingSyncs_.empty()) chart->layout();
   for (auto& [axis, id] : pendingSyncs_) {
     if (getRangeValue(id + "_min") != getRangeValue(id + "_max")) continue;
-    const double a = axis->getMinValue();
-    const double b = axis->getMaxValue();
     const bool vertical = isVerticalSide(axis);
     const double low = vertical ? 1 - viewPortTop_ - viewPortHeight_ : viewPortLeft_;
     const double span = vertical ? viewPortHeight_ : viewPortWidth_;
-    // The range whose part from low to low + span is a to b; an empty span
-    // (or one ending at 0) defines none.
-    if (span == 0 || low + span == 0) continue;
-    const double minimum = (a * (low + span) - low * b) / span;
-    const double maximum = (b - (1 - low - span) * minimum) / (low + span);
-    if (!finite(minimum) || !finite(maximum)) continue;
-    setFullRange(id.c_str(), minimum, maximum);
+    double minimum = 0, maximum = 0;
+    if (rangeFromPart(axis->getMinValue(), axis->getMaxValue(), low, span, minimum, maximum))
+      setFullRange(id.c_str(), minimum, maximum);
   }
   pendingSyncs_.clear();
 }

@@ -133,8 +133,21 @@ class ViewPortManager {
   // axes from the scales they gave themselves.
   void commitPendingSyncAxis(BaseChart* chart);
 
- private:
+  // The range arithmetic the manager shares with the web viewer. The value
+  // at a viewport position of the range lo ... hi (lo for an empty range),
+  // and the position of a value (0 for an empty range).
   enum ScaleKind { kLinear, kLog, kDate };
+  [[nodiscard]] static double valueInRange(double lo, double hi, double position, bool logScale);
+  [[nodiscard]] static double positionInRange(double lo, double hi, double value, bool logScale);
+  // The full range whose part from low to low + span is a ... b; false when
+  // the span (or low + span) is not above 0 or the range is not finite.
+  [[nodiscard]] static bool rangeFromPart(double a, double b, double low, double span,
+                                          double& minimum, double& maximum);
+  // Fixes the axis to from ... to exactly (ticks chosen by the axis); an end
+  // that is not finite leaves the axis its own scale.
+  static void setAxisScale(Axis* axis, ScaleKind kind, double from, double to);
+
+ private:
   double getRangeValue(const std::string& key) const;
   void setRangeValue(const std::string& key, double value) { fullRanges_[key] = value; }
   void syncAxisWithViewPort(Axis* axis, const char* id, ScaleKind kind);

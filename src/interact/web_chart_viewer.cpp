@@ -447,22 +447,15 @@ void WebChartViewerImpl::setFullRange(const char* id, double minimum, double max
 double WebChartViewerImpl::getValueAtViewPort(const char* id, double position, bool log) {
   commitPendingSyncAxis();
   const std::string base = id ? id : "";
-  const double lo = getAttrNumber((base + "_min").c_str(), 0);
-  const double hi = getAttrNumber((base + "_max").c_str(), 0);
-  if (lo == hi) return lo;
-  if (log) return lo * std::pow(std::fabs(hi / lo), position);
-  return lo + (hi - lo) * position;
+  return ViewPortManager::valueInRange(getAttrNumber((base + "_min").c_str(), 0),
+                                       getAttrNumber((base + "_max").c_str(), 0), position, log);
 }
 
 double WebChartViewerImpl::getViewPortAtValue(const char* id, double value, bool log) {
   commitPendingSyncAxis();
   const std::string base = id ? id : "";
-  const double lo = getAttrNumber((base + "_min").c_str(), 0);
-  const double hi = getAttrNumber((base + "_max").c_str(), 0);
-  // An empty range has no viewport position other than its start.
-  if (lo == hi) return 0;
-  if (log) return std::log(value / lo) / std::log(hi / lo);
-  return (value - lo) / (hi - lo);
+  return ViewPortManager::positionInRange(getAttrNumber((base + "_min").c_str(), 0),
+                                          getAttrNumber((base + "_max").c_str(), 0), value, log);
 }
 
 void WebChartViewerImpl::syncAxisWithViewPort(Axis* axis, const char* id, int32_t kind) {
@@ -482,15 +475,11 @@ void WebChartViewerImpl::syncAxisWithViewPort(Axis* axis, const char* id, int32_
   const double low = vertical ? 1 - top - height : left;
   const double high = vertical ? 1 - top : left + width;
   const bool log = kind == 4;
-  const double from = getValueAtViewPort(id, low, log);
-  const double to = getValueAtViewPort(id, high, log);
-  if (kind == 4)
-    axis->setLogScale(from, to, 0, 0);
-  else if (kind == 5)
-    axis->setDateScale(from, to, 0, 0);
-  else
-    axis->setLinearScale(from, to, 0, 0);
-  axis->setRounding(false, false);
+  ViewPortManager::setAxisScale(axis,
+                                log         ? ViewPortManager::kLog
+                                : kind == 5 ? ViewPortManager::kDate
+                                            : ViewPortManager::kLinear,
+                                getValueAtViewPort(id, low, log), getValueAtViewPort(id, high, log));
 }
 
 void WebChartViewerImpl::commitPendingSyncAxis() {
@@ -504,12 +493,10 @@ void WebChartViewerImpl::commitPendingSyncAxis() {
     const double low = vertical ? 1 - getAttrNumber("5", 0) - getAttrNumber("7", 1) : getAttrNumber("4", 0);
     const double span = vertical ? getAttrNumber("7", 1) : getAttrNumber("6", 1);
     // A viewport of no width (or one the browser made up) gives no range.
-    if (!(span > 0) || !(low + span > 0) || !std::isfinite(low) || !std::isfinite(span)) continue;
-    const double a = axis->getMinValue();
-    const double b = axis->getMaxValue();
-    const double minimum = (a * (low + span) - low * b) / span;
-    const double maximum = (b - (1 - low - span) * minimum) / (low + span);
-    if (std::isfinite(minimum) && std::isfinite(maximum)) setFullRange(id.c_str(), minimum, maximum);
+    double minimum = 0, maximum = 0;
+    if (ViewPortManager::rangeFromPart(axis->getMinValue(), axis->getMaxValue(), low, span, minimum,
+                                       maximum))
+      setFullRange(id.c_str(), minimum, maximum);
   }
 }
 
