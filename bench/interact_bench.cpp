@@ -9,11 +9,14 @@
 //   map of more than 200 segments (each should cost one area test, not a
 //   scan of the map);
 // - BM_DragStep: one mouse move on a 600 x 80 navigator, its paintViewPort
-//   and the PNG of the chart, against BM_NavigatorPng, the PNG alone.
+//   and the PNG of the chart, against BM_NavigatorPng, the PNG alone;
+//   BM_DragStepRatio times the two in turn within each iteration (so that
+//   the load of the machine falls on both alike) and reports their ratio.
 // Fonts: the test fonts, through the font search path and their fontconfig
 // file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -172,5 +175,34 @@ void BM_NavigatorPng(benchmark::State& state) {
   benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_NavigatorPng)->Unit(benchmark::kMicrosecond);
+
+void BM_DragStepRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Navigator n;
+  n.control.handleMouseDown(300, 30);
+  double x = 300, step = 1;
+  double drag = 0, png = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    x += step;
+    if (x > 420 || x < 200) step = -step;
+    const auto t0 = Clock::now();
+    n.control.handleMouseMove(x, 30, true);
+    n.control.paintViewPort();
+    bytes += static_cast<size_t>(n.chart->makeChart2(0).len);
+    const auto t1 = Clock::now();
+    bytes += static_cast<size_t>(n.chart->makeChart2(0).len);
+    const auto t2 = Clock::now();
+    drag += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    png += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  n.control.handleMouseUp(x, 30);
+  benchmark::DoNotOptimize(bytes);
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["drag_us"] = drag / iterations;
+  state.counters["png_us"] = png / iterations;
+  state.counters["ratio"] = drag / png;
+}
+BENCHMARK(BM_DragStepRatio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -105,8 +105,11 @@ bool ImageMapHandlerImpl::areaContains(const int32_t* c, size_t count, int32_t x
 }
 
 int64_t ImageMapHandlerImpl::nextAreaContaining(int64_t after, int32_t x, int32_t y) const {
-  for (size_t s = static_cast<size_t>(after + 1); s < segments_.size(); ++s)
-    if (segmentContains(s, x, y)) return static_cast<int64_t>(s);
+  const size_t* starts = coordStarts_.data();
+  const int32_t* values = coordValues_.data();
+  const size_t n = segments_.size();
+  for (size_t s = static_cast<size_t>(after + 1); s < n; ++s)
+    if (inArea(values + starts[s], starts[s + 1] - starts[s], x, y)) return static_cast<int64_t>(s);
   return -1;
 }
 

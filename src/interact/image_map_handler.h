@@ -53,8 +53,15 @@ class ImageMapHandlerImpl final : public ImageMapHandler {
  private:
   [[nodiscard]] bool segmentContains(size_t s, int32_t x, int32_t y) const {
     const size_t start = coordStarts_[s];
-    const size_t count = coordStarts_[s + 1] - start;
-    return count != 0 && areaContains(coordValues_.data() + start, count, x, y);
+    return inArea(coordValues_.data() + start, coordStarts_[s + 1] - start, x, y);
+  }
+  // areaContains with the rectangle, by far the most common area, tested
+  // in line: a hit test is one pass of these over the map.
+  [[nodiscard]] static bool inArea(const int32_t* c, size_t count, int32_t x, int32_t y) {
+    if (count == 4)
+      return ((c[0] <= x && x <= c[2]) || (c[2] <= x && x <= c[0])) &&
+             ((c[1] <= y && y <= c[3]) || (c[3] <= y && y <= c[1]));
+    return count != 0 && areaContains(c, count, x, y);
   }
   // The search of a hit test: the cache point, the shortcut of maps of more
   // than 200 segments, then every segment in text order.
