@@ -23,15 +23,6 @@ enum class Anchor { kNone, kLow, kHigh };
 
 double clamp01(double v) { return v > 0 ? std::min(v, 1.0) : 0; }
 
-// v brought into the interval that a and b span, whichever is larger; NaN
-// gives the lower end.
-double clampBetween(double v, double a, double b) {
-  const double lo = std::min(a, b);
-  const double hi = std::max(a, b);
-  if (!(v >= lo)) return lo;
-  return v > hi ? hi : v;
-}
-
 bool between(int64_t v, int64_t a, int64_t b) { return (a <= v && v <= b) || (b <= v && v <= a); }
 
 int64_t sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
@@ -66,7 +57,7 @@ void placeExtent(double& position, double& extent, double size, Anchor anchor) {
   else if (anchor == Anchor::kHigh)
     position = std::max(0.0, position + extent - size);
   else
-    position = clampBetween(position - (size - extent) / 2, 0, 1 - size);
+    position = ViewPortManager::clampBetween(position - (size - extent) / 2, 0, 1 - size);
   extent = size;
 }
 

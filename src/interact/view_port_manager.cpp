@@ -15,15 +15,6 @@ namespace {
 constexpr size_t kMetricsValueLimit = 1024;
 constexpr double kSmallestLimit = 1e-30;
 
-// v brought into the interval that a and b span, whichever is larger; NaN
-// gives the lower end.
-double clampBetween(double v, double a, double b) {
-  const double lo = std::min(a, b);
-  const double hi = std::max(a, b);
-  if (!(v >= lo)) return lo;
-  return v > hi ? hi : v;
-}
-
 // A viewport position clamped against its size: into [0, 1 - size], or
 // into [1 - size, 0] for a size above 1; NaN gives 0.
 double clampPosition(double v, double size) {
@@ -42,6 +33,13 @@ bool isVerticalSide(Axis* axis) {
 bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
+
+double ViewPortManager::clampBetween(double v, double a, double b) {
+  const double lo = std::min(a, b);
+  const double hi = std::max(a, b);
+  if (!(v >= lo)) return lo;
+  return v > hi ? hi : v;
+}
 
 // --- chart metrics ---------------------------------------------------------------
 

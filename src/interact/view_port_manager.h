@@ -147,6 +147,10 @@ class ViewPortManager {
   // that is not finite leaves the axis its own scale.
   static void setAxisScale(Axis* axis, ScaleKind kind, double from, double to);
 
+  // v brought into the interval that a and b span, whichever is larger; NaN
+  // gives the lower end.
+  [[nodiscard]] static double clampBetween(double v, double a, double b);
+
  private:
   double getRangeValue(const std::string& key) const;
   void setRangeValue(const std::string& key, double value) { fullRanges_[key] = value; }
