@@ -19,6 +19,7 @@ extern "C" int zudori_fuzz_markup_image(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_template(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_image_load(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_line_chart(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_image_map(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr FuzzTarget kTargets[] = {
     {"template", zudori_fuzz_template},
     {"image_load", zudori_fuzz_image_load},
     {"line_chart", zudori_fuzz_line_chart},
+    {"image_map", zudori_fuzz_image_map},
 };
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
