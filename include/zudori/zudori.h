@@ -28,6 +28,8 @@
 #include "zudori/zudori_threedchart.h"
 #include "zudori/zudori_datautil.h"
 #include "zudori/zudori_webviewer.h"
+#include "zudori/zudori_imagemaphandler.h"
+#include "zudori/zudori_viewport.h"
 #include "zudori/zudori_multipagepdf.h"
 
 #endif /* ZUDORI_H */

@@ -3,6 +3,9 @@
 // held as UTF-16 surrogate pairs, one unit each, as the text layout expects.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace zd {
 
 static_assert(sizeof(wchar_t) == 4, "wide text is held in 32-bit units");
@@ -22,5 +25,9 @@ char* ucs4ToUtf8(char* out, const wchar_t* text);
 // the current locale's multibyte conversion, else byte by byte. Never fails.
 // out holds one unit per byte of the text plus one. Returns out.
 wchar_t* toWideString(wchar_t* out, const char* text);
+
+// Appends the UTF-8 form of one character (one to four bytes); the caller
+// keeps c at or below 0x10FFFF.
+void appendUtf8(std::string& out, uint32_t c);
 
 }  // namespace zd

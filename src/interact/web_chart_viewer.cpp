@@ -3,7 +3,6 @@
 #include "interact/web_chart_viewer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include "core/compress.h"
 #include "core/number_text.h"
 #include "draw/draw_area_output.h"
+#include "interact/image_map_handler_text.h"
+#include "interact/view_port_manager.h"
 
 namespace zd {
 
@@ -35,14 +36,6 @@ bool isStateName(const char* begin, const char* end) {
     if (!(isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
   }
   return true;
-}
-
-// The leading decimal integer of a text, held to 32 bits (atoi without its
-// undefined overflow).
-int32_t leadingInt(const char* text) {
-  errno = 0;
-  const long long v = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 // Text for an HTML attribute value in single quotes.
@@ -142,40 +135,13 @@ std::string replaced(const std::string& text, char c, const char* with) {
 
 // --- chart metrics -------------------------------------------------------------
 
-ChartMetrics parseChartMetrics(const char* text) {
-  ChartMetrics m;
-  if (!text) return m;
-  const char* p = text;
-  while (*p) {
-    const char* end = std::strchr(p, '&');
-    if (!end) end = p + std::strlen(p);
-    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
-    if (!eq || eq + 1 == end) break;
-    int slot = -1;
-    if (p[0] == 'w') slot = 0;
-    if (p[0] == 'h') slot = 1;
-    if (p[0] == 'v' && p + 1 < eq) {
-      const char* keys = "ltwh";
-      const char* k = std::strchr(keys, p[1]);
-      if (k && *k) slot = 2 + static_cast<int>(k - keys);
-    }
-    if (slot >= 0) {
-      m.value[slot] = leadingInt(std::string(eq + 1, end).c_str());
-      m.present[slot] = true;
-    }
-    if (!*end) break;
-    p = end + 1;
-  }
-  return m;
-}
-
 void WebChartViewerImpl::applyChartMetrics(const char* text) {
   if (!text || !*text) {
     for (const char* n : {"0", "1", "2", "3"}) setAttrNumber(n, 0);
     return;
   }
   static const char* const kNames[6] = {"31", "32", "0", "1", "2", "3"};
-  const ChartMetrics m = parseChartMetrics(text);
+  const ChartMetrics m = ViewPortManager::parseChartMetrics(text);
   for (int k = 0; k < 6; ++k) {
     if (m.present[k]) setAttrNumber(kNames[k], m.value[k]);
   }
@@ -256,7 +222,7 @@ void WebChartViewerImpl::decodeState(const char* state) {
     const char* star = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p)));
     const char* next = end < textEnd ? end + 1 : end;
     if (star && star != p && star + 1 != end && isStateName(p, star)) {
-      const int32_t n = isDigit(*p) ? leadingInt(std::string(p, star).c_str()) : -1;
+      const int32_t n = isDigit(*p) ? readDecimalInt32(std::string_view(p, static_cast<size_t>(star - p))) : -1;
       if (n == 24) {
         // The marker: the next record starts after "24**".
         next = std::min(star + 2, textEnd);
@@ -481,22 +447,15 @@ void WebChartViewerImpl::setFullRange(const char* id, double minimum, double max
 double WebChartViewerImpl::getValueAtViewPort(const char* id, double position, bool log) {
   commitPendingSyncAxis();
   const std::string base = id ? id : "";
-  const double lo = getAttrNumber((base + "_min").c_str(), 0);
-  const double hi = getAttrNumber((base + "_max").c_str(), 0);
-  if (lo == hi) return lo;
-  if (log) return lo * std::pow(std::fabs(hi / lo), position);
-  return lo + (hi - lo) * position;
+  return ViewPortManager::valueInRange(getAttrNumber((base + "_min").c_str(), 0),
+                                       getAttrNumber((base + "_max").c_str(), 0), position, log);
 }
 
 double WebChartViewerImpl::getViewPortAtValue(const char* id, double value, bool log) {
   commitPendingSyncAxis();
   const std::string base = id ? id : "";
-  const double lo = getAttrNumber((base + "_min").c_str(), 0);
-  const double hi = getAttrNumber((base + "_max").c_str(), 0);
-  // An empty range has no viewport position other than its start.
-  if (lo == hi) return 0;
-  if (log) return std::log(value / lo) / std::log(hi / lo);
-  return (value - lo) / (hi - lo);
+  return ViewPortManager::positionInRange(getAttrNumber((base + "_min").c_str(), 0),
+                                          getAttrNumber((base + "_max").c_str(), 0), value, log);
 }
 
 void WebChartViewerImpl::syncAxisWithViewPort(Axis* axis, const char* id, int32_t kind) {
@@ -516,15 +475,11 @@ void WebChartViewerImpl::syncAxisWithViewPort(Axis* axis, const char* id, int32_
   const double low = vertical ? 1 - top - height : left;
   const double high = vertical ? 1 - top : left + width;
   const bool log = kind == 4;
-  const double from = getValueAtViewPort(id, low, log);
-  const double to = getValueAtViewPort(id, high, log);
-  if (kind == 4)
-    axis->setLogScale(from, to, 0, 0);
-  else if (kind == 5)
-    axis->setDateScale(from, to, 0, 0);
-  else
-    axis->setLinearScale(from, to, 0, 0);
-  axis->setRounding(false, false);
+  ViewPortManager::setAxisScale(axis,
+                                log         ? ViewPortManager::kLog
+                                : kind == 5 ? ViewPortManager::kDate
+                                            : ViewPortManager::kLinear,
+                                getValueAtViewPort(id, low, log), getValueAtViewPort(id, high, log));
 }
 
 void WebChartViewerImpl::commitPendingSyncAxis() {
@@ -538,12 +493,10 @@ void WebChartViewerImpl::commitPendingSyncAxis() {
     const double low = vertical ? 1 - getAttrNumber("5", 0) - getAttrNumber("7", 1) : getAttrNumber("4", 0);
     const double span = vertical ? getAttrNumber("7", 1) : getAttrNumber("6", 1);
     // A viewport of no width (or one the browser made up) gives no range.
-    if (!(span > 0) || !(low + span > 0) || !std::isfinite(low) || !std::isfinite(span)) continue;
-    const double a = axis->getMinValue();
-    const double b = axis->getMaxValue();
-    const double minimum = (a * (low + span) - low * b) / span;
-    const double maximum = (b - (1 - low - span) * minimum) / (low + span);
-    if (std::isfinite(minimum) && std::isfinite(maximum)) setFullRange(id.c_str(), minimum, maximum);
+    double minimum = 0, maximum = 0;
+    if (ViewPortManager::rangeFromPart(axis->getMinValue(), axis->getMaxValue(), low, span, minimum,
+                                       maximum))
+      setFullRange(id.c_str(), minimum, maximum);
   }
 }
 

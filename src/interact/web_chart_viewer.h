@@ -105,13 +105,4 @@ class WebChartViewerImpl final : public WebChartViewer {
   std::vector<std::pair<Axis*, std::string>> pendingSyncs_;
 };
 
-// The pairs "w=..&h=..&vl=..&vt=..&vw=..&vh=.." of a chart metrics text, in
-// the order of the keys "31", "32", "0", "1", "2", "3"; each set only when
-// its pair was read. Integers out of 32 bits are clamped.
-struct ChartMetrics {
-  int32_t value[6] = {0, 0, 0, 0, 0, 0};
-  bool present[6] = {false, false, false, false, false, false};
-};
-ChartMetrics parseChartMetrics(const char* text);
-
 }  // namespace zd

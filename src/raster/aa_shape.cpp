@@ -366,6 +366,20 @@ void paintSpan(DrawBMPImpl& canvas, int32_t y, const EdgeCrossing& left, const E
     std::fill(row + from, row + to + 1, color);
     return;
   }
+  if (color < kSuperPixelMarker) {
+    // A plain translucent colour, as blendPixel composites it, without
+    // resolving the colour again for every pixel of the run.
+    const bool clear = color >> 24 == 0xFFu;
+    for (int32_t x = from; x <= to; ++x) {
+      const uint32_t p = row[x];
+      const uint32_t pt = p >> 24;
+      row[x] = pt == 0xFFu ? color
+               : clear     ? p
+               : pt == 0   ? blendOverOpaque(color, p)
+                           : blendOver(color, p);
+    }
+    return;
+  }
   for (int32_t x = from; x <= to; ++x) row[x] = canvas.blendPixel(row[x], color, x, y);
 }
 

@@ -23,16 +23,21 @@ class DrawBMPImpl;
 // translucent b the colours are weighted by what each contributes and the
 // transparencies multiply (ct x bt / 255). Two fully transparent colours give
 // 0xFF000000.
+// The opaque case of blendOver alone (b's transparency byte 0), small
+// enough for the loops over long runs to keep in line.
+[[nodiscard]] constexpr uint32_t blendOverOpaque(uint32_t c, uint32_t b) {
+  const uint32_t ct = c >> 24;
+  const uint32_t a = ct + (ct >> 7);
+  const uint32_t rb =
+      (((c & 0xFF00FFu) * (256 - a) + (b & 0xFF00FFu) * a + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t g = (((c & 0xFF00u) * (256 - a) + (b & 0xFF00u) * a + 0x8000u) >> 8) & 0xFF00u;
+  return rb | g;
+}
+
 [[nodiscard]] constexpr uint32_t blendOver(uint32_t c, uint32_t b) {
   const uint32_t ct = c >> 24;
   const uint32_t bt = b >> 24;
-  if (bt == 0) {
-    const uint32_t a = ct + (ct >> 7);
-    const uint32_t rb =
-        (((c & 0xFF00FFu) * (256 - a) + (b & 0xFF00FFu) * a + 0x800080u) >> 8) & 0xFF00FFu;
-    const uint32_t g = (((c & 0xFF00u) * (256 - a) + (b & 0xFF00u) * a + 0x8000u) >> 8) & 0xFF00u;
-    return rb | g;
-  }
+  if (bt == 0) return blendOverOpaque(c, b);
   const uint32_t wc = (255 - ct) * 255;
   const uint32_t wb = (255 - bt) * ct;
   const uint32_t w = wc + wb;

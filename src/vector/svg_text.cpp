@@ -12,6 +12,7 @@
 
 #include "core/int_clamp.h"
 #include "core/serial.h"
+#include "core/utf8.h"
 #include "draw/glyph_container.h"
 #include "text/font_face.h"
 #include "vector/svg_device.h"
@@ -31,24 +32,6 @@ uint32_t xmlCharacter(uint32_t c) {
   if (c >= 0xD800 && c <= 0xDFFF) return 0xFFFD;
   if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) return 0xFFFD;
   return c;
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 void appendCharacter(std::string& out, uint32_t code) {

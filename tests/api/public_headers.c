@@ -210,5 +210,18 @@ const char* zudori_c_check(void) {
     CBaseChart_destroy(chart);
     if (failed) return failed;
   }
+  {
+    /* A viewport control's handle is a manager handle after a cast. */
+    CImageMapHandler* map = CImageMapHandler_create("<area coords=\"0,0,9,9\" href=\"a?b=c\">");
+    CViewPortControlBase* control = CViewPortControlBase_create();
+    const char* failed = NULL;
+    if (CImageMapHandler_getHotSpot(map, 4, 4) != 1) failed = "CImageMapHandler_getHotSpot";
+    else if (strcmp(CImageMapHandler_getValue(map, "b"), "c") != 0) failed = "CImageMapHandler_getValue";
+    else if (CViewPortManager_getViewPortWidth((CViewPortManager*)control) != 1)
+      failed = "CViewPortControlBase as CViewPortManager";
+    CViewPortControlBase_destroy(control);
+    CImageMapHandler_destroy(map);
+    if (failed) return failed;
+  }
   return NULL;
 }

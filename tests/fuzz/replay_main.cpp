@@ -21,6 +21,7 @@ extern "C" int zudori_fuzz_image_load(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_line_chart(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_truetype_subset(const uint8_t* data, size_t size);
 extern "C" int zudori_fuzz_cff_subset(const uint8_t* data, size_t size);
+extern "C" int zudori_fuzz_image_map(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -45,6 +46,7 @@ constexpr FuzzTarget kTargets[] = {
     {"line_chart", zudori_fuzz_line_chart},
     {"truetype_subset", zudori_fuzz_truetype_subset, {"fonts", nullptr, nullptr}},
     {"cff_subset", zudori_fuzz_cff_subset},
+    {"image_map", zudori_fuzz_image_map},
 };
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {

@@ -41,6 +41,25 @@ void addRect(DrawBMP::BMPShape& s, double x0, double y0, double x1, double y1, b
 
 // --- the rectangle the geometry fixes ---------------------------------------------
 
+// A translucent plain colour over a row of every kind of pixel (opaque,
+// translucent, fully transparent) composites inside the run exactly as the
+// canvas's pixel blend does.
+TEST(AAShape, TranslucentRunsBlendAsThePixelOperation) {
+  const uint32_t under[] = {0x00FFFFFFu, 0x00000080u, 0x40102030u, 0xC0A0B0C0u, kNone, 0xFF123456u};
+  for (const uint32_t color : {0x7FFFFFFFu, 0x20FF0000u, 0xFE00FF00u, 0xFF445566u}) {
+    auto canvas = makeCanvas(40, 3);
+    for (int32_t x = 0; x < 40; ++x) canvas->row(1)[x] = under[x % 6];
+    std::vector<uint32_t> expected(40);
+    for (int32_t x = 0; x < 40; ++x) expected[static_cast<size_t>(x)] = canvas->blendPixel(under[x % 6], color, x, 1);
+    DrawBMP::BMPShape& s = *canvas->shape;
+    s.clearShape();
+    addRect(s, 0, 0, 39, 3, true);
+    s.drawShape(canvas.get(), color, false, true);
+    for (int32_t x = 2; x < 38; ++x) EXPECT_EQ(at(*canvas, x, 1), expected[static_cast<size_t>(x)]) << std::hex << color << " " << x;
+  }
+}
+
+
 TEST(AAShape, RectangleEdgesGetHalfCoverageAndTheInsideIsSolid) {
   auto canvas = makeCanvas(40, 30);
   ASSERT_NE(canvas->shape, nullptr);
