@@ -121,6 +121,10 @@ int32_t surfaceElementColor(SurfaceState& s, const SurfaceView& view, const Surf
   std::vector<int32_t> layers;
   for (const auto& zone : s.surfaceZones) {
     if (zone->fillColor == kSurfaceNoColor) continue;
+    // A zone with a corner that is not a number has no place on the plane.
+    if (!(std::isfinite(zone->x1) && std::isfinite(zone->y1) && std::isfinite(zone->x2) &&
+          std::isfinite(zone->y2)))
+      continue;
     prepareZone(*zone, view);
     if (!(zone->maxX >= minX && zone->minX <= maxX && zone->maxDepth >= minY &&
           zone->minDepth <= maxY))

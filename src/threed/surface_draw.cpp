@@ -110,7 +110,7 @@ struct SurfacePainter {
   // The wire frame of one cell; lighting factors for the lines of A and B.
   void wireCell(const SurfaceNode n[4], int32_t i, int32_t j, double la, double lb) const {
     // n: 00, 01, 10, 11.
-    const int32_t w = s.wireWidth;
+    const int32_t w = std::min(s.wireWidth, kSurfaceMaxWireWidth);
     segment(n[0], n[1], la, w);
     if (s.shadingMode == 3) segment(n[0], n[3], la, w);
     segment(n[0], n[2], lb, w);
@@ -312,7 +312,7 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
                                 painter.node(at(i + 1, j), i + 1, j),
                                 painter.node(at(i + 1, j + 1), i + 1, j + 1)};
       if (s.shadingMode == 3 || s.shadingMode == 4) {
-        const int32_t w = s.wireWidth;
+        const int32_t w = std::min(s.wireWidth, kSurfaceMaxWireWidth);
         painter.segment(n[0], n[1], 1, w);
         if (s.shadingMode == 3) painter.segment(n[0], n[3], 1, w);
         painter.segment(n[0], n[2], 1, w);

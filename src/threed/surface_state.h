@@ -26,6 +26,10 @@ inline constexpr int32_t kNoProjection = 0x3FFFFFFF;
 // 16-bit indices, and a larger grid would not be seen on any image anyway.
 inline constexpr int32_t kSurfaceMaxSamples = 2000;
 
+// Wire-frame lines are drawn at most this wide: a wider line covers the whole
+// image at every cell edge and turns the drawing into minutes of filling.
+inline constexpr int32_t kSurfaceMaxWireWidth = 64;
+
 // A user line laid on the surface, in data units.
 struct SurfaceLine {
   std::vector<double> points;  // x0, y0, x1, y1, ...

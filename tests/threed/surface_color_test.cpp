@@ -149,5 +149,30 @@ TEST_F(SurfaceColorTest, OneZoneIsMappedToThePlaneWithAPreciseTransform) {
   EXPECT_EQ(precise, 1u);
 }
 
+TEST_F(SurfaceColorTest, ZonesWithCornersThatAreNotNumbersAreLeftOut) {
+  t.x->autoScale(0, 100);
+  t.y->autoScale(0, 100);
+  for (const double bad : {NAN, INFINITY}) {
+    auto z = std::make_unique<SurfaceZone>();
+    z->x1 = bad;
+    z->x2 = 100;
+    z->y2 = 100;
+    z->fillColor = 0x00FF00;
+    t.state.surfaceZones.push_back(std::move(z));
+  }
+  // An inverted zone is ordered and used.
+  auto z = std::make_unique<SurfaceZone>();
+  z->x1 = 100;
+  z->y1 = 100;
+  z->fillColor = 0x0000FF;
+  t.state.surfaceZones.push_back(std::move(z));
+  (void)triangle(0, 50, 100);
+  EXPECT_EQ(t.state.surfaceZones[0]->fillColorId, kSurfaceNoColor);
+  EXPECT_EQ(t.state.surfaceZones[1]->fillColorId, kSurfaceNoColor);
+  EXPECT_NE(t.state.surfaceZones[2]->fillColorId, kSurfaceNoColor);
+  EXPECT_EQ(t.state.surfaceZones[2]->minX, 0);
+  EXPECT_EQ(t.state.surfaceZones[2]->maxX, 100);
+}
+
 }  // namespace
 }  // namespace zd

@@ -89,19 +89,21 @@ TEST(SurfaceDraw, ShadingModes) {
     int32_t mode;
     size_t triangles;
     size_t lines;
-  } cases[] = {{0, 8, 0}, {1, 8, 0}, {2, 8, 0}, {7, 8, 0}, {-5, 8, 0}, {3, 0, 16}, {4, 0, 12}};
+    int32_t width;
+  } cases[] = {{0, 8, 0, 2},  {1, 8, 0, 2},  {2, 8, 0, 2},        {7, 8, 0, 2},
+               {-5, 8, 0, 2}, {3, 0, 16, 2}, {4, 0, 12, 1000000}};
   std::vector<KvgRecord> mode0;
   for (const Case& c : cases) {
     SurfaceTestScene t;
     t.state.shadingMode = c.mode;
-    t.state.wireWidth = 2;
+    t.state.wireWidth = c.width;
     t.prepare(3, 3, hill);
     t.draw();
     const auto tri = named(t, "GouraudShadedTriangle");
     EXPECT_EQ(tri.size(), c.triangles) << c.mode;
     const auto lines = named(t, "Line");
     EXPECT_EQ(lines.size(), c.lines) << c.mode;
-    for (const auto& l : lines) EXPECT_EQ(l.integer(5), 2) << c.mode;
+    for (const auto& l : lines) EXPECT_EQ(l.integer(5), std::min(c.width, kSurfaceMaxWireWidth)) << c.mode;
     if (c.mode == 0) mode0 = tri;
     if (c.mode == 7 || c.mode == -5) {
       ASSERT_EQ(tri.size(), mode0.size());
