@@ -43,6 +43,10 @@ class Triangulation {
   // listed counter-clockwise in a frame with y upward.
   [[nodiscard]] virtual std::vector<std::array<int32_t, 3>> triangles() const = 0;
   [[nodiscard]] virtual std::vector<std::pair<int32_t, int32_t>> edges() const = 0;
+  // The gradient (per coordinate unit) that the last smooth interpolate
+  // estimated at a point; 0, 0 for a point dropped as a duplicate, before
+  // any interpolate and after a linear one.
+  [[nodiscard]] virtual std::array<double, 2> gradientAt(int32_t point) const = 0;
 };
 
 // Triangulates count points (x[k], y[k]); of equal points one is kept (which
