@@ -7,6 +7,7 @@
 #include <string>
 
 #include "draw/draw_area.h"
+#include "threed/surface_data.h"
 #include "threed/surface_draw.h"
 #include "threed/surface_test_scene.h"
 
@@ -63,6 +64,38 @@ TEST(SurfaceLook, HillRendersWithoutCracks) {
     }
   EXPECT_GT(checked, 20000u);
   EXPECT_EQ(white, 0u);
+}
+
+// 300 scattered points coloured by w over a floor projection, smooth and as
+// a wire frame: the surface covers its projection, and the wire frame leaves
+// the projection visible through it.
+TEST(SurfaceLook, ScatteredPointsWithProjection) {
+  for (const int32_t mode : {0, 3}) {
+    SurfaceTestScene t(400, 400, 200);
+    t.setView(30, 35);
+    std::vector<double> x, y, z, w;
+    uint32_t r = 12345;
+    auto next = [&] { r = r * 1103515245u + 12345u; return ((r >> 8) & 0xFFFF) / 65535.0; };
+    for (int k = 0; k < 300; ++k) {
+      x.push_back(next() * 10 - 5);
+      y.push_back(next() * 10 - 5);
+      z.push_back(30 * std::exp(-(x.back() * x.back() + y.back() * y.back()) / 6));
+      w.push_back(std::sin(x.back()) * 10);
+    }
+    (void)storeSurfaceData(t.state, x.data(), 300, y.data(), 300, z.data(), 300, w.data(), 300);
+    t.state.shadingMode = mode;
+    t.state.xyProjectionOffset = 0;
+    t.layout();
+    t.draw();
+    ASSERT_EQ(t.state.columns(), 25);  // 200 / 8
+    const std::string out = std::string(ZUDORI_TEST_OUTPUT) + "/SurfaceLook_Scattered" +
+                            std::to_string(mode) + ".png";
+    (void)t.d->outPNG(out.c_str());
+    const test::PngImage img = t.png();
+    size_t painted = 0;
+    for (uint32_t p : img.pixels) painted += (p & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(painted, mode == 0 ? 20000u : 5000u) << mode;
+  }
 }
 
 }  // namespace

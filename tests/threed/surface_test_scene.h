@@ -14,6 +14,7 @@
 #include "draw/draw_area.h"
 #include "support/kvg_records.h"
 #include "support/png_reader.h"
+#include "threed/surface_data.h"
 #include "threed/surface_draw.h"
 #include "threed/three_d_scene.h"
 
@@ -102,6 +103,12 @@ class SurfaceTestScene {
     c->autoScale(0, view.plotHeight);
     x->autoScale(0, view.plotWidth);
     y->autoScale(0, view.plotDepth);
+    scene->projectAll();
+  }
+  // The data laid out by the chart's own step, then projected.
+  void layout() {
+    if (!scene) setView(30, 45);
+    layoutSurfaceData(state, view);
     scene->projectAll();
   }
   void draw(int32_t backCorner = 0) { drawSurface(state, view, backCorner); }
