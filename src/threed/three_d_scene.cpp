@@ -1,8 +1,10 @@
 // The scene's points and edges, its view transform and its lighting formula.
 #include "threed/three_d_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "threed/three_d_face.h"
 
@@ -177,9 +179,32 @@ void ThreeDScene::projectAll() {
   for (ThreeDPoint* p : normals_) transformNormal(p);
 }
 
+bool ThreeDScene::isInFront(const ThreeDPoint& projected) const {
+  if (!std::isfinite(projected.x) || !std::isfinite(projected.y) || !std::isfinite(projected.z))
+    return false;
+  if (!(eyeDistance_ < 1e6)) return true;
+  // The perspective factor d / (d - z) must be positive and finite; an eye
+  // given a negative distance looks from the other side.
+  const double f = eyeDistance_ / (eyeDistance_ - projected.z);
+  return f > 0 && std::isfinite(f);
+}
+
+bool ThreeDScene::toPixel(const ThreeDPoint& projected, double& x, double& y) const {
+  if (!isInFront(projected)) return false;
+  constexpr double limit = kCoordinateLimit;
+  const double px = toPixelX(projected.x);
+  const double py = toPixelY(projected.y);
+  if (std::isnan(px) || std::isnan(py)) return false;
+  x = std::clamp(px, -limit, limit);
+  y = std::clamp(py, -limit, limit);
+  return true;
+}
+
 void ThreeDScene::drawLine(DrawArea* d, const ThreeDPoint* a, const ThreeDPoint* b,
                            int32_t color, int32_t width) const {
-  d->line(toPixelX(a->x), toPixelY(a->y), toPixelX(b->x), toPixelY(b->y), color, width);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!toPixel(*a, x1, y1) || !toPixel(*b, x2, y2)) return;
+  d->line(x1, y1, x2, y2, color, width);
 }
 
 double ThreeDScene::lightingIntensity(const double n[3], double ambient, double diffuse,

@@ -84,7 +84,16 @@ class ThreeDScene {
   ThreeDPoint* transformNormal(ThreeDPoint* n) const;
   [[nodiscard]] double toPixelX(double x) const { return x * scaleX_ + offsetX_; }
   [[nodiscard]] double toPixelY(double y) const { return y * scaleY_ + offsetY_; }
-  // A line between two projected points.
+  // Whether a projected point lies in front of the eye and is finite. With
+  // perspective, a point at or behind the eye has no place on the image (its
+  // factor would be 100, infinite or mirrored); its users leave it out.
+  [[nodiscard]] bool isInFront(const ThreeDPoint& projected) const;
+  // The image pixel of a projected point, each coordinate held to the
+  // library's coordinate limit; false (and nothing stored) for a point that
+  // is not in front of the eye.
+  [[nodiscard]] bool toPixel(const ThreeDPoint& projected, double& x, double& y) const;
+  // A line between two projected points; nothing when either is not in
+  // front of the eye.
   void drawLine(DrawArea* d, const ThreeDPoint* a, const ThreeDPoint* b, int32_t color,
                 int32_t width) const;
   // The brightness factor of a surface with unit normal n.

@@ -1,4 +1,4 @@
-// Axes in a 3D scene, through a fake scene whose view is a plain matrix:
+// Axes in a 3D scene, through the 3D charts' scene whose view is a plain matrix:
 // tick directions, the label codes and their 10-degree thresholds, the
 // label reach, and an axis seen end on.
 #include "axis/axis_scene.h"
@@ -11,44 +11,55 @@
 #include "axis/axis_fixture.h"
 #include "axis/axis_impl.h"
 #include "chart/text_box_impl2.h"
+#include "threed/three_d_axis_scene.h"
+#include "threed/three_d_scene.h"
 
 namespace zd {
 namespace {
 
 constexpr double kCos10 = 0.9848077530122078;
 
-// A scene without perspective: points turned by a matrix (rows give the
-// turned x, y and z), image x = x + 100, image y = 100 - y.
-class FakeScene : public AxisScene {
+// The 3D charts' own scene without perspective, seen by the axis through
+// the charts' adapter: points turned by a matrix (rows give the turned x, y
+// and z), image x = x + 100, image y = 100 - y. The lines the axis draws
+// are noted on their way to the scene.
+class SceneUnderTest : public AxisScene {
  public:
-  double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   struct Line {
     ScenePoint a, b;
     int32_t color, width;
   };
   std::vector<Line> lines;
 
-  ScenePoint rotatePoint(const ScenePoint& v) override {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+  SceneUnderTest() {
+    scene_.setPixelTransform(1, -1, 100, 100);
+    set();
   }
-  ScenePoint projectPoint(const ScenePoint& p) override { return rotatePoint(p); }
-  double toPixelX(double x) override { return x + 100; }
-  double toPixelY(double y) override { return 100 - y; }
-  void drawLine(DrawArea*, const ScenePoint& a, const ScenePoint& b, int32_t color,
+  ScenePoint rotatePoint(const ScenePoint& v) override { return adapter_.rotatePoint(v); }
+  ScenePoint projectPoint(const ScenePoint& p) override { return adapter_.projectPoint(p); }
+  double toPixelX(double x) override { return adapter_.toPixelX(x); }
+  double toPixelY(double y) override { return adapter_.toPixelY(y); }
+  void drawLine(DrawArea* d, const ScenePoint& a, const ScenePoint& b, int32_t color,
                 int32_t width) override {
     lines.push_back({a, b, color, width});
+    adapter_.drawLine(d, a, b, color, width);
   }
   // The x axis turned so that its image makes the given cosine with the
   // image's horizontal (turned in the x-y plane).
   void tiltX(double c) {
     const double s = std::sqrt(1 - c * c);
-    m[0][0] = c;
-    m[1][0] = s;
-    m[0][1] = -s;
-    m[1][1] = c;
+    m_[0] = c;
+    m_[3] = s;
+    m_[1] = -s;
+    m_[4] = c;
+    set();
   }
+
+ private:
+  void set() { scene_.setRotation(m_); }
+  double m_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ThreeDScene scene_;
+  ThreeDAxisScene adapter_{scene_};
 };
 
 class Axis3DTest : public test::AxisFixture {
@@ -58,7 +69,7 @@ class Axis3DTest : public test::AxisFixture {
     b.setText("10");
     return b;
   }
-  FakeScene scene;
+  SceneUnderTest scene;
 };
 
 TEST_F(Axis3DTest, TicksPointOutwardAndNothingDrawsWhenInvisible) {
@@ -98,7 +109,7 @@ TEST_F(Axis3DTest, HorizontalAxisLabelCodesAndThresholds) {
       {0.5, -1, 50, 3},
   };
   for (const Case& k : cases) {
-    FakeScene s;
+    SceneUnderTest s;
     s.tiltX(k.cosine);
     p.side = k.side;
     p.locationY = k.locationY;
@@ -107,7 +118,7 @@ TEST_F(Axis3DTest, HorizontalAxisLabelCodesAndThresholds) {
     EXPECT_EQ(b.anchorCode(), k.code) << k.cosine << " " << k.side << " " << k.locationY;
   }
   // The front view: centred 3 pixels below the tick end at (120, 104).
-  FakeScene s;
+  SceneUnderTest s;
   p.side = 1;
   p.locationY = 0;
   TextBoxImpl2 b = box();

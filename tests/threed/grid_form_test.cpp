@@ -30,9 +30,10 @@ TEST(GridForm, DecidesByTheProductWithoutWrapping) {
   for (const GridCase& c : cases) {
     EXPECT_EQ(isGridForm(c.nx, c.ny, c.nz), c.grid) << c.nx << " x " << c.ny << " <= " << c.nz;
   }
-  // The case the fault was found with: 50,000 scattered points in 32 bits.
-  const std::uint32_t n = 50000;
-  EXPECT_LE(static_cast<std::uint32_t>(n * n), n);  // the wrapped test said "grid"
+  // The case the fault was found with: 50,000 scattered points, the product
+  // taken in a signed 32-bit integer (wrapped here as the hardware wraps it).
+  const std::int64_t n = 50000;
+  EXPECT_LE(static_cast<std::int32_t>(n * n), n);  // the wrapped test said "grid"
 }
 
 }  // namespace

@@ -70,5 +70,29 @@ TEST(ThreeDScene, InversionLeavesASingularMatrixUnchanged) {
   EXPECT_EQ(r[3], -1);
 }
 
+TEST(ThreeDScene, PointsAtOrBehindTheEyeAreNotInFront) {
+  const struct {
+    double eye, z;
+    bool inFront;
+  } cases[] = {{10, 9, true},    {10, 10, false}, {10, 11, false}, {-10, -5, true},
+               {-10, -10, false}, {-10, -11, false}, {1e6, 5e6, true}};
+  for (const auto& k : cases) {
+    ThreeDScene s;
+    s.setEyeDistance(k.eye);
+    ThreeDPoint p{1, 1, k.z};
+    s.projectPoint(&p);
+    EXPECT_EQ(s.isInFront(p), k.inFront) << k.eye << " " << k.z;
+    double x = 0, y = 0;
+    EXPECT_EQ(s.toPixel(p, x, y), k.inFront);
+  }
+  ThreeDScene s;
+  EXPECT_FALSE(s.isInFront(ThreeDPoint{std::nan(""), 0, 0}));
+  s.setPixelTransform(1, -1, 100, 100);
+  double x = 0, y = 0;
+  ASSERT_TRUE(s.toPixel(ThreeDPoint{1e300, -1e300, 0}, x, y));
+  EXPECT_EQ(x, 1073741823.0);  // held to the coordinate limit
+  EXPECT_EQ(y, 1073741823.0);
+}
+
 }  // namespace
 }  // namespace zd
