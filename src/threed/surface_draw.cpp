@@ -25,8 +25,7 @@ bool surfacePixelUsable(const ThreeDScene& scene, const ThreeDPoint* p) {
   const double y = scene.toPixelY(p->y);
   if (!(std::fabs(x) <= kSurfacePixelLimit && std::fabs(y) <= kSurfacePixelLimit)) return false;
   // In perspective a point at or behind the eye has no image.
-  const double eye = scene.getEyeDistance();
-  return !(eye < 1e6 && !(p->z < eye));
+  return scene.isInFront(*p);
 }
 
 SurfaceNormal normalOf(const ThreeDPoint* p0, const ThreeDPoint* p1, const ThreeDPoint* p2) {
