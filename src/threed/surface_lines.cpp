@@ -418,6 +418,9 @@ void traceSurfaceContour(const SurfaceOverlay& o, double level, double top, Cont
       if (v[0] == kSurfaceMissing || v[1] == kSurfaceMissing || v[2] == kSurfaceMissing ||
           v[3] == kSurfaceMissing)
         continue;
+      // A level beyond every corner leaves all signs equal: nothing to trace.
+      if (level < std::min({v[0], v[1], v[2], v[3]}) || level > std::max({v[0], v[1], v[2], v[3]}))
+        continue;
       double dv[4];  // 00, 01, 10, 11
       for (int c = 0; c < 4; ++c) {
         dv[c] = v[c] - level;
