@@ -204,14 +204,9 @@ void ThreeDChartImpl::setupView() {
   layoutData();
 }
 
-const char* ThreeDChartImpl::getDataImageMap(const char* url, const char* queryFormat,
-                                             const char* extraAttr, int32_t offsetX,
-                                             int32_t offsetY) {
-  (void)url;
-  (void)queryFormat;
-  (void)extraAttr;
-  (void)offsetX;
-  (void)offsetY;
+const char* ThreeDChartImpl::getDataImageMap(const char* /*url*/, const char* /*queryFormat*/,
+                                             const char* /*extraAttr*/, int32_t /*offsetX*/,
+                                             int32_t /*offsetY*/) {
   return nullptr;
 }
 

@@ -145,8 +145,7 @@ void ThreeDChartImpl::drawWallEdge(double shade, const ThreeDPoint& p, const Thr
 
 void ThreeDChartImpl::drawXGridLine(double value, int32_t backCorner, int32_t color,
                                     int32_t width) {
-  const double w = plotWidth_, h = plotHeight_, d = plotDepth_;
-  (void)w;
+  const double h = plotHeight_, d = plotDepth_;
   const double c = xAxis_->valueToCoor(value);
   const double y = (backCorner & 1) ? h : 0;
   const double z = (backCorner & 2) ? d : 0;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 #include "axis/axis_impl.h"
 #include "chart/field_template.h"
@@ -122,17 +121,27 @@ void ThreeDScatterChartImpl::drawData(int32_t backCorner) {
   std::vector<size_t> order;
   std::vector<size_t> rank;
   if (dropLines) {
-    order.resize(points_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      const PointRecord& p = points_[a];
-      const PointRecord& q = points_[b];
-      if (p.baseDepth != q.baseDepth) return p.baseDepth < q.baseDepth;
-      if (p.item != q.item) return p.item < q.item;
-      return a < b;
+    // Sorted as compact keys: a million records sorted through an index
+    // would jump about memory at every comparison.
+    struct DropKey {
+      double depth;
+      int32_t item;
+      size_t position;
+    };
+    std::vector<DropKey> keys(points_.size());
+    for (size_t k = 0; k < points_.size(); ++k)
+      keys[k] = {points_[k].baseDepth, points_[k].item, k};
+    std::sort(keys.begin(), keys.end(), [](const DropKey& a, const DropKey& b) {
+      if (a.depth != b.depth) return a.depth < b.depth;
+      if (a.item != b.item) return a.item < b.item;
+      return a.position < b.position;
     });
-    rank.resize(points_.size());
-    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    order.resize(keys.size());
+    rank.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      order[i] = keys[i].position;
+      rank[keys[i].position] = i;
+    }
   }
 
   const ThreeDScene& s = *scene_;

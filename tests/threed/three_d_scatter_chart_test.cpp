@@ -122,6 +122,28 @@ TEST(ThreeDScatterChart, EachDropLineComesBeforeItsSymbol) {
   }
 }
 
+TEST(ThreeDScatterChart, DropLinesReachTheFloorOrFromBelowTheCeiling) {
+  for (double elevation : {30.0, -30.0}) {
+    Chart c = makeChart();
+    c->setViewAngle(elevation, 45, 0);
+    addGroup(*c, {1, 5, 9}, {9, 5, 1}, {2, 8, 5})->setDropLine(0x00FF00, 1);
+    test::kvgScript(c.get());
+    ASSERT_EQ(c->points().size(), 3u);
+    // The foot lies on the horizontal wall: the floor seen from above (below
+    // the point in the scene), the ceiling seen from below; a point on the
+    // wall is its own foot.
+    int strict = 0;
+    for (const auto& p : c->points()) {
+      if (elevation > 0)
+        EXPECT_LE(p.baseY, p.py) << p.item;
+      else
+        EXPECT_GE(p.baseY, p.py) << p.item;
+      strict += p.baseY != p.py;
+    }
+    EXPECT_EQ(strict, 2) << elevation;
+  }
+}
+
 TEST(ThreeDScatterChart, GroupColours) {
   Chart c = makeChart();
   addGroup(*c, {1}, {1}, {1});
