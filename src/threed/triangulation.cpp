@@ -151,6 +151,8 @@ class TriangulationImpl final : public Triangulation {
   void deleteEdge(int32_t e);
   void triangulate(int32_t l, int32_t r);
   void merge(int32_t mid);
+  bool candidate(int32_t* e, int32_t end, bool counterClockwise, int32_t ldi, int32_t rdi,
+                 int32_t* farEnd);
   void findFaces();
 
   void estimateGradients();
@@ -253,6 +255,25 @@ void TriangulationImpl::deleteEdge(int32_t e) {
   freeEdges_.push_back(e);
 }
 
+// The candidate of one end of the base ldi-rdi: the far end of *e, the
+// edge next to the base around `end` (counter-clockwise around the left end,
+// clockwise around the right one). While the candidate after it lies inside
+// the circle of the base and the current candidate, *e is deleted and that
+// one is taken. Whether a candidate above the base remains.
+bool TriangulationImpl::candidate(int32_t* e, int32_t end, bool counterClockwise, int32_t ldi,
+                                  int32_t rdi, int32_t* farEnd) {
+  *farEnd = far(*e, end);
+  if (orient(rdi, ldi, *farEnd) >= 0) return false;
+  for (;;) {
+    const int32_t e2 = counterClockwise ? prev(*e, end) : next(*e, end);
+    const int32_t nc = far(e2, end);
+    if (orient(rdi, ldi, nc) >= 0 || incircle(ldi, rdi, *farEnd, nc) <= 0) return true;
+    deleteEdge(*e);
+    *e = e2;
+    *farEnd = nc;
+  }
+}
+
 void TriangulationImpl::triangulate(int32_t l, int32_t r) {
   if (r == l + 1) {
     makeEdge(l, r, -1, -1);
@@ -317,36 +338,9 @@ void TriangulationImpl::merge(int32_t mid) {
   for (;;) {
     makeEdge(ldi, rdi, eL, eR);  // the base
 
-    int32_t lc = far(eL, ldi);
-    const bool leftValid = orient(rdi, ldi, lc) < 0;
-    if (leftValid) {
-      for (;;) {
-        const int32_t e2 = prev(eL, ldi);
-        const int32_t nc = far(e2, ldi);
-        if (orient(rdi, ldi, nc) < 0 && incircle(ldi, rdi, lc, nc) > 0) {
-          deleteEdge(eL);
-          eL = e2;
-          lc = nc;
-        } else {
-          break;
-        }
-      }
-    }
-    int32_t rc = far(eR, rdi);
-    const bool rightValid = orient(rdi, ldi, rc) < 0;
-    if (rightValid) {
-      for (;;) {
-        const int32_t e2 = next(eR, rdi);
-        const int32_t nc = far(e2, rdi);
-        if (orient(rdi, ldi, nc) < 0 && incircle(ldi, rdi, rc, nc) > 0) {
-          deleteEdge(eR);
-          eR = e2;
-          rc = nc;
-        } else {
-          break;
-        }
-      }
-    }
+    int32_t lc = -1, rc = -1;
+    const bool leftValid = candidate(&eL, ldi, true, ldi, rdi, &lc);
+    const bool rightValid = candidate(&eR, rdi, false, ldi, rdi, &rc);
 
     if (!leftValid && !rightValid) return;
     const bool takeRight = !leftValid || (rightValid && incircle(lc, ldi, rdi, rc) > 0);

@@ -4,8 +4,9 @@
 // interpolant from gradients estimated at the points. The surface chart and
 // the contour layer use it to fill holes in grids and to grid scattered data.
 // Coordinates are integers so that every geometric decision is an exact
-// integer test: the incircle test is evaluated in 128 bits, exact for any
-// int32 coordinates.
+// integer test: orientation and incircle are evaluated in 128-bit integers
+// (the incircle sum in 256 bits for spans beyond 2^30), exact for any int32
+// coordinates.
 #pragma once
 
 #include <array>

@@ -170,6 +170,27 @@ TEST(ResampleGrid, BadSizesWriteNothing) {
   }
 }
 
+TEST(ResampleGrid, AMissingValueLeavesItsPiecesUnwritten) {
+  // Callers resample complete grids only; a hole that slips through must not
+  // turn into arithmetic on 1.7e308. The nodes around it keep the fill and
+  // every written node lies within the values given.
+  const Values v{1, 2, 3, 4, MissingValue, 6, 7, 8, 9};
+  for (bool smooth : {false, true}) {
+    const Values out = resampled({0, 256, 512}, {512, 256, 0}, v, 9, 9, 64, smooth);
+    int kept = 0;
+    for (double o : out) {
+      if (o == kFill) {
+        ++kept;
+        continue;
+      }
+      EXPECT_GE(o, 0.5) << smooth;
+      EXPECT_LE(o, 9.5) << smooth;
+    }
+    EXPECT_GT(kept, 0) << smooth;
+    EXPECT_EQ(out[0], 7) << smooth;  // (0, 0) is row 2 of the values, far from the hole
+  }
+}
+
 TEST(ResampleGrid, ExtremeNodePositionsStayInRange) {
   // Positions at the ends of int32 neither wrap nor reach outside the output.
   const Nodes nx{INT32_MIN, INT32_MAX}, ny{INT32_MAX, INT32_MIN};
