@@ -155,3 +155,32 @@ TEST(SurfaceChart, DrawnChartAnswersAtItsCentre) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+class ChartAttributes : public SurfaceHotSpotAttributes {
+ public:
+  const char* getKey(int32_t i) override { return i == 0 ? "title" : nullptr; }
+  const char* getValue2(int32_t) override { return value.c_str(); }
+  void setValue(int32_t, const char* text) override { value = text; }
+  std::string value = "z={z|0}";
+};
+
+TEST(SurfaceChart, DynamicHotSpotOfTheLatestMapResolves) {
+  ChartPtr chart = makeChart(400, 300);
+  const std::vector<double> y = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<double> z(100, 42.0);
+  chart->setData(DoubleArray(), DoubleArray(10, y.data()), DoubleArray(100, z.data()));
+  (void)chart->makeChart3();
+  (void)chart->getHTMLImageMap("p.html", nullptr, nullptr, 0, 0);
+  const int32_t id = chart->surfaceState().dynamicId;
+  ChartAttributes a;
+  EXPECT_EQ(chart->resolveHotSpot(id + 1, a, 200, 150), -1);
+  EXPECT_EQ(chart->resolveHotSpot(id, a, 0, 0), 0);
+  EXPECT_EQ(chart->resolveHotSpot(id, a, 200, 150), 1);
+  EXPECT_EQ(a.value, "z=42");
+}
+
+}  // namespace
+}  // namespace zd

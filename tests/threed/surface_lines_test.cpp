@@ -210,3 +210,29 @@ TEST(SurfaceLines, ALineBehindARidgeIsCut) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(SurfaceLines, AxisMarksLieOnTheSurfaceAndZMarksBecomeContours) {
+  test::SurfaceTestScene t;
+  t.prepare(5, 5, [](int32_t i, int32_t j) { return 20.0 + 10 * i + 5 * j; });
+  (void)t.x->addMark(50, 0x123456, "", "", 8);
+  (void)t.z->addMark(55, 0x654321, "", "", 8);
+  t.draw();
+  EXPECT_GT(drawnLength(t, 0x123456), 50);  // across the surface at x = 50
+  EXPECT_GT(drawnLength(t, 0x654321), 50);  // the contour at z = 55
+}
+
+TEST(SurfaceLines, LevelColourContoursOfZOverAWColouredSurfaceAreHalfBlack) {
+  test::SurfaceTestScene t;
+  t.prepare(5, 5, [](int32_t i, int32_t j) { return 20.0 + 10 * i + 5 * j; });
+  t.state.wData.assign(25, 0.0);
+  for (size_t k = 0; k < 25; ++k) t.state.wData[k] = static_cast<double>(k % 5) * 10;
+  t.state.contourColor = static_cast<int32_t>(0xFFFF0007u);
+  t.draw();
+  EXPECT_GT(drawnLength(t, 0x7F000000), 50);
+}
+
+}  // namespace
+}  // namespace zd
