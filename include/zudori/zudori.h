@@ -26,6 +26,7 @@
 #include "zudori/zudori_polarchart.h"
 #include "zudori/zudori_pyramidchart.h"
 #include "zudori/zudori_threedchart.h"
+#include "zudori/zudori_surfacechart.h"
 #include "zudori/zudori_datautil.h"
 #include "zudori/zudori_webviewer.h"
 #include "zudori/zudori_imagemaphandler.h"

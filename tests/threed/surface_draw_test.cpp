@@ -1,0 +1,233 @@
+// Surface drawing: triangle id coverage, the cell order and its ties, the eye
+// ground point, shading modes, back side, data grid, and vertices that have
+// no image.
+#include "threed/surface_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "threed/surface_test_scene.h"
+
+namespace zd {
+namespace {
+
+using test::KvgRecord;
+using test::SurfaceTestScene;
+
+size_t covered(const std::vector<int32_t>& b, int32_t id) {
+  return static_cast<size_t>(std::count(b.begin(), b.end(), id));
+}
+
+TEST(SurfaceDraw, FillTriangleIdsCoversTheStatedPixels) {
+  std::vector<int32_t> b(36, 0);
+  fillTriangleIds(b, 6, 7, 0, 0, 4, 0, 0, 4);
+  // Rows 0..3 from x 0 up to 4 - r (half-pixel rounding of the edges).
+  EXPECT_EQ(covered(b, 7), 10u);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(b[static_cast<size_t>(r * 6 + c)] == 7, c < 4 - r) << r << "," << c;
+  // A triangle reaching past every border writes only inside.
+  std::vector<int32_t> big(36, 0);
+  fillTriangleIds(big, 6, 3, -50, -50, 100, -40, -20, 90);
+  EXPECT_EQ(covered(big, 3), 36u);
+  // Points that are not numbers, or far off, write nothing or stay inside.
+  std::vector<int32_t> odd(36, 0);
+  fillTriangleIds(odd, 6, 5, NAN, 0, 1, 1, 2, 3);
+  fillTriangleIds(odd, 6, 5, 1e300, 0, -1e300, 1, 2, 1e300);
+  fillTriangleIds(odd, 0, 5, 0, 0, 4, 0, 0, 4);
+  EXPECT_LE(covered(odd, 5), 36u);
+}
+
+TEST(SurfaceDraw, CellOrderFarthestFirstLargerColumnWinsATie) {
+  SurfaceTestScene t(300, 200, 100);
+  t.view.plotWidth = 150;
+  t.setView(0, 0);
+  // Columns 0, 50, 100, 150; the eye's ground point is at x 75: the nearest
+  // column search advances on the tie between 50 and 100.
+  t.prepare(4, 2, [](int32_t, int32_t) { return 50.0; });
+  orderSurfaceCells(t.state, t.view);
+  ASSERT_EQ(t.state.cellOrder.size(), 3u);
+  auto column = [&](size_t k) { return (t.state.cellOrder[k] >> 16) & 0xFFFF; };
+  EXPECT_EQ(column(0), 2);
+  EXPECT_EQ(column(1), 1);  // same distance as column 0, larger index first
+  EXPECT_EQ(column(2), 0);
+  EXPECT_DOUBLE_EQ(t.state.eyeGroundX, 75);
+}
+
+TEST(SurfaceDraw, EyeDistanceZeroPutsTheEyeAtAHundredDepths) {
+  SurfaceTestScene t;
+  t.setView(0, 0);
+  t.scene->setEyeDistance(0);
+  t.prepare(3, 3, [](int32_t, int32_t) { return 10.0; });
+  orderSurfaceCells(t.state, t.view);
+  EXPECT_DOUBLE_EQ(t.state.eyeGroundY, 50 + 100 * 100);
+}
+
+TEST(SurfaceDraw, MissingCellsGoLastAndKeysStayPositiveOnHugePlots) {
+  SurfaceTestScene t(200, 200, 100);
+  t.view.plotWidth = 100000;
+  t.view.plotDepth = 100000;
+  t.setView(30, 45);
+  t.prepare(3, 3, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? kSurfaceMissing : 10.0; });
+  orderSurfaceCells(t.state, t.view);
+  ASSERT_EQ(t.state.cellOrder.size(), 4u);
+  EXPECT_EQ(t.state.cellOrder.back(), kCellKeyMissing);
+  for (size_t k = 0; k + 1 < 4; ++k) EXPECT_GT(t.state.cellOrder[k], 0);
+}
+
+std::vector<KvgRecord> named(SurfaceTestScene& t, const std::string& name) {
+  std::vector<KvgRecord> out;
+  for (auto& r : t.records())
+    if (r.name == name) out.push_back(r);
+  return out;
+}
+
+double hill(int32_t i, int32_t j) { return 20 + 5 * i + 3 * j + ((i + j) % 2) * 4.0; }
+
+TEST(SurfaceDraw, ShadingModes) {
+  struct Case {
+    int32_t mode;
+    size_t triangles;
+    size_t lines;
+    int32_t width;
+  } cases[] = {{0, 8, 0, 2},  {1, 8, 0, 2},  {2, 8, 0, 2},        {7, 8, 0, 2},
+               {-5, 8, 0, 2}, {3, 0, 16, 2}, {4, 0, 12, 1000000}};
+  std::vector<KvgRecord> mode0;
+  for (const Case& c : cases) {
+    SurfaceTestScene t;
+    t.state.shadingMode = c.mode;
+    t.state.wireWidth = c.width;
+    t.prepare(3, 3, hill);
+    t.draw();
+    const auto tri = named(t, "GouraudShadedTriangle");
+    EXPECT_EQ(tri.size(), c.triangles) << c.mode;
+    const auto lines = named(t, "Line");
+    EXPECT_EQ(lines.size(), c.lines) << c.mode;
+    for (const auto& l : lines) EXPECT_EQ(l.integer(5), std::min(c.width, kSurfaceMaxWireWidth)) << c.mode;
+    if (c.mode == 0) mode0 = tri;
+    if (c.mode == 7 || c.mode == -5) {
+      ASSERT_EQ(tri.size(), mode0.size());
+      for (size_t k = 0; k < tri.size(); ++k) EXPECT_EQ(tri[k].args, mode0[k].args) << c.mode;
+    }
+    if (c.mode == 1) {
+      for (const auto& r : tri) {
+        EXPECT_EQ(r.num(2), r.num(5));
+        EXPECT_EQ(r.num(5), r.num(8));
+      }
+    }
+    if (c.mode == 2) {
+      for (size_t k = 0; k + 1 < tri.size(); k += 2) {
+        EXPECT_EQ(tri[k].num(2), tri[k + 1].num(8));
+      }
+    }
+  }
+}
+
+TEST(SurfaceDraw, LightingValueFrontBackAndFixedColour) {
+  SurfaceTestScene t;
+  t.setView(30, 45);
+  const SurfaceNormal n{0, 0, 1};
+  const double v[3] = {0, 0, 1};
+  SurfaceState& s = t.state;
+  EXPECT_DOUBLE_EQ(lightingValue(s, *t.scene, n, false),
+                   t.scene->lightingIntensity(v, 1.0, 1.0, 2.0, 8.0));
+  // The default back: half the front's factors, lit from the far side.
+  EXPECT_DOUBLE_EQ(lightingValue(s, *t.scene, n, true),
+                   t.scene->lightingIntensity(v, 0.5, -0.5, 1.0, 8.0));
+  s.backSideLighting[0] = 0.1;
+  s.backSideLighting[1] = 0.2;
+  s.backSideLighting[2] = 0.3;
+  s.backSideLighting[3] = 4;
+  EXPECT_DOUBLE_EQ(lightingValue(s, *t.scene, n, true),
+                   t.scene->lightingIntensity(v, 0.2, -0.4, 0.6, 4));
+  s.backSideLighting[0] = kSurfaceMissing;
+  EXPECT_EQ(lightingValue(s, *t.scene, n, true), kSurfaceMissing);
+}
+
+TEST(SurfaceDraw, BackColourConversion) {
+  const struct {
+    double v;
+    int32_t color;
+  } cases[] = {{0xFF0000, 0xFF0000}, {NAN, 0}, {5e9, 0}, {-5e9, 0}, {INFINITY, 0},
+               {4294967295.0, -1}};
+  for (const auto& c : cases) EXPECT_EQ(surfaceBackColor(c.v), c.color) << c.v;
+}
+
+TEST(SurfaceDraw, BackFacingTrianglesTakeTheFixedBackColour) {
+  SurfaceTestScene t;
+  t.setView(-30, 45);  // from below: every triangle shows its back
+  t.state.backSideLighting[0] = kSurfaceMissing;
+  t.state.backSideLighting[1] = 0x123456;
+  t.prepare(3, 3, hill);
+  t.draw();
+  const auto tri = named(t, "GouraudShadedTriangle");
+  ASSERT_EQ(tri.size(), 8u);
+  for (const auto& r : tri) {
+    EXPECT_EQ(r.color(9), 0x123456);
+    EXPECT_EQ(r.num(2), 1);
+    EXPECT_EQ(r.num(8), 1);
+  }
+}
+
+TEST(SurfaceDraw, NonFiniteLightingFactorCountsAsOne) {
+  SurfaceTestScene t;
+  t.state.ambientIntensity = INFINITY;
+  t.prepare(3, 3, hill);
+  t.draw();
+  for (const auto& r : named(t, "GouraudShadedTriangle"))
+    for (size_t k : {2u, 5u, 8u}) EXPECT_EQ(r.num(k), 1);
+}
+
+TEST(SurfaceDraw, DataGridSkipsEdgesThatBorderAHoleFromOneSide) {
+  SurfaceTestScene t;
+  t.state.xDataGridColor = 0x0000FF;
+  t.state.yDataGridColor = 0x00FF00;
+  t.prepare(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? kSurfaceMissing : hill(i, j); });
+  t.draw();
+  auto px = [&](int32_t i, int32_t j) {
+    const ThreeDPoint* p = t.state.gridVertices[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    return std::pair<double, double>{t.scene->toPixelX(p->x), t.scene->toPixelY(p->y)};
+  };
+  auto drawn = [&](int32_t i0, int32_t j0, int32_t i1, int32_t j1) {
+    const auto a = px(i0, j0), b = px(i1, j1);
+    for (const auto& r : named(t, "Line")) {
+      const bool fwd = std::fabs(r.num(0) - a.first) < 1e-6 && std::fabs(r.num(1) - a.second) < 1e-6 &&
+                       std::fabs(r.num(2) - b.first) < 1e-6 && std::fabs(r.num(3) - b.second) < 1e-6;
+      const bool rev = std::fabs(r.num(0) - b.first) < 1e-6 && std::fabs(r.num(1) - b.second) < 1e-6 &&
+                       std::fabs(r.num(2) - a.first) < 1e-6 && std::fabs(r.num(3) - a.second) < 1e-6;
+      if (fwd || rev) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawn(0, 1, 0, 2));   // the grid's outer border
+  EXPECT_TRUE(drawn(0, 1, 1, 1));   // shared by two cells
+  EXPECT_FALSE(drawn(1, 1, 1, 2));  // borders the hole from one side only
+  EXPECT_FALSE(drawn(1, 2, 1, 3));
+  // No edge is drawn twice.
+  const auto lines = named(t, "Line");
+  for (size_t a = 0; a < lines.size(); ++a)
+    for (size_t b = a + 1; b < lines.size(); ++b) EXPECT_NE(lines[a].args, lines[b].args);
+}
+
+TEST(SurfaceDraw, VerticesAtOrBehindTheEyeCountAsMissing) {
+  // A tall narrow box seen from straight above in perspective: the top of
+  // the surface lies behind the eye.
+  SurfaceTestScene t(200, 200, 100);
+  t.view.plotHeight = 20000;
+  t.setView(89.999, 0, 12);
+  t.prepare(4, 4, [](int32_t i, int32_t) { return i < 2 ? 100.0 : 19000.0; });
+  t.state.contourColor = 0x000000;
+  t.z->autoScale(0, 20000);
+  t.draw();
+  size_t missing = 0;
+  for (int64_t k : t.state.cellOrder) missing += k == kCellKeyMissing;
+  EXPECT_GT(missing, 0u);
+  for (const auto& r : t.records())
+    for (size_t k = 0; k < r.args.size(); ++k)
+      if (r.args[k].rfind("0x", 0) != 0) {
+        EXPECT_TRUE(std::isfinite(r.num(k))) << r.name;
+      }
+}
+
+}  // namespace
+}  // namespace zd
