@@ -11,26 +11,15 @@
 #include <stdio.h>
 
 #include "zudori/zudori.h"
+#include "map_page.h"
 
 #define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 #define N 200
 #define SCATTERED 500
 
 static bool writePage(const char* stem, CBaseChart* chart) {
-  char image[64], page[64];
-  snprintf(image, sizeof image, "%s.png", stem);
-  snprintf(page, sizeof page, "%s.html", stem);
-  if (!CBaseChart_makeChart(chart, image)) return false;
-  const char* areas =
-      CBaseChart_getHTMLImageMap(chart, "", "", "title='x={x|2} y={y|2} z={z|2}'", 0, 0);
-  FILE* out = fopen(page, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
-          "</body></html>\n",
-          stem, image, stem, stem, stem, areas ? areas : "");
-  return fclose(out) == 0;
+  return writeMapPage(chart, stem, stem, "", "",
+                      "title='x={x|2} y={y|2} z={z|2}'");
 }
 
 static CXYChart* newChart(const char* title) {

@@ -11,6 +11,7 @@
 #include <stdio.h>
 
 #include "zudori/zudori.h"
+#include "map_page.h"
 
 #define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 #define COLS 12
@@ -21,19 +22,7 @@ static const char* const kHours[COLS] = {"0h",  "2h",  "4h",  "6h",  "8h",  "10h
                                          "12h", "14h", "16h", "18h", "20h", "22h"};
 
 static bool writePage(const char* stem, CBaseChart* chart, const char* tooltip) {
-  char image[64], page[64];
-  snprintf(image, sizeof image, "%s.png", stem);
-  snprintf(page, sizeof page, "%s.html", stem);
-  if (!CBaseChart_makeChart(chart, image)) return false;
-  const char* areas = CBaseChart_getHTMLImageMap(chart, "cell.html", "", tooltip, 0, 0);
-  FILE* out = fopen(page, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
-          "</body></html>\n",
-          stem, image, stem, stem, stem, areas ? areas : "");
-  return fclose(out) == 0;
+  return writeMapPage(chart, stem, stem, "cell.html", "", tooltip);
 }
 
 /* A chart with the day and hour labels on its axes. */

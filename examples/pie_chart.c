@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "zudori/zudori.h"
+#include "map_page.h"
 
 
 /* The small sources sit between large ones, so that their labels around
@@ -22,21 +23,8 @@ static const char* const kSources[8] = {"Gas", "Other", "Coal", "Biomass",
 static const double kShares[8] = {30, 2, 22, 4, 15, 6, 12, 9};
 
 static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
-  char image[64], page[64];
-  snprintf(image, sizeof image, "%s.png", stem);
-  snprintf(page, sizeof page, "%s.html", stem);
-  if (!CBaseChart_makeChart(chart, image)) return false;
-  const char* areas = CBaseChart_getHTMLImageMap(chart, "source.html", "source={label}",
-                                                 "title='{label}: {value} TWh ({percent|1}%)'",
-                                                 0, 0);
-  FILE* out = fopen(page, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
-          "</body></html>\n",
-          title, image, stem, title, stem, areas ? areas : "");
-  return fclose(out) == 0;
+  return writeMapPage(chart, stem, title, "source.html", "source={label}",
+                      "title='{label}: {value} TWh ({percent|1}%)'");
 }
 
 static CPieChart* newChart(const char* title) {

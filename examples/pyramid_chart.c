@@ -14,26 +14,15 @@
 #include <stdio.h>
 
 #include "zudori/zudori.h"
+#include "map_page.h"
 
 static const char* const kStages[5] = {"Leads", "Contacted", "Proposals", "Negotiation",
                                        "Won"};
 static const double kCounts[5] = {40, 25, 18, 10, 7};
 
 static bool writePage(const char* stem, CBaseChart* chart) {
-  char image[64], page[64];
-  snprintf(image, sizeof image, "%s.png", stem);
-  snprintf(page, sizeof page, "%s.html", stem);
-  if (!CBaseChart_makeChart(chart, image)) return false;
-  const char* areas = CBaseChart_getHTMLImageMap(chart, "stage.html", "",
-                                                 "title='{label}: {value}'", 0, 0);
-  FILE* out = fopen(page, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
-          "</body></html>\n",
-          stem, image, stem, stem, stem, areas ? areas : "");
-  return fclose(out) == 0;
+  return writeMapPage(chart, stem, stem, "stage.html", "",
+                      "title='{label}: {value}'");
 }
 
 static CPyramidChart* newChart(const char* title, int width) {

@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include "zudori/zudori.h"
+#include "map_page.h"
 
 
 static const char* const kSectors[5] = {"Technology", "Health", "Energy", "Finance", "Retail"};
@@ -27,21 +28,8 @@ static const double kValues[5][4] = {
 static const int kCounts[5] = {4, 4, 4, 3, 2};
 
 static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
-  char image[64], page[64];
-  snprintf(image, sizeof image, "%s.png", stem);
-  snprintf(page, sizeof page, "%s.html", stem);
-  if (!CBaseChart_makeChart(chart, image)) return false;
-  const char* areas = CBaseChart_getHTMLImageMap(
-      chart, "position.html", "name={label}&sector={parent.label}",
-      "title='{label} ({parent.label}): {value} million'", 0, 0);
-  FILE* out = fopen(page, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
-          "</body></html>\n",
-          title, image, stem, title, stem, areas ? areas : "");
-  return fclose(out) == 0;
+  return writeMapPage(chart, stem, title, "position.html", "name={label}&sector={parent.label}",
+                      "title='{label} ({parent.label}): {value} million'");
 }
 
 static CTreeMapChart* newChart(const char* title) {
