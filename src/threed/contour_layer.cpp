@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart/field_template.h"
 #include "chart/image_map_area.h"
 #include "chart/json_writer.h"
 #include "chart/value_formatter.h"
@@ -15,6 +14,7 @@
 #include "draw/draw_area.h"
 #include "interact/array_math.h"
 #include "threed/contour_layer_impl.h"
+#include "threed/dynamic_area_fields.h"
 #include "xy/plot_area_impl.h"
 #include "xy/xy_chart_impl.h"
 
@@ -317,42 +317,24 @@ double ContourLayerImpl::valueAtPixel(Axis* axis, bool isX, double p) {
   return a + (b - a) * f;
 }
 
-int32_t ContourLayerImpl::resolveAreaFields(int32_t id, AreaFields& fields, int32_t x,
-                                            int32_t y) {
+int32_t ContourLayerImpl::resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
+                                                int32_t y) {
   if (id != mapId_) return -1;
   const double px = swapXY ? y : x;
   const double py = swapXY ? x : y;
   const double z = zAt(px - plotX, py - plotY);
-  if (z == MissingValue) return 0;
-  const double xv = valueAtPixel(chart ? chart->xAxis() : nullptr, true, px);
-  const double yv = valueAtPixel(zAxisY(), false, py);
-  for (int32_t k = 0; fields.getKey(k) != nullptr; ++k) {
-    const char* value = fields.getValue2(k);
-    if (!value || !std::strchr(value, '{')) continue;
-    FieldTemplate t(value, 0);
-    while (const char* field = t.nextField()) {
-      double v = MissingValue;
-      if (std::strcmp(field, "x") == 0)
-        v = xv;
-      else if (std::strcmp(field, "y") == 0)
-        v = yv;
-      else if (std::strcmp(field, "z") == 0)
-        v = z;
-      else
-        continue;
-      t.replaceField(formatter ? formatter->format(t.fieldBuffer(), v) : "");
-    }
-    const char* done = t.expandComputedFields(formatter);
-    fields.setValue(k, done ? done : "");
-  }
+  if (z == MissingValue || !handler) return 0;
+  const double values[3] = {valueAtPixel(chart ? chart->xAxis() : nullptr, true, px),
+                            valueAtPixel(zAxisY(), false, py), z};
+  // Only the fields named exactly x, y and z; any other stays as written.
+  static constexpr char kNames[] = "xyz";
+  fillDynamicAreaFields(*handler, formatter, false, [&values](const char* name, double& v) {
+    const char* at = name[0] && !name[1] ? std::strchr(kNames, name[0]) : nullptr;
+    if (!at) return false;
+    v = values[at - kNames];
+    return true;
+  });
   return 1;
-}
-
-int32_t ContourLayerImpl::resolveDynamicHotSpot(int32_t id, ImageMapHandler*, int32_t,
-                                                int32_t) {
-  // The handler's attribute access arrives with the interaction code; until
-  // then the layer claims its own area and answers that nothing changed.
-  return id == mapId_ ? 0 : -1;
 }
 
 // --- viewer model -------------------------------------------------------------------

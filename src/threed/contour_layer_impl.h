@@ -29,17 +29,6 @@ struct ContourLabel;
 
 class ContourLayerImpl : public virtual ContourLayer, public virtual LayerImpl {
  public:
-  // The fields of the image-map area hit on a dynamic area, as the
-  // image-map handler hands them: attribute names and values by index.
-  class AreaFields {
-   public:
-    virtual ~AreaFields() = default;
-    // Null past the last attribute.
-    virtual const char* getKey(int32_t index) = 0;
-    virtual const char* getValue2(int32_t index) = 0;
-    virtual void setValue(int32_t index, const char* text) = 0;
-  };
-
   ContourLayerImpl();
   ContourLayerImpl(const ContourLayerImpl&) = delete;
   ContourLayerImpl& operator=(const ContourLayerImpl&) = delete;
@@ -76,14 +65,13 @@ class ContourLayerImpl : public virtual ContourLayer, public virtual LayerImpl {
   const char* writeImageMap(const char* url, const char* extraAttr, int32_t offsetX,
                             int32_t offsetY) override;
   void writeJsChartModel(JsonWriter* writer) override;
+  // A hit on the layer's dynamic area at image pixel (x, y): -1 for another
+  // id, 0 without a value there, else 1 with every template of the handler's
+  // current area filled with the x, y and z there.
   int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
                                 int32_t y) override;
 
   // --- own ---------------------------------------------------------------------------
-  // The layer's side of a hit on its dynamic area at image pixel (x, y): -1
-  // for another id, 0 without a value there, else 1 with every field that
-  // holds a template rewritten with the x, y and z there.
-  int32_t resolveAreaFields(int32_t id, AreaFields& fields, int32_t x, int32_t y);
   // z interpolated at (dx, dy) pixels from the grid's origin.
   [[nodiscard]] double zAt(double dx, double dy) const;
 

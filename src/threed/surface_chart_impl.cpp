@@ -204,19 +204,10 @@ const char* SurfaceChartImpl::getDataImageMap(const char* url, const char* query
   return out.text();
 }
 
-int32_t SurfaceChartImpl::resolveHotSpot(int32_t id, SurfaceHotSpotAttributes& attributes,
-                                         double x, double y) {
-  return resolveSurfaceHotSpot(state_, surfaceView(), *getValueFormatter(), id, attributes, x, y);
-}
-
 int32_t SurfaceChartImpl::resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, double x,
                                                 double y) {
-  // The image-map handler's attribute operations come with the interaction
-  // subsystem; until then no handler can be read, and only the id is told.
-  (void)handler;
-  (void)x;
-  (void)y;
-  return id == state_.dynamicId ? 0 : -1;
+  if (!handler) return id == state_.dynamicId ? 0 : -1;
+  return resolveSurfaceHotSpot(state_, surfaceView(), *getValueFormatter(), id, *handler, x, y);
 }
 
 }  // namespace zd

@@ -13,8 +13,6 @@
 
 namespace zd {
 
-class SurfaceHotSpotAttributes;
-
 class SurfaceChartImpl final : public SurfaceChart, public virtual ThreeDChartImpl {
  public:
   SurfaceChartImpl() = default;
@@ -49,8 +47,6 @@ class SurfaceChartImpl final : public SurfaceChart, public virtual ThreeDChartIm
   // --- BaseChart ---------------------------------------------------------------------
   int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, double x,
                                 double y) override;
-  // The chart's side of the dynamic hot spot, for any handler.
-  int32_t resolveHotSpot(int32_t id, SurfaceHotSpotAttributes& attributes, double x, double y);
 
   // --- ThreeDChartImpl hooks -----------------------------------------------------------
   void layoutData() override;

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "axis/axis_impl.h"
-#include "chart/field_template.h"
-#include "chart/value_formatter.h"
+#include "threed/dynamic_area_fields.h"
 #include "threed/three_d_scene.h"
 
 namespace zd {
@@ -101,25 +99,18 @@ DoubleArray surfaceValuesAtPixel(SurfaceState& s, const SurfaceView& view, doubl
 }
 
 int32_t resolveSurfaceHotSpot(SurfaceState& s, const SurfaceView& view, ValueFormatter& formatter,
-                              int32_t id, SurfaceHotSpotAttributes& attributes, double x, double y) {
+                              int32_t id, ImageMapHandler& handler, double x, double y) {
   if (id != s.dynamicId) return -1;
   const DoubleArray values = surfaceValuesAtPixel(s, view, x, y);
   if (values.size() < 4) return 0;
-  for (int32_t k = 0;; ++k) {
-    const char* key = attributes.getKey(k);
-    if (!key || !*key) break;
-    const char* value = attributes.getValue2(k);
-    if (!value || !std::strchr(value, '{')) continue;
-    FieldTemplate templ(value, 0);
-    while (const char* field = templ.nextField()) {
-      const char* at = std::strchr("xyzw", field[0]);
-      if (field[0] == 0 || !at) continue;
-      templ.replaceField(formatter.format(templ.fieldBuffer(), values[static_cast<int32_t>(at - "xyzw")]));
-    }
-    const char* text = templ.expandComputedFields(&formatter);
-    const std::string copy = text ? text : "";
-    attributes.setValue(k, copy.c_str());
-  }
+  // A field stands for x, y, z or w by its first letter alone.
+  static constexpr char kNames[] = "xyzw";
+  fillDynamicAreaFields(handler, &formatter, true, [&values](const char* name, double& v) {
+    const char* at = name[0] ? std::strchr(kNames, name[0]) : nullptr;
+    if (!at) return false;
+    v = values[static_cast<int32_t>(at - kNames)];
+    return true;
+  });
   return 1;
 }
 

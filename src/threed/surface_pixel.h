@@ -11,6 +11,7 @@
 
 namespace zd {
 
+class ImageMapHandler;
 class ValueFormatter;
 
 // The values at pixel (x, y), in the state's pixelValues buffer; empty
@@ -18,20 +19,11 @@ class ValueFormatter;
 [[nodiscard]] DoubleArray surfaceValuesAtPixel(SurfaceState& s, const SurfaceView& view, double x,
                                                double y);
 
-// The attributes of the selected area of an image-map handler, as the
-// surface chart rewrites them.
-class SurfaceHotSpotAttributes {
- public:
-  virtual ~SurfaceHotSpotAttributes() = default;
-  // The attribute name at index (null past the end).
-  virtual const char* getKey(int32_t index) = 0;
-  virtual const char* getValue2(int32_t index) = 0;
-  virtual void setValue(int32_t index, const char* text) = 0;
-};
-
-// -1 for another area's id, 0 when no value lies under the pixel, 1 once
-// every attribute holding a field has its x, y, z and w fields filled.
+// A hit on the chart's dynamic area at pixel (x, y): -1 for another area's
+// id, 0 when no value lies under the pixel, 1 once every attribute of the
+// handler's current area that holds a field has its x, y, z and w fields
+// filled (up to the first attribute without a name).
 int32_t resolveSurfaceHotSpot(SurfaceState& s, const SurfaceView& view, ValueFormatter& formatter,
-                              int32_t id, SurfaceHotSpotAttributes& attributes, double x, double y);
+                              int32_t id, ImageMapHandler& handler, double x, double y);
 
 }  // namespace zd

@@ -1,12 +1,15 @@
 // Surface charts through the shared library as a caller uses them: the cast
 // chain, setData as setData2 without w, the pixel query with its one buffer,
-// the image map, and bad input that must give a sound chart or nothing.
+// the image map read back by an image-map handler, and bad input that must
+// give a sound chart or nothing.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zudori/zudori.h"
@@ -76,6 +79,44 @@ TEST(SurfaceChartApi, PixelQueryOneBufferAndImageMap) {
   EXPECT_NE(map.find("dynamic="), std::string::npos) << map;
   EXPECT_NE(map.find("go.html?x={x}&amp;y={y}&amp;z={z}&amp;w={w}"), std::string::npos) << map;
   EXPECT_EQ(CBaseChart_getHTMLImageMap(baseOf(s), "{disable}", "", "", 0, 0), nullptr);
+  CBaseChart_destroy(baseOf(s));
+}
+
+TEST(SurfaceChartApi, TheHandlerFillsTheAreaWithTheValuesAtThePointer) {
+  const Hills h(12);
+  std::vector<double> w(h.z.size());
+  for (size_t k = 0; k < w.size(); ++k) w[k] = 100 + static_cast<double>(k);
+  CSurfaceChart* s = CSurfaceChart_create(300, 240, 0xFFFFFF, -1, 0);
+  CSurfaceChart_setData2(s, h.x.data(), 12, h.y.data(), 12, h.z.data(), 144, w.data(), 144);
+  ASSERT_FALSE(png(s).empty());
+  const std::string map = CBaseChart_getHTMLImageMap(
+      baseOf(s), "go.html", "x={x|4}&y={y|4}&z={z|4}&w={w|4}", "title='{z|2} / {w|1}'", 0, 0);
+  CImageMapHandler* hs = CImageMapHandler_create(map.c_str());
+  const double* v = nullptr;
+  int count = 0;
+  for (const auto& [px, py] : {std::pair{150, 120}, std::pair{135, 128}, std::pair{165, 112}}) {
+    CSurfaceChart_getValuesAtPixel(s, &v, &count, px, py);
+    ASSERT_EQ(count, 4) << px << "," << py;
+    const double x = v[0], y = v[1], z = v[2], wv = v[3];
+    EXPECT_NE(z, wv);  // w is its own value here
+    // The whole chart is the area; its fields hold the values at the pixel.
+    ASSERT_EQ(CImageMapHandler_getHotSpot2(hs, px, py, baseOf(s)), 1) << map;
+    char text[64];
+    const std::pair<const char*, double> fields[] = {{"x", x}, {"y", y}, {"z", z}, {"w", wv}};
+    for (const auto& [key, value] : fields) {
+      std::snprintf(text, sizeof text, "%.4f", value);
+      EXPECT_STREQ(CImageMapHandler_getValue(hs, key), text) << key << " at " << px << "," << py;
+    }
+    std::snprintf(text, sizeof text, "<*gfml*>%.2f / %.1f", z, wv);
+    EXPECT_STREQ(CImageMapHandler_getValue(hs, "title"), text);
+    EXPECT_STREQ(CImageMapHandler_getValue(hs, "path"), "go.html");
+  }
+  // Off the surface the chart has no value: the area is passed over.
+  CSurfaceChart_getValuesAtPixel(s, &v, &count, 1, 1);
+  ASSERT_EQ(count, 0);
+  EXPECT_EQ(CImageMapHandler_getHotSpot2(hs, 1, 1, baseOf(s)), 0);
+  EXPECT_EQ(CImageMapHandler_getValue(hs, "x"), nullptr);
+  CImageMapHandler_destroy(hs);
   CBaseChart_destroy(baseOf(s));
 }
 

@@ -14,6 +14,7 @@
 
 #include "axis/color_axis.h"
 #include "support/kvg_records.h"
+#include "threed/image_map_reader.h"
 #include "support/png_reader.h"
 #include "xy/test_layer.h"
 #include "xy/test_recording.h"
@@ -203,46 +204,70 @@ TEST(ContourLayer, CrossSectionStepsOnePixelAlongTheLongerSide) {
 
 // --- the image map and its dynamic area -----------------------------------------------
 
-// Attributes by index, as the image-map handler hands them.
-struct Fields : ContourLayerImpl::AreaFields {
-  std::vector<std::string> keys, values;
-  const char* getKey(int32_t i) override {
-    return i >= 0 && i < static_cast<int32_t>(keys.size()) ? keys[static_cast<size_t>(i)].c_str()
-                                                          : nullptr;
-  }
-  const char* getValue2(int32_t i) override { return values[static_cast<size_t>(i)].c_str(); }
-  void setValue(int32_t i, const char* text) override { values[static_cast<size_t>(i)] = text; }
-};
-
 TEST(ContourLayer, TheImageMapIsOneDynamicAreaResolvedAtTheHit) {
   Chart m = rampChart();
   m.c->layout();
   // Without templates of its own and no {z} asked for, the layer writes none.
   EXPECT_STREQ(m.layer->getHTMLImageMap("", "", "", 0, 0), "");
-  const std::string area = m.layer->getHTMLImageMap("a.html", "", "title='{z}'", 0, 0);
+  const std::string area = m.layer->getHTMLImageMap("a.html", "", "title='{z|1} at {x}'", 0, 0);
   const int32_t id = m.layer->mapId();
   EXPECT_NE(area.find("dynamic=\"" + std::to_string(id) + "\""), std::string::npos) << area;
   EXPECT_NE(area.find("coords=\"20,30,220,230\""), std::string::npos) << area;
-  EXPECT_NE(area.find("title=\"{z}\""), std::string::npos) << area;
+  EXPECT_NE(area.find("title=\"{z|1} at {x}\""), std::string::npos) << area;
   EXPECT_NE(area.find("a.html?x={x}&amp;y={y}&amp;z={z}"), std::string::npos) << area;
 
-  Fields f;
-  f.keys = {"href", "title", "target"};
-  f.values = {"a.html?x={x}&y={y}&z={z}", "{z|1} at {x}", "_blank"};
-  EXPECT_EQ(m.layer->resolveAreaFields(id + 1, f, 120, 130), -1);
+  // The handler reads the area back and asks the chart, which asks the layer.
+  test::HandlerPtr h = test::readImageMap(area);
+  EXPECT_EQ(m.layer->resolveDynamicHotSpot(id + 1, h.get(), 120, 130), -1);
   // Pixel (120, 130) is data (100, 100), z 300.
-  EXPECT_EQ(m.layer->resolveAreaFields(id, f, 120, 130), 1);
-  EXPECT_EQ(f.values[0], "a.html?x=100&y=100&z=300");
-  EXPECT_EQ(f.values[1], "300.0 at 100");
-  EXPECT_EQ(f.values[2], "_blank");
-  // Over a pixel without data the area stays as it was.
-  Fields g;
-  g.keys = {"href"};
-  g.values = {"x={x}&y={y}&z={z}"};
-  EXPECT_EQ(m.layer->resolveAreaFields(id, g, 5, 5), 0);
-  EXPECT_EQ(g.values[0], "x={x}&y={y}&z={z}");
+  ASSERT_EQ(h->getHotSpot2(120, 130, m.c.get()), 1);
+  EXPECT_STREQ(h->getValue("path"), "a.html");
+  EXPECT_STREQ(h->getValue("x"), "100");
+  EXPECT_STREQ(h->getValue("y"), "100");
+  EXPECT_STREQ(h->getValue("z"), "300");
+  EXPECT_STREQ(h->getValue("title"), "<*gfml*>300.0 at 100");
+  EXPECT_STREQ(h->getValue("coords"), "20,30,220,230");  // no field: untouched
+  // The chart rounds the pointer to the pixel the layer reads.
+  ASSERT_EQ(h->getHotSpot2(69.6, 179.8, m.c.get()), 1);
+  EXPECT_STREQ(h->getValue("x"), "50");
+  EXPECT_STREQ(h->getValue("y"), "50");
+  EXPECT_STREQ(h->getValue("z"), "150");
+  // Over a pixel without data the layer leaves the area as it was and says so.
+  EXPECT_EQ(m.layer->resolveDynamicHotSpot(id, h.get(), 5, 5), 0);
+  EXPECT_STREQ(h->getValue("z"), "150");
+  EXPECT_EQ(h->getHotSpot2(5, 5, m.c.get()), 0);
   // Through the chart: the layer claims its own id only.
-  EXPECT_EQ(m.c->resolveDynamicHotSpot(id + 7, nullptr, 120, 130), -1);
+  EXPECT_EQ(m.c->resolveDynamicHotSpot(id + 7, h.get(), 120, 130), -1);
+  EXPECT_EQ(m.c->resolveDynamicHotSpot(id, nullptr, 120, 130), 0);
+}
+
+TEST(ContourLayer, OnlyFieldsNamedXYAndZAreFilled) {
+  Chart m = rampChart();
+  m.c->layout();
+  const std::string area = m.layer->getHTMLImageMap(
+      "p?a={xvalue}&b={x|2}&c={={z}*2|0}&d={w}", "", "title='{zz} {y}'", 0, 0);
+  test::HandlerPtr h = test::readImageMap(area);
+  ASSERT_EQ(h->getHotSpot2(120, 130, m.c.get()), 1) << area;
+  EXPECT_STREQ(h->getValue("a"), "{xvalue}");
+  EXPECT_STREQ(h->getValue("b"), "100.00");
+  EXPECT_STREQ(h->getValue("c"), "600");
+  EXPECT_STREQ(h->getValue("d"), "{w}");
+  EXPECT_STREQ(h->getValue("title"), "<*gfml*>{zz} 100");
+}
+
+TEST(ContourLayer, ASwappedChartResolvesThePixelInTheLayersFrame) {
+  Chart m = rampChart();
+  m.c->swapXY(true);
+  m.c->makeChart2(0);
+  const std::string area = m.layer->getHTMLImageMap("a.html", "", "title='{z}'", 0, 0);
+  test::HandlerPtr h = test::readImageMap(area);
+  // The x axis now runs up the plot (x 200 at the top, image y 30) and the
+  // y axis along it from image x 20: image pixel (70, 140) is data (90, 50).
+  ASSERT_EQ(h->getHotSpot2(70, 140, m.c.get()), 1) << area;
+  EXPECT_STREQ(h->getValue("x"), "90");
+  EXPECT_STREQ(h->getValue("y"), "50");
+  EXPECT_STREQ(h->getValue("z"), "190");
+  EXPECT_DOUBLE_EQ(m.layer->getZAtPixel(70, 140), 190);
 }
 
 // --- the viewer model ----------------------------------------------------------------

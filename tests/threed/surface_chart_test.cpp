@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "axis/color_axis_impl.h"
-#include "threed/surface_pixel.h"
+#include "threed/image_map_reader.h"
 
 namespace zd {
 namespace {
@@ -159,27 +159,25 @@ TEST(SurfaceChart, DrawnChartAnswersAtItsCentre) {
 namespace zd {
 namespace {
 
-class ChartAttributes : public SurfaceHotSpotAttributes {
- public:
-  const char* getKey(int32_t i) override { return i == 0 ? "title" : nullptr; }
-  const char* getValue2(int32_t) override { return value.c_str(); }
-  void setValue(int32_t, const char* text) override { value = text; }
-  std::string value = "z={z|0}";
-};
-
 TEST(SurfaceChart, DynamicHotSpotOfTheLatestMapResolves) {
   ChartPtr chart = makeChart(400, 300);
   const std::vector<double> y = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   std::vector<double> z(100, 42.0);
   chart->setData(DoubleArray(), DoubleArray(10, y.data()), DoubleArray(100, z.data()));
   (void)chart->makeChart3();
-  (void)chart->getHTMLImageMap("p.html", nullptr, nullptr, 0, 0);
+  const std::string older = chart->getHTMLImageMap("p.html", nullptr, "title='z={z|0}'", 0, 0);
+  const std::string map = chart->getHTMLImageMap("p.html", nullptr, "title='z={z|0}'", 0, 0);
   const int32_t id = chart->surfaceState().dynamicId;
-  ChartAttributes a;
-  EXPECT_EQ(chart->resolveHotSpot(id + 1, a, 200, 150), -1);
-  EXPECT_EQ(chart->resolveHotSpot(id, a, 0, 0), 0);
-  EXPECT_EQ(chart->resolveHotSpot(id, a, 200, 150), 1);
-  EXPECT_EQ(a.value, "z=42");
+  test::HandlerPtr a = test::readImageMap(map);
+  EXPECT_EQ(chart->resolveDynamicHotSpot(id + 1, a.get(), 200, 150), -1);
+  EXPECT_EQ(chart->resolveDynamicHotSpot(id, a.get(), 0, 0), 0);
+  EXPECT_EQ(chart->resolveDynamicHotSpot(id, nullptr, 200, 150), 0);
+  ASSERT_EQ(a->getHotSpot2(200, 150, chart.get()), 1) << map;
+  EXPECT_STREQ(a->getValue("title"), "<*gfml*>z=42");
+  EXPECT_STREQ(a->getValue("z"), "42");
+  // The older map's area is no longer the chart's: passed over.
+  test::HandlerPtr b = test::readImageMap(older);
+  EXPECT_EQ(b->getHotSpot2(200, 150, chart.get()), 0);
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "threed/image_map_reader.h"
 #include "threed/surface_test_scene.h"
 
 namespace zd {
@@ -59,34 +58,37 @@ TEST(SurfacePixel, NearerCellWins) {
   EXPECT_GT(v[2], 60);  // the ridge, not the flat ground behind it
 }
 
-class HotSpotAttributes : public SurfaceHotSpotAttributes {
- public:
-  explicit HotSpotAttributes(std::vector<std::pair<std::string, std::string>> a) : a_(std::move(a)) {}
-  const char* getKey(int32_t i) override {
-    return i >= 0 && static_cast<size_t>(i) < a_.size() ? a_[static_cast<size_t>(i)].first.c_str() : nullptr;
-  }
-  const char* getValue2(int32_t i) override { return a_[static_cast<size_t>(i)].second.c_str(); }
-  void setValue(int32_t i, const char* text) override { a_[static_cast<size_t>(i)].second = text; }
-  std::vector<std::pair<std::string, std::string>> a_;
-};
-
 TEST(SurfacePixel, HotSpotFillsFieldsByTheirFirstLetter) {
   SurfaceTestScene t;
   t.prepare(3, 3, [](int32_t, int32_t) { return 50.0; });
   t.draw();
   t.state.dynamicId = 77;
-  HotSpotAttributes a({{"href", "q?x={x|2}&y={yvalue|0}&k={other}"},
-                       {"title", "no fields"},
-                       {"alt", "{z|1} {w|1} {={z}*2|0}"},
-                       {"", "{x}"}});
-  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 78, a, 100, 100), -1);
-  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 77, a, 2, 2), 0);
-  EXPECT_EQ(a.a_[0].second, "q?x={x|2}&y={yvalue|0}&k={other}");
-  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 77, a, 100, 100), 1);
-  EXPECT_EQ(a.a_[0].second, "q?x=50.00&y=50&k={other}");
-  EXPECT_EQ(a.a_[1].second, "no fields");
-  EXPECT_EQ(a.a_[2].second, "50.0 50.0 100");
-  EXPECT_EQ(a.a_[3].second, "{x}");  // after the list's end
+  // Written without its "dynamic" attribute, so that a plain hit test makes
+  // it the handler's current area.
+  test::HandlerPtr a = test::readImageMap(
+      "<area shape=\"rect\" coords=\"0,0,199,199\" "
+      "href=\"q?x={x|2}&amp;y={yvalue|0}&amp;k={other}&amp;n=no fields\" "
+      "title=\"{z|1} {w|1} {={z}*2|0}\">");
+  ASSERT_EQ(a->getHotSpot(100, 100), 1);
+  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 78, *a, 100, 100), -1);
+  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 77, *a, 2, 2), 0);
+  EXPECT_STREQ(a->getValue("x"), "{x|2}");
+  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 77, *a, 100, 100), 1);
+  EXPECT_STREQ(a->getValue("x"), "50.00");
+  EXPECT_STREQ(a->getValue("y"), "50");
+  EXPECT_STREQ(a->getValue("k"), "{other}");
+  EXPECT_STREQ(a->getValue("n"), "no fields");
+  EXPECT_STREQ(a->getValue("title"), "50.0 50.0 100");
+
+  // The walk ends at the first attribute without a name.
+  test::HandlerPtr b = test::readImageMap(
+      "<area coords=\"0,0,199,199\" href=\"q?a={x}&amp;=%7Bx%7D&amp;c={x}\" title=\"{z}\">");
+  ASSERT_EQ(b->getHotSpot(100, 100), 1);
+  EXPECT_EQ(resolveSurfaceHotSpot(t.state, t.view, t.formatter, 77, *b, 100, 100), 1);
+  EXPECT_STREQ(b->getValue("a"), "50");
+  EXPECT_STREQ(b->getValue(""), "{x}");
+  EXPECT_STREQ(b->getValue("c"), "{x}");
+  EXPECT_STREQ(b->getValue("title"), "{z}");
 }
 
 }  // namespace
