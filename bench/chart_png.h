@@ -6,6 +6,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
+
 #include "zudori/zudori.h"
 
 namespace zd::bench {
@@ -25,6 +27,18 @@ inline double peakRssMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
+// The number of drawing records the chart makes: it is laid out, then written
+// as a KVG script, one record a line.
+inline int64_t recordsOf(CBaseChart* chart) {
+  CBaseChart_makeChart3(chart);
+  const char* bytes = nullptr;
+  int length = 0;
+  CBaseChart_makeChart2(chart, 8, &bytes, &length);
+  int64_t lines = 0;
+  for (int i = 0; i < length; ++i) lines += bytes[i] == '\n';
+  return lines;
 }
 
 }  // namespace zd::bench

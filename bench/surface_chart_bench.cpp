@@ -17,24 +17,16 @@
 #include <vector>
 
 #include "bench_fonts.h"
+#include "chart_png.h"
 
 #include "zudori/zudori.h"
 
 namespace {
 
+using zd::bench::recordsOf;
 using zd::bench::useTestFonts;
 
 constexpr int kNone = static_cast<int>(0xFF000000u);
-
-int64_t recordsOf(CBaseChart* chart) {
-  CBaseChart_makeChart3(chart);
-  const char* bytes = nullptr;
-  int length = 0;
-  CBaseChart_makeChart2(chart, 8, &bytes, &length);
-  int64_t lines = 0;
-  for (int i = 0; i < length; ++i) lines += bytes[i] == '\n';
-  return lines;
-}
 
 struct Grid {
   std::vector<double> x, y, z;
