@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/file.h"
 #include "core/serial.h"
@@ -26,11 +27,6 @@ uint32_t takeRecordingId() {
     if (id < kFirstSpecialValue) return id;
   }
 }
-
-// A pending run's point storage up to this many points is kept for the next
-// run (axes and grids hand in many short ones); a longer run's is freed once
-// the stream holds its points.
-constexpr size_t kKeptPendingPoints = 4096;
 
 }  // namespace
 
@@ -85,7 +81,11 @@ MetaDrawImpl* MetaDrawImpl::root() {
 // MetaDraw - framing ----------------------------------------------------------
 
 bool MetaDrawImpl::beginRecord(Op op, int64_t argWords) {
-  if (!isColorRecord(op) && op != Op::InitDynamicLayer) flushPendingLines();
+  if (!isColorRecord(op) && op != Op::InitDynamicLayer) {
+    flushPendingLines();
+  } else {
+    liftPendingRun();
+  }
   return stream_.begin(opcodeOf(op), argWords);
 }
 
@@ -138,64 +138,120 @@ void MetaDrawImpl::addPendingPoint(uint32_t color, int32_t width, double x, doub
   }
   if (p.empty() || (!restyled && color != p.color) || width != p.width) {
     p.mixed = !p.empty();
-    p.styles.push_back({p.points.size(), color, width});
+    p.styles.push_back({p.points, color, width});
     p.color = color;
     p.width = width;
   }
-  p.points.push_back({x, y});
+  ++p.points;
   p.lastX = x;
   p.lastY = y;
+  lowerPendingRun();
+  if (p.dropped) return;
+  if (p.runStart < 0) {
+    // Colour, width and count are written when the run ends.
+    if (!stream_.begin(opcodeOf(Op::PolyLine), 3)) {
+      p.dropped = true;
+      return;
+    }
+    p.runStart = stream_.openRecordStart();
+    WordBuffer& w = stream_.body();
+    w.put(0);
+    w.put(0);
+    w.put(0);
+  }
+  WordBuffer& w = stream_.body();
+  if (!w.reserve(4)) {
+    dropPendingRun();
+    return;
+  }
+  w.putDouble(x);
+  w.putDouble(y);
+}
+
+void MetaDrawImpl::liftPendingRun() {
+  PendingLines& p = pending_;
+  if (p.runStart < 0) return;
+  const uint32_t* w = stream_.words();
+  p.lifted.assign(w + p.runStart + 2, w + stream_.writePosition());
+  stream_.truncate(p.runStart);
+  p.runStart = -1;
+}
+
+void MetaDrawImpl::lowerPendingRun() {
+  PendingLines& p = pending_;
+  if (p.lifted.empty()) return;
+  const auto n = static_cast<int32_t>(p.lifted.size());
+  if (stream_.begin(opcodeOf(Op::PolyLine), n)) {
+    p.runStart = stream_.openRecordStart();
+    stream_.body().putWords(p.lifted.data(), n);
+  } else {
+    p.dropped = true;
+  }
+  std::vector<uint32_t>().swap(p.lifted);
+}
+
+void MetaDrawImpl::dropPendingRun() {
+  PendingLines& p = pending_;
+  if (p.runStart >= 0) stream_.truncate(p.runStart);
+  p.runStart = -1;
+  p.dropped = true;
+}
+
+bool MetaDrawImpl::rewriteRunAsMultiLine() {
+  PendingLines& p = pending_;
+  const auto points = static_cast<int64_t>(p.points);
+  const int64_t total = 2 + 5 * points + 3 * static_cast<int64_t>(p.styles.size());
+  const int64_t now = 5 + 4 * points;
+  WordBuffer& body = stream_.body();
+  if (!body.reserve(total - now)) return false;
+  uint32_t* const w = body.data() + p.runStart;
+  // From the last point back: every item's place lies at or after where its
+  // point stands now, and after every point not yet moved.
+  int64_t out = total;
+  size_t style = p.styles.size();
+  for (int64_t i = points - 1; i >= 0; --i) {
+    out -= 5;
+    std::memmove(w + out + 1, w + 5 + 4 * i, 4 * sizeof(uint32_t));
+    w[out] = 1;
+    for (; style > 0 && p.styles[style - 1].before == static_cast<size_t>(i); --style) {
+      out -= 3;
+      w[out] = 0;
+      w[out + 1] = p.styles[style - 1].color;
+      w[out + 2] = static_cast<uint32_t>(p.styles[style - 1].width);
+    }
+  }
+  w[1] = opcodeOf(Op::MultiLine);
+  body.setPosition(static_cast<int32_t>(p.runStart + total));
+  return true;
 }
 
 void MetaDrawImpl::flushPendingLines() {
   PendingLines& p = pending_;
   if (p.busy) return;
   p.busy = true;
-  const auto n = static_cast<int64_t>(p.entries());
-  if (n >= 4) {
-    const auto points = static_cast<int64_t>(p.points.size());
-    if (p.mixed) {
-      const int64_t words = 5 * points + 3 * static_cast<int64_t>(p.styles.size());
-      if (beginRecord(Op::MultiLine, words)) {
-        WordBuffer& w = stream_.body();
-        size_t style = 0;
-        for (size_t i = 0; i < p.points.size(); ++i) {
-          for (; style < p.styles.size() && p.styles[style].before == i; ++style) {
-            w.put(0);
-            w.put(p.styles[style].color);
-            w.putInt(p.styles[style].width);
-          }
-          w.put(1);
-          w.putDouble(p.points[i].x);
-          w.putDouble(p.points[i].y);
-        }
-      }
+  lowerPendingRun();
+  if (p.runStart >= 0) {
+    if (p.entries() < 4) {
+      // Only the start of a run: nothing to draw.
+      stream_.truncate(p.runStart);
+    } else if (p.mixed) {
+      if (!rewriteRunAsMultiLine()) stream_.truncate(p.runStart);
     } else {
       // One style, then every point: colour, width, the count and the
-      // doubles. A run too long for the stream is dropped whole; its count
-      // could not be written.
-      const int64_t doubles = 2 * points;
-      if (beginRecord(Op::PolyLine, 3 + 2 * doubles)) {
-        WordBuffer& w = stream_.body();
-        w.put(p.color);
-        w.putInt(p.width);
-        w.putInt(static_cast<int32_t>(doubles));
-        for (const PendingPoint& q : p.points) {
-          w.putDouble(q.x);
-          w.putDouble(q.y);
-        }
-      }
+      // doubles.
+      uint32_t* const w = stream_.body().data() + p.runStart;
+      w[2] = p.styles[0].color;
+      w[3] = static_cast<uint32_t>(p.styles[0].width);
+      w[4] = static_cast<uint32_t>(2 * p.points);
     }
   }
   // The entries go; the last point, the style in force and mixed stay, so
   // that a segment continuing the run starts a new record of the same style.
-  // A long run's storage goes with them: the stream holds its points now.
+  // A run too long for the stream was dropped whole.
   p.styles.clear();
-  if (p.points.capacity() > kKeptPendingPoints) {
-    std::vector<PendingPoint>().swap(p.points);
-  } else {
-    p.points.clear();
-  }
+  p.points = 0;
+  p.runStart = -1;
+  p.dropped = false;
   p.busy = false;
 }
 
@@ -406,6 +462,8 @@ int32_t MetaDrawImpl::initDynamicLayer() {
 
 int32_t MetaDrawImpl::removeDynamicLayer(DrawBMP* canvas) {
   if (dynamicLayerMark_ < 0) return 0;
+  // Pending segments are drawn after the cut, as they would have been.
+  liftPendingRun();
   const bool restored = canvas ? canvas->restoreDynamicLayer() : false;
   stream_.truncate(stream_.isFrozen() ? stream_.overwriteMark() : dynamicLayerMark_);
   const auto keep = static_cast<size_t>(registeredAtMark_);

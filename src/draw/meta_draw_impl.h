@@ -90,13 +90,11 @@ class MetaDrawImpl final : public MetaDraw {
   };
 
   // The pending-line list: its entries, a style (colour, width) or a point
-  // (x, y) each, in order. The points are kept apart from the few styles
-  // (each style with the number of points before it), so that a long run
-  // costs its points and nothing more.
-  struct PendingPoint {
-    double x;
-    double y;
-  };
+  // (x, y) each, in order. The points go straight into the stream, as the
+  // body of an open PolyLine record whose colour, width and count are
+  // written when the run ends (or rewritten as a MultiLine record when the
+  // run changed style); only the few styles are kept apart (each with the
+  // number of points before it), so that a long run costs its points once.
   struct PendingStyle {
     size_t before;  // points ahead of it in the list
     uint32_t color;
@@ -110,11 +108,18 @@ class MetaDrawImpl final : public MetaDraw {
     int32_t width = 0;
     MetaDrawImpl* recording = nullptr;
     std::vector<PendingStyle> styles;
-    std::vector<PendingPoint> points;
+    size_t points = 0;
+    // Where the run's record starts in the stream, -1 while it has none.
+    int32_t runStart = -1;
+    // The run did not fit the stream: it is dropped whole.
+    bool dropped = false;
+    // The run's record words after the length and opcode, while a record
+    // that goes before the run is written (see liftPendingRun).
+    std::vector<uint32_t> lifted;
     bool busy = false;
 
-    [[nodiscard]] size_t entries() const { return styles.size() + points.size(); }
-    [[nodiscard]] bool empty() const { return styles.empty() && points.empty(); }
+    [[nodiscard]] size_t entries() const { return styles.size() + points; }
+    [[nodiscard]] bool empty() const { return styles.empty() && points == 0; }
   };
 
   // A recording of owner (not owned; may be null for a recording that
@@ -225,7 +230,11 @@ class MetaDrawImpl final : public MetaDraw {
   // when the record would not fit the stream (nothing is written then).
   template <Op op, class... A>
   bool record(const A&... args) {
-    if constexpr (!isColorRecord(op) && op != Op::InitDynamicLayer) flushPendingLines();
+    if constexpr (!isColorRecord(op) && op != Op::InitDynamicLayer) {
+      flushPendingLines();
+    } else {
+      liftPendingRun();
+    }
     return stream_.write<op>(args...);
   }
   // Begins a record whose body the caller writes with stream().body(): room
@@ -235,6 +244,11 @@ class MetaDrawImpl final : public MetaDraw {
   // Writes the pending-line list out as one PolyLine or MultiLine record and
   // empties it.
   void flushPendingLines();
+  // Takes the pending run's words out of the stream, for a record that goes
+  // before the run (a colour record, InitDynamicLayer) or a cut of the
+  // stream; the run returns behind it when its next point comes or it is
+  // written out.
+  void liftPendingRun();
   // Writes out the pending lines and closes the open record, as every reader
   // does before it reads; returns where reading stops.
   int32_t closeForReading();
@@ -295,6 +309,13 @@ class MetaDrawImpl final : public MetaDraw {
   // Appends a point to the pending-line list, adding a style entry first when
   // the colour or width changes.
   void addPendingPoint(uint32_t color, int32_t width, double x, double y);
+  // Puts a lifted run back at the end of the stream.
+  void lowerPendingRun();
+  // Drops the pending run's words from the stream: it did not fit.
+  void dropPendingRun();
+  // Rewrites the open PolyLine body of a run that changed style as the
+  // body of a MultiLine record, in place; false when it does not fit.
+  bool rewriteRunAsMultiLine();
   // A fresh object id from the serial counter: never one the registry holds,
   // never a value that could read as a dynamic colour id.
   [[nodiscard]] int32_t newObjectId() const;

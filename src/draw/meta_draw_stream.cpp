@@ -1,19 +1,73 @@
 #include "draw/meta_draw_stream.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace zd {
 
 // --- word buffer --------------------------------------------------------------
 
+namespace {
+
+// Arrays from this many bytes up get pages of their own (where the system
+// can grow a mapping in place or move it without copying).
+constexpr size_t kWordBufferMappedBytes = size_t{1} << 20;
+
+}  // namespace
+
 void WordBuffer::grow(int64_t needed) {
   // reserve() has made sure that needed < limit_, so the loop ends.
-  int64_t length = words_.size();
+  int64_t length = length_;
   while (length <= needed) {
     length = length == 0 ? firstLength_ : 2 * length;
     length = std::min<int64_t>(length, limit_);
   }
-  words_.resize(static_cast<size_t>(length), 0u);
+  const size_t oldBytes = static_cast<size_t>(length_) * sizeof(uint32_t);
+  const size_t bytes = static_cast<size_t>(length) * sizeof(uint32_t);
+#if defined(__linux__)
+  if (bytes >= kWordBufferMappedBytes) {
+    // Fresh pages read as zero and cost nothing until written; a remap moves
+    // the old pages rather than copying them.
+    void* p = mapped_ ? mremap(words_, oldBytes, bytes, MREMAP_MAYMOVE)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                             -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (!mapped_) {
+      if (oldBytes > 0) std::memcpy(p, words_, oldBytes);
+      std::free(words_);
+      mapped_ = true;
+    }
+    words_ = static_cast<uint32_t*>(p);
+    length_ = static_cast<int32_t>(length);
+    return;
+  }
+#endif
+  void* p = std::realloc(words_, bytes);
+  if (!p) throw std::bad_alloc();
+  words_ = static_cast<uint32_t*>(p);
+  std::memset(words_ + length_, 0, bytes - oldBytes);
+  length_ = static_cast<int32_t>(length);
+}
+
+void WordBuffer::release() {
+#if defined(__linux__)
+  if (mapped_) {
+    munmap(words_, static_cast<size_t>(length_) * sizeof(uint32_t));
+  } else {
+    std::free(words_);
+  }
+#else
+  std::free(words_);
+#endif
+  words_ = nullptr;
+  length_ = 0;
+  mapped_ = false;
+  pos_ = 0;
 }
 
 void WordBuffer::putText(std::string_view s) {

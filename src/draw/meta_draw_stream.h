@@ -156,7 +156,9 @@ template <class... A>
 // A growable array of words with a write position. Before k words are written
 // at position p the array grows while its length is at most p + k: to 10000
 // words first (or the first length set), then to twice its length; new words
-// are 0. So at least one word
+// are 0. A long array lives in pages of its own that grow by remapping, so
+// that growing never holds the old and the new words at once and the words
+// beyond the write position cost no memory until written. So at least one word
 // after the last written one always exists. The length never passes the limit
 // (the largest 32-bit length unless a test lowers it); a reservation that
 // would need more is refused and changes nothing.
@@ -166,6 +168,11 @@ class WordBuffer {
  public:
   static constexpr int32_t kFirstLength = 10000;
   static constexpr int32_t kMaxLength = 0x7FFFFFFF;
+
+  WordBuffer() = default;
+  WordBuffer(const WordBuffer&) = delete;
+  WordBuffer& operator=(const WordBuffer&) = delete;
+  ~WordBuffer() { release(); }
 
   // Makes room for k words at the write position; false when the limit would
   // be passed (or k is negative).
@@ -202,7 +209,7 @@ class WordBuffer {
   }
   void putWords(const uint32_t* w, int32_t n) {
     if (n <= 0) return;
-    std::memcpy(&words_[static_cast<size_t>(pos_)], w, static_cast<size_t>(n) * sizeof(uint32_t));
+    std::memcpy(words_ + pos_, w, static_cast<size_t>(n) * sizeof(uint32_t));
     pos_ += n;
   }
 
@@ -218,9 +225,9 @@ class WordBuffer {
   [[nodiscard]] int32_t position() const { return pos_; }
   // Moves the write position back (never past the words the array holds).
   void setPosition(int32_t p) { pos_ = p < 0 ? 0 : (p > length() ? length() : p); }
-  [[nodiscard]] int32_t length() const { return static_cast<int32_t>(words_.size()); }
-  [[nodiscard]] const uint32_t* data() const { return words_.data(); }
-  [[nodiscard]] uint32_t* data() { return words_.data(); }
+  [[nodiscard]] int32_t length() const { return length_; }
+  [[nodiscard]] const uint32_t* data() const { return words_; }
+  [[nodiscard]] uint32_t* data() { return words_; }
   [[nodiscard]] uint32_t at(int32_t i) const { return words_[static_cast<size_t>(i)]; }
   void set(int32_t i, uint32_t w) { words_[static_cast<size_t>(i)] = w; }
 
@@ -239,15 +246,14 @@ class WordBuffer {
   [[nodiscard]] int32_t limit() const { return limit_; }
 
   // Frees the words; the position returns to 0.
-  void release() {
-    std::vector<uint32_t>().swap(words_);
-    pos_ = 0;
-  }
+  void release();
 
  private:
   void grow(int64_t needed);
 
-  std::vector<uint32_t> words_;
+  uint32_t* words_ = nullptr;
+  int32_t length_ = 0;
+  bool mapped_ = false;  // words_ in pages of its own
   int32_t pos_ = 0;
   int32_t limit_ = kMaxLength;
   int32_t firstLength_ = kFirstLength;

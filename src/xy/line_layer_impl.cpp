@@ -134,6 +134,9 @@ void LineLayerImpl::buildLine(int32_t i) {
   }
 
   if (!thin) {
+    // Every point is kept: the storage is taken once, so that no outgrown
+    // copy of a long line is left behind in the heap.
+    if (pointCount > 0) line->points.reserve(line->points.size() + static_cast<size_t>(pointCount));
     for (int32_t k = 0; k < pointCount; ++k) {
       const int32_t j = reversed ? pointCount - 1 - k : k;
       double px = 0;

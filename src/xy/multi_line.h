@@ -13,7 +13,9 @@ namespace zd {
 
 class MultiLine : public LineObj {
  public:
-  struct Point {
+  // Packed: a line that keeps every point of a long series holds 17 bytes
+  // a point instead of 24 (the members are read and written by value).
+  struct [[gnu::packed]] Point {
     double x;
     double y;
     bool gapAfter;

@@ -349,10 +349,11 @@ TEST(MetaDrawReplay, PolylineRunsBeginOpenOrClosedAndJoinTheirSegments) {
   for (size_t i = 0; i < want.size(); ++i) expectCall(probe.calls[i], want[i]);
 }
 
-// A long run costs its points once: the pending storage goes when the run is
-// written out, and the replay reads the points where they lie in the stream
-// (no scratch copy), at the recorded scale or scaled.
-TEST(MetaDrawReplay, ALongRunIsReplayedFromTheStreamAndItsPendingPointsFreed) {
+// A long run costs its points once: they go straight into the stream (the
+// stream holds about four words a point, within its doubling), and the
+// replay reads them where they lie (no scratch copy), at the recorded scale
+// or scaled.
+TEST(MetaDrawReplay, ALongRunIsRecordedOnceAndReplayedFromTheStream) {
   constexpr int32_t kPoints = 20000;
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
@@ -362,7 +363,8 @@ TEST(MetaDrawReplay, ALongRunIsReplayedFromTheStreamAndItsPendingPointsFreed) {
       s->polylineSegment(i, i % 7 + 0.25, i + 1, (i + 1) % 7 + 0.25, 0x10, 1);
     }
     s->endPolyline();
-    EXPECT_EQ(s.rec().pendingLines().points.capacity(), 0u);
+    EXPECT_TRUE(s.rec().pendingLines().empty());
+    EXPECT_LE(s.rec().stream().length(), 2 * (4 * kPoints + 4096));
     ProbeCanvas probe;
     s.rec().replayToCanvas(&probe, 0);
     EXPECT_EQ(s.rec().scratchX.capacity(), 0u);
@@ -375,11 +377,6 @@ TEST(MetaDrawReplay, ALongRunIsReplayedFromTheStreamAndItsPendingPointsFreed) {
       EXPECT_EQ(c.args[4], (i + 1) * scale) << i;
     }
   }
-  // A short run's storage is kept for the next one.
-  auto rec = bare();
-  for (int32_t i = 0; i < 10; ++i) rec->polylineSegment(0x10u, 1, i, 0, i + 1, 1);
-  rec->endPolyline();
-  EXPECT_GT(rec->pendingLines().points.capacity(), 0u);
 }
 
 TEST(MetaDrawReplay, ShapeItemsGoToTheCanvasPathWhichIsThenFilled) {

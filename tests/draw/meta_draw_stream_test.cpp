@@ -67,6 +67,29 @@ TEST(WordBuffer, GrowsToTenThousandThenDoublesWithZeroWords) {
   EXPECT_EQ(b.length(), 80000);
 }
 
+// Past a megabyte the words move to pages of their own and keep growing
+// there: what was written stays, and every word after it reads 0.
+TEST(WordBuffer, KeepsItsWordsAcrossGrowthIntoLongArrays) {
+  WordBuffer b;
+  constexpr int32_t kWords = 700000;  // 2.8 MB: three growths past a megabyte
+  for (int32_t i = 0; i < kWords; ++i) {
+    ASSERT_TRUE(b.reserve(1));
+    b.put(static_cast<uint32_t>(i) * 2654435761u);
+  }
+  EXPECT_EQ(b.length(), 1280000);
+  for (const int32_t i : {0, 1, 9999, 10000, 262143, 262144, 500000, kWords - 1}) {
+    EXPECT_EQ(b.at(i), static_cast<uint32_t>(i) * 2654435761u) << i;
+  }
+  for (const int32_t i : {kWords, kWords + 1, 1000000, 1279999}) EXPECT_EQ(b.at(i), 0u) << i;
+  b.release();
+  EXPECT_EQ(b.length(), 0);
+  EXPECT_EQ(b.position(), 0);
+  // Released, it starts again from its first length.
+  ASSERT_TRUE(b.reserve(1));
+  EXPECT_EQ(b.length(), 10000);
+  EXPECT_EQ(b.at(0), 0u);
+}
+
 TEST(WordBuffer, RefusesPastItsLimitAndChangesNothing) {
   WordBuffer b;
   b.setLimit(15000);

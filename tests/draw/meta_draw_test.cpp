@@ -249,7 +249,9 @@ TEST_F(MetaDrawTest, ARecordPastTheStreamLimitIsDroppedWhole) {
 
 TEST_F(MetaDrawTest, OneSegmentBecomesAPolyLineOfThreePoints) {
   rec().polylineSegment(kPalette1, 2, 1, 2, 3, 4);
-  EXPECT_EQ(rec().stream().writePosition(), 0);  // still pending
+  // Still pending: the run's record is open, its length word 0.
+  EXPECT_FALSE(rec().pendingLines().empty());
+  EXPECT_EQ(rec().stream().word(0), 0u);
   rec().endPolyline();
   const auto rs = recordsOf(rec());
   ASSERT_EQ(rs.size(), 1u);
@@ -342,6 +344,62 @@ TEST_F(MetaDrawTest, DrawingRecordsWriteOutPendingLinesColourRecordsDoNot) {
   rec().line(1u, 1, 0, 0, 1, 1);
   EXPECT_EQ(opcodes(recordsOf(rec())),
             (std::vector<uint32_t>{op(Op::AdjustBrightness), op(Op::PolyLine), op(Op::Line)}));
+}
+
+// A pending run stands in the stream as it grows; a colour record written
+// meanwhile still goes before it, and the run's points all follow, in one
+// record of one style or of many.
+TEST_F(MetaDrawTest, ColourRecordsInTheMiddleOfARunGoBeforeIt) {
+  struct Case {
+    const char* what;
+    uint32_t secondColor;
+    uint32_t opcode;
+  };
+  const Case cases[] = {{"one style", 1u, op(Op::PolyLine)}, {"two", 2u, op(Op::MultiLine)}};
+  for (const Case& c : cases) {
+    MetaDrawImpl m(area_);
+    m.polylineSegment(1u, 1, 0, 0, 1, 1);
+    ASSERT_TRUE((m.record<Op::AdjustBrightness>(0xFFFE0000u, 1u, 0.5)));
+    m.polylineSegment(c.secondColor, 1, 1, 1, 2, 0);
+    ASSERT_TRUE((m.record<Op::AdjustBrightness>(0xFFFE0001u, 1u, 0.25)));
+    ASSERT_TRUE((m.record<Op::DashLineColor>(0xFFFE0002u, 1u, 3)));
+    m.polylineSegment(c.secondColor, 1, 2, 0, 3, 3);
+    const auto rs = recordsOf(m);
+    ASSERT_EQ(opcodes(rs), (std::vector<uint32_t>{op(Op::AdjustBrightness),
+                                                  op(Op::AdjustBrightness),
+                                                  op(Op::DashLineColor), c.opcode}))
+        << c.what;
+    const std::vector<uint32_t>& a = rs[3].args;
+    if (c.opcode == op(Op::PolyLine)) {
+      EXPECT_EQ(polyLinePoints(rs[3]), (std::vector<double>{0, 0, 0, 0, 1, 1, 2, 0, 3, 3}));
+      continue;
+    }
+    // Items: style 1, (0,0), (0,0), (1,1), style 2, (2,0), (3,3).
+    ASSERT_EQ(a.size(), 3u + 5u * 3 + 3u + 5u * 2);
+    EXPECT_EQ(std::vector<uint32_t>(a.begin(), a.begin() + 3), (std::vector<uint32_t>{0, 1, 1}));
+    EXPECT_EQ(std::vector<uint32_t>(a.begin() + 13, a.begin() + 18),
+              (std::vector<uint32_t>{1, dwords(1.0)[0], dwords(1.0)[1], dwords(1.0)[0],
+                                     dwords(1.0)[1]}));
+    EXPECT_EQ(std::vector<uint32_t>(a.begin() + 18, a.begin() + 21),
+              (std::vector<uint32_t>{0, 2, 1}));
+    EXPECT_EQ(a[21], 1u);
+    EXPECT_EQ(a[26], 1u);
+    EXPECT_EQ(std::vector<uint32_t>(a.begin() + 27, a.begin() + 29), dwords(3.0));
+  }
+}
+
+// A dynamic layer removed while a run is pending leaves the run to be drawn
+// after the cut, as when it had not reached the stream yet.
+TEST_F(MetaDrawTest, ARunPendingWhenTheDynamicLayerGoesIsDrawnAfterTheCut) {
+  rec().line(1u, 1, 0, 0, 1, 1);
+  rec().initDynamicLayer();
+  rec().line(2u, 1, 0, 0, 1, 1);
+  rec().polylineSegment(1u, 1, 0, 0, 1, 1);
+  rec().removeDynamicLayer(nullptr);
+  rec().polylineSegment(1u, 1, 1, 1, 2, 2);
+  const auto rs = recordsOf(rec());
+  ASSERT_EQ(opcodes(rs), (std::vector<uint32_t>{op(Op::Line), op(Op::PolyLine)}));
+  EXPECT_EQ(polyLinePoints(rs[1]), (std::vector<double>{0, 0, 0, 0, 1, 1, 2, 2}));
 }
 
 // --- freeze ------------------------------------------------------------------------
