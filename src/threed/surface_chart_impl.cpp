@@ -32,11 +32,7 @@ void storeIfGiven(int32_t& field, int32_t value) {
 
 SurfaceChart* createSurfaceChart(int32_t width, int32_t height, int32_t bgColor,
                                  int32_t edgeColor, int32_t raisedEffect) {
-  auto* chart = new SurfaceChartImpl();
-  chart->resetPlotRegion(width, height);
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return newThreeDChart<SurfaceChartImpl>(width, height, bgColor, edgeColor, raisedEffect);
 }
 
 SurfaceView SurfaceChartImpl::surfaceView() {

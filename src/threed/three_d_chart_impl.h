@@ -183,4 +183,16 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
   int32_t backCorner_ = -1;
 };
 
+// A new 3D chart of the given kind as the create functions make it: the
+// default plot region for its size, then its size and background.
+template <class Impl>
+Impl* newThreeDChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
+                     int32_t raisedEffect) {
+  auto* chart = new Impl();
+  chart->resetPlotRegion(width, height);
+  chart->setSize(width, height);
+  chart->setBackground(bgColor, edgeColor, raisedEffect);
+  return chart;
+}
+
 }  // namespace zd

@@ -77,11 +77,7 @@ class ResizedSymbol final : public Shape {
 
 ThreeDScatterChart* createThreeDScatterChart(int32_t width, int32_t height, int32_t bgColor,
                                              int32_t edgeColor, int32_t raisedEffect) {
-  auto* chart = new ThreeDScatterChartImpl();
-  chart->resetPlotRegion(width, height);
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return newThreeDChart<ThreeDScatterChartImpl>(width, height, bgColor, edgeColor, raisedEffect);
 }
 
 // --- groups -------------------------------------------------------------------------
