@@ -51,6 +51,35 @@ void BM_Polyline100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Polyline100k)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The plot of a dense line chart drawn point for point: 1,000,000 points of
+// a noisy sine across 690 pixels, a solid band about 100 pixels tall.
+void BM_DenseBand1M(benchmark::State& state) {
+  const int n = 1000000;
+  zd::DrawBMPImpl canvas(nullptr, nullptr);
+  canvas.setSize(800, 600, 0x00FFFFFFu);
+  std::vector<double> xy;
+  xy.reserve(static_cast<size_t>(2 * n));
+  uint32_t seed = 12345u;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double x = 100.0 * i / (n - 1);
+    const double y = 30 * std::sin(6.283185307179586 * x / 25) + 20 * (seed / 4294967296.0 - 0.5);
+    xy.push_back(80 + 6.9 * x);
+    xy.push_back(295 - 4.9 * y);
+  }
+  for (auto _ : state) {
+    canvas.setSize(800, 600, 0x00FFFFFFu);
+    canvas.beginPolyline();
+    for (int i = 1; i < n; ++i) {
+      const size_t a = static_cast<size_t>(2 * (i - 1));
+      canvas.polylineSegment(0x001F5FBFu, 1, xy[a], xy[a + 1], xy[a + 2], xy[a + 3]);
+    }
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (n - 1));
+}
+BENCHMARK(BM_DenseBand1M)->Unit(benchmark::kMillisecond);
+
 // Quadrilaterals to octagons of 10 to 40 pixels scattered over the canvas.
 struct PolygonSet {
   std::vector<std::vector<double>> xs, ys;

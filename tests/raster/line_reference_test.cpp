@@ -229,6 +229,40 @@ const AreaCase kAreaCases[] = {
        polyline(a, {20, 120, 80, 125, 78, 180, 140, 182, 150, 120}, 0x1F5FBF, 4);
        a.line(110, 110, 190, 190, 0x000000, 3);
      }},
+    {"one_pixel_runs", true,
+     [](DrawArea& a) {
+       // One-pixel lines close to an axis, both ways: long runs of one minor
+       // coordinate whose shades stay the same or change part way, runs
+       // entering and leaving the clip at its sides and ends, ends on and
+       // between pixel centres, opaque and translucent colours over each other.
+       a.setClipRect(10, 10, 189, 189);
+       uint32_t seed = 777u;
+       const auto next = [&seed] {
+         seed = seed * 1664525u + 1013904223u;
+         return seed / 4294967296.0;
+       };
+       for (int32_t i = 0; i < 160; ++i) {
+         const double x = 2 + next() * 196;
+         const double y = 2 + next() * 196;
+         const double len = 3 + next() * 120;
+         const double slope = (next() - 0.5) * (i % 4 == 0 ? 0.6 : 0.04);
+         const double along = (next() < 0.5 ? 1 : -1) * len;
+         const int32_t color = i % 3 == 0 ? 0x501F5FBF : (i % 3 == 1 ? 0x1F5FBF : 0xA0C03000);
+         if (i % 2 == 0) {
+           a.line(x, y, x + along * slope, y + along, color, 1);
+         } else {
+           a.line(x, y, x + along, y + along * slope, color, 1);
+         }
+       }
+       std::vector<double> p;
+       for (int32_t i = 0; i <= 3000; ++i) {
+         p.push_back(30 + i * 0.02);
+         p.push_back(100 + 25 * std::sin(i * 0.37) + 10 * (next() - 0.5));
+       }
+       polyline(a, p, 0x2060A0, 1);
+       a.line(-5.5, 100.25, 205.5, 101.75, 0x000000, 1);
+       a.line(100.25, 205.5, 101.75, -5.5, 0x000000, 1);
+     }},
     {"hostile_geometry", true,
      [](DrawArea& a) {
        // NaN ends draw nothing; huge ends are cut back along the line; long
