@@ -15,8 +15,10 @@
 // every product below stays exact in 64 bits. NaN coordinates draw nothing.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "raster/compositing.h"
 #include "raster/draw_bmp_impl.h"
@@ -263,6 +265,178 @@ Section makeSection(const DrawBMPImpl& cv, const Axes& axes, double g) {
   }
 }
 
+// The shades of a one-pixel section at distance e: its centre pixel and the
+// pixels before and after it across the line.
+struct Shades {
+  uint32_t centre, before, after;
+  bool operator==(const Shades&) const = default;
+};
+
+Shades shadesAt(const Section& s, uint32_t c, double e) {
+  return {coveredColor(s, c, false, e), coveredColor(s, c, false, s.g + e),
+          coveredColor(s, c, false, s.g - e)};
+}
+
+// Whether a value that moves monotonically from a to b keeps its side of 0.
+bool sameSide(double a, double b) {
+  // Bitwise, not short-circuit: the signs along a line are not predictable.
+  return !(((a > 0) & (b < 0)) | ((a < 0) & (b > 0)));
+}
+
+// A run of one-pixel sections at one minor coordinate whose distances move
+// monotonically from ea to eb keeps the shades of its ends throughout when
+// these are equal and no distance crosses 0 on the way: the shade of a
+// distance is monotonic in its magnitude, and every step from the walk's
+// decision value to a shade rounds monotonically.
+bool shadesHold(const Section& s, double ea, double eb) {
+  return sameSide(ea, eb) & sameSide(s.g + ea, s.g + eb) & sameSide(s.g - ea, s.g - eb);
+}
+
+// The walk's decision value moves by a fixed step t >= 0 along a run of one
+// minor coordinate, up (sign +1) or down (-1). When the value and the step
+// are whole multiples of one power of two G and neither the values within n
+// steps nor n t exceed 2^53 G, every addition of the walk is exact: the value
+// after j steps is err + sign j t to the last bit, so where the run ends can
+// be worked out instead of walked.
+class ExactSteps {
+ public:
+  ExactSteps(double err, double t, int64_t n, double sign) : err_(err), t_(t), sign_(sign) {
+    const double g = std::min(lowestBit(err), lowestBit(t));
+    if (g == 0) return;  // a subnormal or non-finite value: walk it
+    if (g > 1e300) {      // both 0
+      ok_ = true;
+      return;
+    }
+    // The values are linear in j, so the largest lies at an end; the margins
+    // cover the rounding of the bound itself.
+    const double limit = g * 9007199254740992.0;  // 2^53 G
+    const double span = static_cast<double>(n) * t;
+    const double end = std::fabs(err + sign * span);
+    ok_ = span + span * 0x1p-50 <= limit && end + (end + span) * 0x1p-50 <= limit;
+  }
+  [[nodiscard]] bool ok() const { return ok_; }
+  // The value after j <= n steps, exactly.
+  [[nodiscard]] double after(int64_t j) const {
+    return err_ + sign_ * (static_cast<double>(j) * t_);
+  }
+
+ private:
+  // The place value of the lowest set bit of v: +infinity for 0, 0 for
+  // subnormal and non-finite values.
+  static double lowestBit(double v) {
+    if (v == 0) return std::numeric_limits<double>::infinity();
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const auto e = static_cast<int32_t>((bits >> 52) & 0x7FFu);
+    if (e == 0 || e == 0x7FF) return 0;
+    const uint64_t significand = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t{1} << 52);
+    const int32_t place = e - 52 + std::countr_zero(significand);  // biased exponent
+    if (place < 1) return 0;
+    return std::bit_cast<double>(static_cast<uint64_t>(place) << 52);
+  }
+  double err_, t_, sign_;
+  bool ok_ = false;
+};
+
+// The first j in 0..n at which the monotonic condition holds (n when none
+// does), starting from the estimate est; -1 when the estimate is more than a
+// few steps off (the caller walks instead).
+template <typename Holds>
+int64_t firstHolding(double est, int64_t n, const Holds& holds) {
+  int64_t j = 0;
+  if (!(est > 0)) {
+    j = 0;
+  } else if (!(est < static_cast<double>(n))) {
+    j = n;
+  } else {
+    j = static_cast<int64_t>(est);
+  }
+  for (int32_t moves = 0;; ++moves) {
+    if (moves > 8) return -1;
+    if (j > 0 && holds(j - 1)) {
+      --j;
+    } else if (j < n && !holds(j)) {
+      ++j;
+    } else {
+      return j;
+    }
+  }
+}
+
+// One shade of a run, with what compositing it over an opaque pixel needs
+// worked out once (as blendOverOpaque does it).
+struct RunShade {
+  uint32_t value = kNone;
+  bool opaque = false;
+  uint32_t a = 0, rb = 0, g = 0;
+
+  explicit RunShade(uint32_t v) : value(v), opaque((v >> 24) == 0) {
+    const uint32_t ct = v >> 24;
+    a = ct + (ct >> 7);
+    rb = (v & 0xFF00FFu) * (256 - a) + 0x800080u;
+    g = (v & 0xFF00u) * (256 - a) + 0x8000u;
+  }
+
+  // The shade composited over the plain pixel p, as the section painter's
+  // compositing does it.
+  [[nodiscard]] uint32_t over(uint32_t p) const {
+    if (opaque) return value;
+    const uint32_t pt = p >> 24;
+    if (pt == 0) {
+      return (((p & 0xFF00FFu) * a + rb) >> 8 & 0xFF00FFu) | (((p & 0xFF00u) * a + g) >> 8 & 0xFF00u);
+    }
+    return pt == 0xFFu ? value : blendOver(value, p);
+  }
+};
+
+// The rows (or columns) of a run with the shades that draw anything: at
+// most three pixels a section, none of the tests that pick them inside.
+template <bool hasCentre, bool hasBefore, bool hasAfter>
+void paintRunRows(const Section& s, DrawBMPImpl& cv, uint32_t* p, int64_t from, int64_t to,
+                  int64_t m, uint32_t solid, const Shades& sh) {
+  const RunShade centre(sh.centre), before(sh.before), after(sh.after);
+  const int64_t stride = s.minorStride;
+  const int64_t step = s.majorStride;
+  const auto pixel = [&](uint32_t* q, int64_t M, int64_t minor, const RunShade& shade) {
+    const uint32_t v = *q;
+    if (v == solid) return;
+    if (v < kSuperPixelMarker) {
+      *q = shade.over(v);
+    } else {
+      putAt(cv, s.steep, M, minor, shade.value);
+    }
+  };
+  for (int64_t M = from; M <= to; ++M, p += step) {
+    if constexpr (hasCentre) pixel(p, M, m, centre);
+    if constexpr (hasBefore) pixel(p - stride, M, m - 1, before);
+    if constexpr (hasAfter) pixel(p + stride, M, m + 1, after);
+  }
+}
+
+// Sections from..to (major) of a one-pixel line of the plain colour c at
+// minor m, none an end section and all inside the minor clip, each with the
+// same shades: pixels already holding the line's opaque colour are passed
+// over, the others composited as the section painter does.
+void paintRun(const Section& s, DrawBMPImpl& cv, int64_t from, int64_t to, int64_t m,
+              uint32_t c, const Shades& sh) {
+  from = std::max(from, s.majorLo);
+  to = std::min(to, s.majorHi);
+  if (from > to) return;
+  const uint32_t solid = c & 0xFFFFFFu;
+  uint32_t* const p = cv.pixels.data() + from * s.majorStride + m * s.minorStride;
+  const int which = (sh.centre != kNone ? 4 : 0) | (sh.before != kNone ? 2 : 0) |
+                    (sh.after != kNone ? 1 : 0);
+  switch (which) {
+    case 1: return paintRunRows<false, false, true>(s, cv, p, from, to, m, solid, sh);
+    case 2: return paintRunRows<false, true, false>(s, cv, p, from, to, m, solid, sh);
+    case 3: return paintRunRows<false, true, true>(s, cv, p, from, to, m, solid, sh);
+    case 4: return paintRunRows<true, false, false>(s, cv, p, from, to, m, solid, sh);
+    case 5: return paintRunRows<true, false, true>(s, cv, p, from, to, m, solid, sh);
+    case 6: return paintRunRows<true, true, false>(s, cv, p, from, to, m, solid, sh);
+    case 7: return paintRunRows<true, true, true>(s, cv, p, from, to, m, solid, sh);
+    default: return;
+  }
+}
+
 int64_t roundCoord(double v) {
   return static_cast<int64_t>(std::clamp(std::floor(v + 0.5), -kRoundLimit, kRoundLimit));
 }
@@ -362,12 +536,158 @@ void aliasedLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, ui
   }
 }
 
-void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uint32_t color,
-                int32_t w) {
-  const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
-  const double ms0 = steep ? y0 : x0, ns0 = steep ? x0 : y0;
-  const double ms1 = steep ? y1 : x1, ns1 = steep ? x1 : y1;
-  const bool reversed = ms1 < ms0;
+// The walk of a one-pixel anti-aliased line in a plain colour, in runs of
+// one minor coordinate: the sections the section painter would paint, with
+// the same decision values, distances and shades. A run's decision values
+// move monotonically (exactly, where the steps are exact), so its shades
+// change only at a few places, found by bisection; between them the run is
+// painted with one set of shades. Runs too short for that, runs crossing the
+// minor clip and runs whose values cannot be had exactly go section by
+// section.
+struct OneByOneWalk {
+  int64_t iMlo, iMhi;  // the walk's major range
+  int64_t m;           // minor coordinate at the start
+  double err;          // decision value at the start
+  int64_t istep;
+  double D, Lx, len;
+};
+
+// Reversed: the walk runs from the high major end down (a direction known
+// at compile time, so that nothing in the walk branches on it).
+template <bool reversed>
+void oneByOne(const Section& sec, DrawBMPImpl& cv, uint32_t color, const OneByOneWalk& w) {
+  constexpr int32_t kWalked = 4;  // steps walked before a run is worked out
+  constexpr double kHuge = 1e300;
+  const double D = w.D, Lx = w.Lx, len = w.len;
+  const int64_t dir = reversed ? -1 : 1;
+  const int64_t last = reversed ? w.iMlo : w.iMhi;
+  // The walk as the section painter has it: the distance of a decision
+  // value, whether the walk turns to the next minor coordinate after this
+  // section, the next value along the run and the value after a turn.
+  const auto distance = [&](double err) { return (err + Lx - 2 * D) / (2 * len); };
+  const auto turns = [&](double err) {
+    return reversed ? err - 2 * (D - Lx) < 2 * D : err >= 0;
+  };
+  const auto along = [&](double err) { return reversed ? err - 2 * D : err + 2 * D; };
+  const auto turned = [&](double err) {
+    return reversed ? err - 2 * (D - Lx) : err + 2 * (D - Lx);
+  };
+  const auto isEnd = [&](int64_t M) { return M == w.iMlo || M == w.iMhi; };
+  const auto section = [&](int64_t M, int64_t m, double err) {
+    paintLineSection(sec, cv, M, m, color, isEnd(M), distance(err));
+  };
+
+  // Runs about Lx / D long: on a steep line they are worked out at once.
+  const int64_t walkFirst = Lx > 8 * D ? 0 : kWalked;
+  int64_t M = reversed ? w.iMhi : w.iMlo;
+  int64_t m = w.m;
+  double err = w.err;
+  for (;;) {
+    // The run from M: a few steps walked, the rest worked out when exact.
+    std::array<double, kWalked + 1> walked{};
+    walked[0] = err;
+    int64_t n = 0;
+    while (n < walkFirst && M != last && !turns(err)) {
+      err = along(err);
+      M += dir;
+      walked[static_cast<size_t>(++n)] = err;
+    }
+    const int64_t nWalked = n;
+    ExactSteps exact(err, 2 * D, 0, static_cast<double>(dir));
+    bool known = true;  // every value of the run can be had
+    if (M != last && !turns(err)) {
+      const double t = 2 * D;
+      const int64_t remaining = (last - M) * dir;
+      exact = ExactSteps(err, t, remaining, static_cast<double>(dir));
+      const double est = t == 0 ? kHuge : (reversed ? (err - 2 * (D - Lx) - t) / t + 1 : -err / t);
+      const int64_t j =
+          exact.ok() ? firstHolding(est, remaining, [&](int64_t i) { return turns(exact.after(i)); })
+                     : -1;
+      if (j >= 0) {
+        err = exact.after(j);
+        M += dir * j;
+        n += j;
+      } else {
+        known = false;
+        while (M != last && !turns(err)) {
+          err = along(err);
+          M += dir;
+          ++n;
+        }
+      }
+    }
+    const int64_t a = M - dir * n;  // the run's first section
+    const auto errAt = [&](int64_t j) {
+      return j <= nWalked ? walked[static_cast<size_t>(j)] : exact.after(j - nWalked);
+    };
+    const auto shadesOf = [&](int64_t j) { return shadesAt(sec, color, distance(errAt(j))); };
+    const double ea = distance(walked[0]);
+    const double eb = distance(err);
+    if (known && n >= 3 && m - 1 >= sec.minorLo && m + 1 <= sec.minorHi &&
+        shadesHold(sec, ea, eb)) {
+      int64_t j0 = 0, j1 = n;
+      if (isEnd(a)) {
+        paintLineSection(sec, cv, a, m, color, true, ea);
+        j0 = 1;
+      }
+      if (isEnd(M)) {
+        paintLineSection(sec, cv, M, m, color, true, eb);
+        j1 = n - 1;
+      }
+      const auto paint = [&](int64_t from, int64_t to, const Shades& sh) {
+        const int64_t p = a + dir * from, q = a + dir * to;
+        paintRun(sec, cv, std::min(p, q), std::max(p, q), m, color, sh);
+      };
+      // The shades of the whole run (end sections included) change only
+      // where the bisection finds them change; each piece is painted
+      // without the end sections.
+      const Shades first = shadesAt(sec, color, ea);
+      const Shades end = shadesAt(sec, color, eb);
+      int64_t from = 0;
+      Shades cur = first;
+      for (;;) {
+        int64_t to = n;
+        Shades next = end;
+        if (cur != end) {
+          // The last section with the shades cur: lo keeps them, hi not.
+          int64_t lo = from, hi = n;
+          while (hi - lo > 1) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            const Shades sh = shadesOf(mid);
+            if (sh == cur) {
+              lo = mid;
+            } else {
+              hi = mid;
+              next = sh;
+            }
+          }
+          to = lo;
+        }
+        if (std::max(from, j0) <= std::min(to, j1)) paint(std::max(from, j0), std::min(to, j1), cur);
+        if (to == n) break;
+        from = to + 1;
+        cur = next;
+      }
+    } else {
+      double e = walked[0];
+      for (int64_t j = 0; j <= n; ++j) {
+        section(a + dir * j, m, e);
+        e = along(e);
+      }
+    }
+    if (M == last) return;
+    // The walk turns after the run's last section.
+    m += reversed ? -w.istep : w.istep;
+    err = turned(err);
+    M += dir;
+  }
+}
+
+// The anti-aliased walk from (ms0, ns0) to (ms1, ns1) in major/minor terms;
+// reversed when it runs from the high major end down.
+template <bool reversed>
+void smoothWalk(DrawBMPImpl& cv, bool steep, double ms0, double ns0, double ms1, double ns1,
+                uint32_t color, int32_t w) {
   double Mlo = reversed ? ms1 : ms0, mlo = reversed ? ns1 : ns0;
   double Mhi = reversed ? ms0 : ms1, mhi = reversed ? ns0 : ns1;
   const double step = mlo < mhi ? 1.0 : -1.0;
@@ -420,7 +740,16 @@ void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uin
            Lx;
   };
   const auto distance = [&](double err) { return (err + Lx - 2 * D) / (2 * len); };
-  if (!reversed) {
+  // Lines of at least 8 sections a run go by runs; shorter runs cost more
+  // to work out than to walk.
+  if (axes.lo == 0 && axes.hi == 0 && color < kSuperPixelMarker && Lx >= 8 && Lx > 8 * D) {
+    const OneByOneWalk walk{iMlo, iMhi, reversed ? imhi : imlo,
+                            decision(reversed ? iMhi : iMlo, reversed ? imhi : imlo),
+                            istep, D, Lx, len};
+    oneByOne<reversed>(sec, cv, color, walk);
+    return;
+  }
+  if constexpr (!reversed) {
     int64_t m = imlo;
     double err = decision(iMlo, imlo);
     for (int64_t M = iMlo; M <= iMhi; ++M) {
@@ -445,6 +774,18 @@ void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uin
         err -= 2 * D;
       }
     }
+  }
+}
+
+void smoothLine(DrawBMPImpl& cv, double x0, double y0, double x1, double y1, uint32_t color,
+                int32_t w) {
+  const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+  const double ms0 = steep ? y0 : x0, ns0 = steep ? x0 : y0;
+  const double ms1 = steep ? y1 : x1, ns1 = steep ? x1 : y1;
+  if (ms1 < ms0) {
+    smoothWalk<true>(cv, steep, ms0, ns0, ms1, ns1, color, w);
+  } else {
+    smoothWalk<false>(cv, steep, ms0, ns0, ms1, ns1, color, w);
   }
 }
 

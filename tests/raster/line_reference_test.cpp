@@ -263,6 +263,34 @@ const AreaCase kAreaCases[] = {
        a.line(-5.5, 100.25, 205.5, 101.75, 0x000000, 1);
        a.line(100.25, 205.5, 101.75, -5.5, 0x000000, 1);
      }},
+    {"runs_over_shapes", true,
+     [](DrawArea& a) {
+       // Long one-pixel lines over anti-aliased fills (whose edge pixels are
+       // resolved only when the drawing ends), over translucent fills and
+       // along the clip's sides: exactly vertical and horizontal, nearly so,
+       // ends on pixel centres and between them, each way.
+       const std::vector<double> px = {20.3, 120.7, 150.2, 60.5};
+       const std::vector<double> py = {30.6, 20.2, 110.8, 140.4};
+       a.polygon(DoubleArray(4, px.data()), DoubleArray(4, py.data()), 0x203060, 0x80C0E0);
+       const std::vector<double> qx = {90.5, 190.2, 170.8};
+       const std::vector<double> qy = {100.1, 130.6, 190.3};
+       a.polygon(DoubleArray(3, qx.data()), DoubleArray(3, qy.data()), -1, 0x60E08020);
+       for (int32_t i = 0; i < 24; ++i) {
+         const double o = 8 + i * 7.9;
+         const int32_t color = i % 3 == 0 ? 0x1F5FBF : (i % 3 == 1 ? 0x70102080 : 0x00A000);
+         if (i % 2 == 0) {
+           a.line(o, 3.5 + i * 0.3, o + (i % 5) * 0.11, 196.25, color, 1);
+         } else {
+           a.line(196.5, o, 3.0 + i * 0.25, o - (i % 4) * 0.13, color, 1);
+         }
+       }
+       a.setClipRect(30, 30, 170, 170);
+       a.line(29.6, 0, 30.4, 199, 0x000000, 1);
+       a.line(170.4, 199, 169.6, 0, 0x000000, 1);
+       a.line(0, 30.2, 199, 29.8, 0x800000, 1);
+       a.line(100.5, -400, 100.5, 600, 0x000080, 1);
+       a.line(600.25, 101, -400.75, 101, 0x000080, 1);
+     }},
     {"hostile_geometry", true,
      [](DrawArea& a) {
        // NaN ends draw nothing; huge ends are cut back along the line; long
