@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "axis/coor_map.h"
 #include "core/value_array.h"
 
 namespace zd {
@@ -152,6 +153,9 @@ class Axis {
   virtual int32_t getWidth() = 0;
   // Pixels from the axis start (not rounded, not clamped).
   virtual double valueToCoor(double value) = 0;
+  // valueToCoor of a linear axis as a map the caller applies itself (see
+  // CoorMap); false, the map untouched, when the axis is not that simple.
+  virtual bool linearCoorMap(CoorMap& map) = 0;
   virtual bool isReversedRange() = 0;
   virtual bool isVertical() = 0;
   virtual int32_t getAxisSide() = 0;

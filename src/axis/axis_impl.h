@@ -196,6 +196,7 @@ class AxisImpl : public virtual Axis {
   bool hasContent() override;
   int32_t getWidth() override { return painter_.axisWidth; }
   double valueToCoor(double value) override;     // axis_scale.cpp
+  bool linearCoorMap(CoorMap& map) override;    // axis_scale.cpp
   bool isReversedRange() override;               // axis_scale.cpp
   bool isVertical() override { return painter_.side == 4 || painter_.side == 6; }
   int32_t getAxisSide() override { return painter_.side; }

@@ -429,6 +429,19 @@ double AxisImpl::valueToCoor(double value) {
   return startMargin_ + usable * f;
 }
 
+bool AxisImpl::linearCoorMap(CoorMap& map) {
+  // valueToCoor above without a synchronised or logarithmic mapping.
+  if (syncSource_ || logMapping_) return false;
+  map.origin = mapOrigin_;
+  map.factor = mapFactor_;
+  map.reversed = reversed_;
+  map.indent = indent_ == 1;
+  map.span = map.indent ? std::fabs(getMaxValue() - getMinValue()) : 0;
+  map.start = startMargin_;
+  map.usable = static_cast<double>(static_cast<int64_t>(length_) - endMargin_ - startMargin_);
+  return true;
+}
+
 double AxisImpl::coorToValue(double coor) {
   const int64_t usable = static_cast<int64_t>(length_) - startMargin_ - endMargin_;
   // An axis without room for values has no value at any pixel.

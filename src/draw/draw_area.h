@@ -133,6 +133,13 @@ class DrawArea : public ImageResource {
   virtual void closePolyline(int32_t width, double x1, double y1, double x2, double y2) = 0;
   virtual void polylineSegment(double x1, double y1, double x2, double y2, int32_t color,
                                int32_t width) = 0;
+  // The segments between consecutive points (x, y pairs) of xy, as that
+  // many polylineSegment calls in order.
+  virtual void polylineRun(const double* xy, int32_t points, int32_t color, int32_t width) {
+    for (int32_t i = 1; i < points; ++i) {
+      polylineSegment(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1], color, width);
+    }
+  }
   // An elliptic arc; angles in degrees, 0 up, growing clockwise.
   virtual void arc(int32_t cx, int32_t cy, int32_t rx, int32_t ry, double start, double end,
                    int32_t color) = 0;

@@ -31,7 +31,7 @@ inline int32_t s(uint32_t v) { return static_cast<int32_t>(v); }
 
 inline bool isDynamicId(uint32_t c) { return (c & 0xFFFF0000u) == kDynamicBase; }
 inline int32_t dynamicIndex(uint32_t c) { return static_cast<int32_t>(c & 0xFFFFu); }
-inline bool isMetal(uint32_t c) { return (c & 0xFFF00000u) == 0xFF800000u; }
+inline bool isMetal(uint32_t c) { return DrawAreaImpl::isMetalColor(c); }
 // Palette references to the context colours 4 to 7, which keep their meaning
 // until the colour is used.
 inline bool isContextReference(uint32_t c) { return c >= 0xFFFF0004u && c <= 0xFFFF0007u; }

@@ -93,6 +93,9 @@ class DrawAreaImpl : public DrawArea {
   void closePolyline(int32_t width, double x1, double y1, double x2, double y2) override;
   void polylineSegment(double x1, double y1, double x2, double y2, int32_t color,
                        int32_t width) override;
+  void polylineRun(const double* xy, int32_t points, int32_t color, int32_t width) override;
+  // A metal colour id, which getARGBColor realises anew at each use.
+  [[nodiscard]] static bool isMetalColor(uint32_t c) { return (c & 0xFFF00000u) == 0xFF800000u; }
   void arc(int32_t cx, int32_t cy, int32_t rx, int32_t ry, double start, double end,
            int32_t color) override;
   void rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t edgeColor, int32_t fillColor,

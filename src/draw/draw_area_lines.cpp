@@ -80,6 +80,24 @@ void DrawAreaImpl::polylineSegment(double x1, double y1, double x2, double y2, i
   recording_->polylineSegment(c, width, x1, y1, x2, y2);
 }
 
+void DrawAreaImpl::polylineRun(const double* xy, int32_t points, int32_t color, int32_t width) {
+  // A metal colour is realised at every segment, as the calls would.
+  if (isMetalColor(static_cast<uint32_t>(color))) {
+    DrawArea::polylineRun(xy, points, color, width);
+    return;
+  }
+  const uint32_t c = argb(static_cast<uint32_t>(color));
+  if (width <= 0 || c == kNoColor) return;
+  // A segment with an end that is not finite is left out: the runs of
+  // finite points go to the recording whole.
+  int32_t from = 0;
+  for (int32_t i = 0; i <= points; ++i) {
+    if (i < points && std::isfinite(xy[2 * i]) && std::isfinite(xy[2 * i + 1])) continue;
+    if (i - from >= 2) recording_->polylineRun(c, width, xy + 2 * from, i - from);
+    from = i + 1;
+  }
+}
+
 void DrawAreaImpl::arc(int32_t cx, int32_t cy, int32_t rx, int32_t ry, double start, double end,
                        int32_t color) {
   const uint32_t c = argb(static_cast<uint32_t>(color));

@@ -151,6 +151,13 @@ class MetaDraw {
   virtual void closePolyline(int32_t width, double x0, double y0, double x1, double y1) = 0;
   virtual void polylineSegment(uint32_t color, int32_t width, double x0, double y0, double x1,
                                double y1) = 0;
+  // The segments between consecutive points (x, y pairs) of xy, as that
+  // many polylineSegment calls in order.
+  virtual void polylineRun(uint32_t color, int32_t width, const double* xy, int32_t points) {
+    for (int32_t i = 1; i < points; ++i) {
+      polylineSegment(color, width, xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
+    }
+  }
   // Radii top-left, top-right, bottom-right, bottom-left; edge colours of the
   // sides left, top, right, bottom.
   virtual void multiRoundedRect(double x0, double y0, double x1, double y1, int32_t r0,

@@ -118,6 +118,39 @@ void MetaDrawImpl::polylineSegment(uint32_t color, int32_t width, double x0, dou
   addPendingPoint(c, width, x1, y1);
 }
 
+void MetaDrawImpl::polylineRun(uint32_t color, int32_t width, const double* xy, int32_t points) {
+  if (points < 2) return;
+  polylineSegment(color, width, xy[0], xy[1], xy[2], xy[3]);
+  // A colour that realises a brush is resolved again at every segment, as
+  // the calls would; a plain one resolves to itself each time.
+  const uint32_t c = lookupColor(color);
+  const bool plain = realiseDepth_ > 10 || findBrush(static_cast<int32_t>(c)) == nullptr;
+  int32_t i = 2;
+  PendingLines& p = pending_;
+  while (i < points) {
+    // The run continues with this style and writes straight into its open
+    // record: the points the calls would add, reserved at once.
+    if (plain && !p.dropped && p.runStart >= 0 && p.lifted.empty() && p.entries() > 3 &&
+        p.color == c && p.width == width && xy[2 * i - 2] == p.lastX &&
+        xy[2 * i - 1] == p.lastY) {
+      const int32_t k = points - i;
+      WordBuffer& w = stream_.body();
+      if (w.reserve(4 * static_cast<int64_t>(k))) {
+        for (int32_t j = i; j < points; ++j) {
+          w.putDouble(xy[2 * j]);
+          w.putDouble(xy[2 * j + 1]);
+        }
+        p.points += static_cast<size_t>(k);
+        p.lastX = xy[2 * points - 2];
+        p.lastY = xy[2 * points - 1];
+        return;
+      }
+    }
+    polylineSegment(color, width, xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1]);
+    ++i;
+  }
+}
+
 void MetaDrawImpl::closePolyline(int32_t width, double x0, double y0, double x1, double y1) {
   flushPendingLines();
   addPendingPoint(0, width, x0, y0);

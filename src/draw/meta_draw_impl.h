@@ -169,6 +169,7 @@ class MetaDrawImpl final : public MetaDraw {
   void closePolyline(int32_t width, double x0, double y0, double x1, double y1) override;
   void polylineSegment(uint32_t color, int32_t width, double x0, double y0, double x1,
                        double y1) override;
+  void polylineRun(uint32_t color, int32_t width, const double* xy, int32_t points) override;
   void multiRoundedRect(double x0, double y0, double x1, double y1, int32_t r0, int32_t r1,
                         int32_t r2, int32_t r3, uint32_t edge0, uint32_t edge1, uint32_t edge2,
                         uint32_t edge3, uint32_t fillColor) override;

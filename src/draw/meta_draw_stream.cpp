@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/large_pages.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -44,6 +46,7 @@ void WordBuffer::grow(int64_t needed) {
     }
     words_ = static_cast<uint32_t*>(p);
     length_ = static_cast<int32_t>(length);
+    adviseLargePages(p, bytes);
     return;
   }
 #endif

@@ -10,6 +10,7 @@
 #include "chart/draw_obj.h"
 #include "chart/data_accelerator.h"
 #include "core/int_clamp.h"
+#include "core/large_pages.h"
 #include "draw/draw_area.h"
 #include "xy/xy_chart_impl.h"
 
@@ -212,6 +213,11 @@ void LayerImpl::copyDataArray(std::vector<double>& target, DoubleArray array) {
     if (from > 0) std::memmove(target.data(), kept.data, count * sizeof(double));
     target.resize(count);
   } else if (n > 0) {
+    if (target.capacity() < static_cast<size_t>(n)) {
+      std::vector<double>().swap(target);
+      target.reserve(static_cast<size_t>(n));
+      adviseLargePages(target.data(), static_cast<size_t>(n) * sizeof(double));
+    }
     target.assign(kept.data, kept.data + n);
   } else {
     target.clear();
@@ -373,6 +379,19 @@ double LayerImpl::xValueToPixel(double value) {
   }
   if (swapXY) return o + (static_cast<double>(plotX) + plotWidth) - c;
   return o + plotX + c;
+}
+
+bool LayerImpl::linearPixelMaps(Axis* valueAxis, PixelMaps& maps) {
+  Axis* const xAxis = chart ? chart->xAxis() : nullptr;
+  Axis* const y = valueAxis ? valueAxis : layerAxis();
+  if (!xAxis || !y || alignedLayer) return false;
+  if (!xAxis->linearCoorMap(maps.x) || !y->linearCoorMap(maps.y)) return false;
+  // As xValueToPixel and yValueToPixel add them: an offset of 0 leaves the
+  // sums unchanged.
+  maps.swap = swapXY;
+  maps.xBase = swapXY ? static_cast<double>(plotX) + plotWidth : static_cast<double>(plotX);
+  maps.yBase = swapXY ? static_cast<double>(plotY) : static_cast<double>(plotY) + plotHeight;
+  return true;
 }
 
 double LayerImpl::yValueToPixel(double value, Axis* axis) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "axis/coor_map.h"
 #include "chart/extra_field_list.h"
 #include "chart/legend_box.h"
 #include "chart/text_box_impl.h"
@@ -115,6 +116,21 @@ class LayerImpl : public virtual Layer {
   int32_t getDataSetXOffset(int32_t dataSet) override;
   double yValueToPixel(double value, Axis* axis) override;
   double xValueToPixel(double value) override;
+  // xValueToPixel and yValueToPixel(., valueAxis) as maps a long loop
+  // applies without calls, to the same bits: false when an axis is missing
+  // or not linear, or the layer is aligned to another.
+  struct PixelMaps {
+    CoorMap x, y;
+    double xBase = 0, yBase = 0;  // pixel = base + coor (x) or base - coor (y), swapped alike
+    bool swap = false;
+    [[nodiscard]] double xPixel(double value) const {
+      return swap ? xBase - x(value) : xBase + x(value);
+    }
+    [[nodiscard]] double yPixel(double value) const {
+      return swap ? yBase + y(value) : yBase - y(value);
+    }
+  };
+  bool linearPixelMaps(Axis* valueAxis, PixelMaps& maps);
   void attach(int32_t index, XYChartImpl* chart, DrawArea* drawArea,
               ValueFormatter* formatter) override;
   DataSet* addAcceleratedDataSet(DataAccelerator* source, const char* seriesName, int32_t color,

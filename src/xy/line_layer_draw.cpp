@@ -1,5 +1,6 @@
 // LineLayerImpl - drawing: the built lines as polylines or 3D ribbons, then
 // the symbols and data labels on top.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -110,6 +111,49 @@ void drawSymbolsAndLabels(LineLayerImpl& layer) {
   }
 }
 
+// The segments of a line without depth, handed to the drawer in runs of
+// one style: each run stands for its polylineSegment calls, in order, and
+// is handed over before anything else is drawn.
+class FlatRuns {
+ public:
+  explicit FlatRuns(SwapXYDrawer& drawer) : drawer_(drawer) {}
+  FlatRuns(const FlatRuns&) = delete;
+  FlatRuns& operator=(const FlatRuns&) = delete;
+  ~FlatRuns() = default;
+
+  void add(double x0, double y0, double x1, double y1, int32_t color, int32_t width) {
+    const bool joins = points_ > 0 && color == color_ && width == width_ &&
+                       x0 == xy_[2 * points_ - 2] && y0 == xy_[2 * points_ - 1];
+    if (!joins || points_ == kPoints) {
+      flush();
+      color_ = color;
+      width_ = width;
+      put(x0, y0);
+    }
+    put(x1, y1);
+  }
+
+  void flush() {
+    if (points_ >= 2) drawer_.polylineRun(xy_.data(), points_, color_, width_);
+    points_ = 0;
+  }
+
+ private:
+  static constexpr int32_t kPoints = 1024;
+
+  void put(double x, double y) {
+    xy_[static_cast<size_t>(2 * points_)] = x;
+    xy_[static_cast<size_t>(2 * points_ + 1)] = y;
+    ++points_;
+  }
+
+  SwapXYDrawer& drawer_;
+  std::array<double, 2 * kPoints> xy_{};
+  int32_t points_ = 0;
+  int32_t color_ = 0;
+  int32_t width_ = 0;
+};
+
 }  // namespace
 
 void LineLayerImpl::draw() {
@@ -135,6 +179,7 @@ void LineLayerImpl::draw() {
     light = {true, scales[0], scales[1], scales[2], scales[3]};
   }
   const bool depth = ddx != 0 || ddy != 0;
+  FlatRuns flat(drawer);
   const bool shaded = light.on || smoothShading;
   const double dirSign = swapXY ? -1 : 1;
 
@@ -143,6 +188,7 @@ void LineLayerImpl::draw() {
     int32_t dsColor = ds.color;
     drawArea->setColorTableAt(1, &dsColor, 7);
     auto* const line = static_cast<MultiLine*>(getLine(i));
+    flat.flush();
     drawer.endPolyline();
     const std::vector<MultiLine::Point>& pts = line->points;
     if (pts.size() < 2) continue;
@@ -199,7 +245,7 @@ void LineLayerImpl::draw() {
       const int32_t color = gap ? gapColor : ds.color;
       const int32_t width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
       if (!depth) {
-        drawer.polylineSegment(p.x, p.y, q.x, q.y, color, width);
+        flat.add(p.x, p.y, q.x, q.y, color, width);
         continue;
       }
       const bool dark = isDark(k);
@@ -245,6 +291,7 @@ void LineLayerImpl::draw() {
     }
     if (outline && !run.empty()) endRun(true);
   }
+  flat.flush();
   drawer.endPolyline();
   drawArea->commitSuperPixels();
   drawSymbolsAndLabels(*this);

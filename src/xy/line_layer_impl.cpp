@@ -14,6 +14,7 @@
 #include "chart/legend_box_impl.h"
 #include "chart/value_formatter.h"
 #include "core/int_clamp.h"
+#include "core/large_pages.h"
 #include "draw/draw_area.h"
 #include "xy/line_layer_icon.h"
 #include "xy/xy_chart_impl.h"
@@ -101,6 +102,17 @@ struct Column {
 
 bool samePlace(const ColumnPoint& a, const ColumnPoint& b) { return a.x == b.x && a.y == b.y; }
 
+// A line that keeps every point takes its storage once, so that no outgrown
+// copy of a long line is left behind in the heap.
+void reservePoints(MultiLine& line, int32_t count) {
+  if (count <= 0) return;
+  const size_t wanted = line.points.size() + static_cast<size_t>(count);
+  if (line.points.capacity() >= wanted) return;
+  const bool fresh = line.points.empty();
+  line.points.reserve(wanted);
+  if (fresh) adviseLargePages(line.points.data(), wanted * sizeof(MultiLine::Point));
+}
+
 }  // namespace
 
 void LineLayerImpl::buildLine(int32_t i) {
@@ -133,10 +145,20 @@ void LineLayerImpl::buildLine(int32_t i) {
     thin = int64_t{pointCount} >= 3 * span;
   }
 
-  if (!thin) {
-    // Every point is kept: the storage is taken once, so that no outgrown
-    // copy of a long line is left behind in the heap.
-    if (pointCount > 0) line->points.reserve(line->points.size() + static_cast<size_t>(pointCount));
+  PixelMaps maps;
+  if (!thin && linearPixelMaps(axis, maps)) {
+    // Every point kept on linear axes: pixelOf without its calls.
+    reservePoints(*line, pointCount);
+    const size_t count = ds.values.size();
+    for (int32_t k = 0; k < pointCount; ++k) {
+      const int32_t j = reversed ? pointCount - 1 - k : k;
+      const double x = getXPosition(j);
+      const double v = static_cast<size_t>(j) < count ? ds.values[static_cast<size_t>(j)] : MissingValue;
+      line->addPoint(x == MissingValue ? MissingValue : storedPixel(maps.xPixel(x) + ox),
+                     v == MissingValue ? MissingValue : storedPixel(maps.yPixel(v) - oy), j);
+    }
+  } else if (!thin) {
+    reservePoints(*line, pointCount);
     for (int32_t k = 0; k < pointCount; ++k) {
       const int32_t j = reversed ? pointCount - 1 - k : k;
       double px = 0;

@@ -1,6 +1,7 @@
 #include "xy/swap_xy_drawer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/int_clamp.h"
 #include "draw/draw_area.h"
@@ -54,6 +55,13 @@ void SwapXYDrawer::polylineSegment(double x1, double y1, double x2, double y2, i
     drawArea_->polylineSegment(y1, x1, y2, x2, color, width);
   else
     drawArea_->polylineSegment(x1, y1, x2, y2, color, width);
+}
+
+void SwapXYDrawer::polylineRun(double* xy, int32_t points, int32_t color, int32_t width) {
+  if (swap_) {
+    for (int32_t i = 0; i < points; ++i) std::swap(xy[2 * i], xy[2 * i + 1]);
+  }
+  drawArea_->polylineRun(xy, points, color, width);
 }
 
 void SwapXYDrawer::endPolyline() { drawArea_->endPolyline(); }

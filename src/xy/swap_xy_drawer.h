@@ -39,6 +39,9 @@ class SwapXYDrawer {
   // Connected segments become one polyline of the recording; endPolyline
   // writes out the pending run.
   void polylineSegment(double x1, double y1, double x2, double y2, int32_t color, int32_t width);
+  // polylineSegment between consecutive points of xy (x, y pairs in the
+  // layer's frame, turned in place when the axes are swapped).
+  void polylineRun(double* xy, int32_t points, int32_t color, int32_t width);
   void endPolyline();
   void polygon(DoubleArray x, DoubleArray y, int32_t edgeColor, int32_t fillColor);
   // The band between two curves; the surface is told whether the axes are

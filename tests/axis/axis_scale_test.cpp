@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class HoleAxis : public AxisImpl {
   double valueToCoor(double value) override {
     return value == 50 ? kNaN : AxisImpl::valueToCoor(value);
   }
+  // Its mapping is not the linear one: callers must ask it value by value.
+  bool linearCoorMap(CoorMap&) override { return false; }
 };
 
 struct ScaleFixture : ::testing::Test {
@@ -488,6 +491,49 @@ TEST_F(ScaleFixture, ValueToCoorAndBack) {
     EXPECT_NEAR(a.valueToCoor(c.value), c.coor, 1e-9) << c.name;
     EXPECT_NEAR(a.coorToValue(c.coor), c.value, 1e-9 * (1 + std::fabs(c.value))) << c.name;
   }
+}
+
+// The map a linear axis hands out gives valueToCoor's bits for every value
+// (awkward fractions, far outside the range, negative zero), and a
+// logarithmic or synchronised axis hands out none.
+TEST_F(ScaleFixture, LinearCoorMapGivesTheBitsOfValueToCoor) {
+  struct Setup {
+    const char* name;
+    double lower, upper;
+    int32_t length, endMargin, startMargin, indent;
+    bool reversed;
+  };
+  const Setup setups[] = {
+      {"plain", 0, 100, 690, 0, 0, -1, false},       {"margins", -3.7, 91.3, 489, 7, 13, -1, false},
+      {"reversed", 0.1, 0.3, 800, 0, 0, -1, true},   {"decreasing", 100, -100, 333, 0, 0, -1, false},
+      {"indent", 0, 11, 700, 5, 3, 1, false},        {"indent reversed", 0, 11, 700, 0, 0, 1, true},
+  };
+  const double values[] = {0, -0.0, 1.0 / 3, 49.999999999, 100, -1e9, 1e300, 5e-324, 7.123456789e-5};
+  for (const Setup& c : setups) {
+    ScaleAxis& a = *another();
+    a.setLinearScale(c.lower, c.upper, MissingValue, 0);
+    a.setLength(c.length);
+    a.setMargin(c.endMargin, c.startMargin);
+    a.setIndent(c.indent);
+    a.setReverse(c.reversed);
+    CoorMap map;
+    ASSERT_TRUE(a.linearCoorMap(map)) << c.name;
+    for (const double v : values) {
+      const double want = a.valueToCoor(v);
+      const double got = map(v);
+      EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << c.name << " at " << v << ": " << got
+                                                          << " against " << want;
+    }
+  }
+  ScaleAxis& log = *another();
+  log.setLogScale(1, 1000, 10, 0);
+  CoorMap untouched;
+  untouched.origin = 42;
+  EXPECT_FALSE(log.linearCoorMap(untouched));
+  EXPECT_EQ(untouched.origin, 42);
+  ScaleAxis& follower = *another();
+  follower.syncAxis(&axis, 2, 1);
+  EXPECT_FALSE(follower.linearCoorMap(untouched));
 }
 
 TEST_F(ScaleFixture, CoorToValueWithoutRoomIsMissing) {

@@ -2,6 +2,7 @@
 // records they leave.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -222,6 +223,68 @@ TEST(DrawAreaLines, ASingleSegmentBecomesAPolyLineOfThreePoints) {
   std::vector<double> points;
   for (size_t i = 0; i < 6; ++i) points.push_back(rs[0].dbl(3 + 2 * i));
   EXPECT_EQ(points, (std::vector<double>{1, 2, 1, 2, 30, 40}));
+}
+
+// A run of points records exactly what the segment calls between them
+// record: long runs, points that are not finite, runs that continue the
+// pending one or change its style, palette, dash and metal colours.
+TEST(DrawAreaLines, APolylineRunRecordsWhatItsSegmentsRecord) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> wave;
+  for (int32_t i = 0; i < 3000; ++i) {
+    wave.push_back(5 + i * 0.03);
+    wave.push_back(50 + 40 * std::sin(i * 0.7));
+  }
+  const std::vector<double> holes = {1, 1, 5, 9, kNaN, 3, 7, 7, 8, 2, 9, kInf, 4, 4, 6, 6, 2, 8};
+  struct Run {
+    const std::vector<double>* xy;
+    int32_t color, width;
+  };
+  const auto same = [&](const char* name, const std::vector<Run>& runs, bool startWithSegment) {
+    Area byRuns(100, 100);
+    Area bySegments(100, 100);
+    const int32_t dash = byRuns->dashLineColor(0x000080, 0x0505);
+    ASSERT_EQ(bySegments->dashLineColor(0x000080, 0x0505), dash);
+    const uint32_t metal = 0xFF800000u | (1u << 16) | 0x0F84u;
+    const auto colorOf = [&](int32_t c) {
+      return c == 1 ? dash : (c == 2 ? static_cast<int32_t>(metal) : c);
+    };
+    byRuns.mark();
+    bySegments.mark();
+    if (startWithSegment) {
+      byRuns->polylineSegment(0, 0, 5, 50, 0x102030, 1);
+      bySegments->polylineSegment(0, 0, 5, 50, 0x102030, 1);
+    }
+    for (const Run& r : runs) {
+      const std::vector<double>& p = *r.xy;
+      const auto n = static_cast<int32_t>(p.size() / 2);
+      byRuns->polylineRun(p.data(), n, colorOf(r.color), r.width);
+      for (int32_t i = 1; i < n; ++i) {
+        bySegments->polylineSegment(p[2 * i - 2], p[2 * i - 1], p[2 * i], p[2 * i + 1],
+                                    colorOf(r.color), r.width);
+      }
+    }
+    byRuns->endPolyline();
+    bySegments->endPolyline();
+    const int32_t end = byRuns.recording().closeForReading();
+    ASSERT_EQ(end, bySegments.recording().closeForReading()) << name;
+    const uint32_t* a = byRuns.recording().stream().words();
+    const uint32_t* b = bySegments.recording().stream().words();
+    int32_t differing = 0;
+    for (int32_t i = byRuns.markedAt(); i < end; ++i) differing += a[i] != b[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << name;
+    EXPECT_GT(end, byRuns.markedAt()) << name;
+  };
+  same("a long wave", {{&wave, 0x1F5FBF, 1}}, false);
+  same("continuing a pending segment", {{&wave, 0x102030, 1}}, true);
+  same("another style after a pending segment", {{&wave, 0x1F5FBF, 3}}, true);
+  same("points that are not finite", {{&holes, 0x1F5FBF, 2}, {&holes, 0x1F5FBF, 2}}, false);
+  same("two styles in turn", {{&wave, 0x1F5FBF, 1}, {&wave, 0x00FF0000, 1}}, false);
+  same("palette colour", {{&wave, static_cast<int32_t>(0xFFFF0001u), 1}}, false);
+  same("dashes", {{&wave, 1, 1}}, false);
+  same("metal", {{&holes, 2, 1}}, false);
+  same("no width", {{&wave, 0x1F5FBF, 0}, {&holes, 0x1F5FBF, 1}}, false);
 }
 
 TEST(DrawAreaLines, ExactPolygonAndShadedTriangleRecordTheirValuesUnchanged) {
