@@ -277,6 +277,29 @@ Shades shadesAt(const Section& s, uint32_t c, double e) {
           coveredColor(s, c, false, s.g - e)};
 }
 
+// The shades of an end section at the same distance: each transparency
+// softened, as the section painter softens an end.
+Shades softened(const Section& s, const Shades& sh) {
+  const auto soften = [&](uint32_t v) {
+    return v == kNone ? kNone : static_cast<uint32_t>(s.soft[v >> 24]) << 24 | (v & 0xFFFFFFu);
+  };
+  return {soften(sh.centre), soften(sh.before), soften(sh.after)};
+}
+
+// An end section of a one-pixel line of the plain colour c inside the minor
+// clip, with its shades: as the section painter composites them.
+void paintEnd(const Section& s, DrawBMPImpl& cv, int64_t major, int64_t m, uint32_t c,
+              const Shades& sh) {
+  if (major < s.majorLo || major > s.majorHi) return;
+  const uint32_t solid = c & 0xFFFFFFu;
+  uint32_t* const centre = cv.pixels.data() + major * s.majorStride + m * s.minorStride;
+  uint32_t* const before = centre - s.minorStride;
+  uint32_t* const after = centre + s.minorStride;
+  if (*centre != solid) composite(s, cv, major, m, *centre, sh.centre);
+  if (*before != solid) composite(s, cv, major, m - 1, *before, sh.before);
+  if (*after != solid) composite(s, cv, major, m + 1, *after, sh.after);
+}
+
 // Whether a value that moves monotonically from a to b keeps its side of 0.
 bool sameSide(double a, double b) {
   // Bitwise, not short-circuit: the signs along a line are not predictable.
@@ -396,19 +419,30 @@ void paintRunRows(const Section& s, DrawBMPImpl& cv, uint32_t* p, int64_t from, 
   const RunShade centre(sh.centre), before(sh.before), after(sh.after);
   const int64_t stride = s.minorStride;
   const int64_t step = s.majorStride;
-  const auto pixel = [&](uint32_t* q, int64_t M, int64_t minor, const RunShade& shade) {
+  // The pixels across a line are alike from section to section: the last
+  // result of each shade is kept for the next pixel that held the same
+  // (a solid pixel is passed over first, so it marks "none yet").
+  struct Last {
+    uint32_t in, out;
+  } lastCentre{solid, solid}, lastBefore{solid, solid}, lastAfter{solid, solid};
+  const auto pixel = [&](uint32_t* q, int64_t M, int64_t minor, const RunShade& shade,
+                         Last& last) {
     const uint32_t v = *q;
     if (v == solid) return;
-    if (v < kSuperPixelMarker) {
-      *q = shade.over(v);
+    if (v == last.in) {
+      *q = last.out;
+    } else if (v < kSuperPixelMarker) {
+      last.in = v;
+      last.out = shade.over(v);
+      *q = last.out;
     } else {
       putAt(cv, s.steep, M, minor, shade.value);
     }
   };
   for (int64_t M = from; M <= to; ++M, p += step) {
-    if constexpr (hasCentre) pixel(p, M, m, centre);
-    if constexpr (hasBefore) pixel(p - stride, M, m - 1, before);
-    if constexpr (hasAfter) pixel(p + stride, M, m + 1, after);
+    if constexpr (hasCentre) pixel(p, M, m, centre, lastCentre);
+    if constexpr (hasBefore) pixel(p - stride, M, m - 1, before, lastBefore);
+    if constexpr (hasAfter) pixel(p + stride, M, m + 1, after, lastAfter);
   }
 }
 
@@ -625,24 +659,24 @@ void oneByOne(const Section& sec, DrawBMPImpl& cv, uint32_t color, const OneByOn
     const double eb = distance(err);
     if (known && n >= 3 && m - 1 >= sec.minorLo && m + 1 <= sec.minorHi &&
         shadesHold(sec, ea, eb)) {
-      int64_t j0 = 0, j1 = n;
-      if (isEnd(a)) {
-        paintLineSection(sec, cv, a, m, color, true, ea);
-        j0 = 1;
-      }
-      if (isEnd(M)) {
-        paintLineSection(sec, cv, M, m, color, true, eb);
-        j1 = n - 1;
-      }
       const auto paint = [&](int64_t from, int64_t to, const Shades& sh) {
         const int64_t p = a + dir * from, q = a + dir * to;
         paintRun(sec, cv, std::min(p, q), std::max(p, q), m, color, sh);
       };
-      // The shades of the whole run (end sections included) change only
-      // where the bisection finds them change; each piece is painted
-      // without the end sections.
+      // The shades of the whole run change only where the bisection finds
+      // them change; each piece is painted without the end sections, which
+      // take their shades softened.
       const Shades first = shadesAt(sec, color, ea);
       const Shades end = shadesAt(sec, color, eb);
+      int64_t j0 = 0, j1 = n;
+      if (isEnd(a)) {
+        paintEnd(sec, cv, a, m, color, softened(sec, first));
+        j0 = 1;
+      }
+      if (isEnd(M)) {
+        paintEnd(sec, cv, M, m, color, softened(sec, end));
+        j1 = n - 1;
+      }
       int64_t from = 0;
       Shades cur = first;
       for (;;) {
