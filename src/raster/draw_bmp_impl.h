@@ -360,6 +360,9 @@ class DrawBMPImpl final : public DrawBMP {
   bool bgTransparent = false;
   int32_t textAntiAlias = 2;
   bool shapeAntiAlias = true;
+  // One-pixel lines are walked section by section even where runs of them
+  // could be painted at once (the same pixels; tests compare the two).
+  bool linesBySection = false;
   int32_t paletteMode = 0;
   int32_t ditherMethod = 0;
 

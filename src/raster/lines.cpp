@@ -15,13 +15,12 @@
 // every product below stays exact in 64 bits. NaN coordinates draw nothing.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "raster/compositing.h"
 #include "raster/draw_bmp_impl.h"
+#include "raster/exact_steps.h"
 #include "raster/fast_round.h"
 
 namespace zd {
@@ -314,51 +313,6 @@ bool sameSide(double a, double b) {
 bool shadesHold(const Section& s, double ea, double eb) {
   return sameSide(ea, eb) & sameSide(s.g + ea, s.g + eb) & sameSide(s.g - ea, s.g - eb);
 }
-
-// The walk's decision value moves by a fixed step t >= 0 along a run of one
-// minor coordinate, up (sign +1) or down (-1). When the value and the step
-// are whole multiples of one power of two G and neither the values within n
-// steps nor n t exceed 2^53 G, every addition of the walk is exact: the value
-// after j steps is err + sign j t to the last bit, so where the run ends can
-// be worked out instead of walked.
-class ExactSteps {
- public:
-  ExactSteps(double err, double t, int64_t n, double sign) : err_(err), t_(t), sign_(sign) {
-    const double g = std::min(lowestBit(err), lowestBit(t));
-    if (g == 0) return;  // a subnormal or non-finite value: walk it
-    if (g > 1e300) {      // both 0
-      ok_ = true;
-      return;
-    }
-    // The values are linear in j, so the largest lies at an end; the margins
-    // cover the rounding of the bound itself.
-    const double limit = g * 9007199254740992.0;  // 2^53 G
-    const double span = static_cast<double>(n) * t;
-    const double end = std::fabs(err + sign * span);
-    ok_ = span + span * 0x1p-50 <= limit && end + (end + span) * 0x1p-50 <= limit;
-  }
-  [[nodiscard]] bool ok() const { return ok_; }
-  // The value after j <= n steps, exactly.
-  [[nodiscard]] double after(int64_t j) const {
-    return err_ + sign_ * (static_cast<double>(j) * t_);
-  }
-
- private:
-  // The place value of the lowest set bit of v: +infinity for 0, 0 for
-  // subnormal and non-finite values.
-  static double lowestBit(double v) {
-    if (v == 0) return std::numeric_limits<double>::infinity();
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    const auto e = static_cast<int32_t>((bits >> 52) & 0x7FFu);
-    if (e == 0 || e == 0x7FF) return 0;
-    const uint64_t significand = (bits & 0xFFFFFFFFFFFFFull) | (uint64_t{1} << 52);
-    const int32_t place = e - 52 + std::countr_zero(significand);  // biased exponent
-    if (place < 1) return 0;
-    return std::bit_cast<double>(static_cast<uint64_t>(place) << 52);
-  }
-  double err_, t_, sign_;
-  bool ok_ = false;
-};
 
 // The first j in 0..n at which the monotonic condition holds (n when none
 // does), starting from the estimate est; -1 when the estimate is more than a
@@ -776,7 +730,8 @@ void smoothWalk(DrawBMPImpl& cv, bool steep, double ms0, double ns0, double ms1,
   const auto distance = [&](double err) { return (err + Lx - 2 * D) / (2 * len); };
   // Lines of at least 8 sections a run go by runs; shorter runs cost more
   // to work out than to walk.
-  if (axes.lo == 0 && axes.hi == 0 && color < kSuperPixelMarker && Lx >= 8 && Lx > 8 * D) {
+  if (axes.lo == 0 && axes.hi == 0 && color < kSuperPixelMarker && Lx >= 8 && Lx > 8 * D &&
+      !cv.linesBySection) {
     const OneByOneWalk walk{iMlo, iMhi, reversed ? imhi : imlo,
                             decision(reversed ? iMhi : iMlo, reversed ? imhi : imlo),
                             istep, D, Lx, len};

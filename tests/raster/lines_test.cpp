@@ -355,5 +355,96 @@ TEST(Lines, AntiAliasedJointsUseTheSoftenedColour) {
   EXPECT_EQ(at(*canvas, 32, 18), kNone);
 }
 
+// --- one-pixel lines in runs --------------------------------------------------------
+
+// A 32-bit LCG for the random lines below.
+struct Lcg {
+  uint32_t state;
+  double next() {
+    state = state * 1664525u + 1013904223u;
+    return state / 4294967296.0;
+  }
+};
+
+// Runs of one-pixel sections painted at once give the pixels the walk
+// section by section gives, for lines of every slope and length, ends with
+// every bit of their fraction in use, coordinates whose steps are exact and
+// ones whose steps round, clipped lines, over opaque, translucent and
+// transparent pixels.
+TEST(Lines, RunsPaintWhatTheSectionWalkPaints) {
+  Lcg rng{2024u};
+  int32_t differing = 0;
+  int32_t lines = 0;
+  for (int32_t i = 0; i < 3000; ++i) {
+    auto byRuns = makeCanvas(64, 64);
+    auto bySections = makeCanvas(64, 64);
+    bySections->linesBySection = true;
+    // A background of some opaque, some translucent and some empty pixels.
+    for (size_t k = 0; k < byRuns->pixels.size(); ++k) {
+      const double r = rng.next();
+      const uint32_t p = r < 0.3 ? 0x00FFFFFFu
+                                 : (r < 0.5 ? 0x80406080u : (r < 0.7 ? 0x00102030u : kNone));
+      byRuns->pixels[k] = p;
+      bySections->pixels[k] = p;
+    }
+    if (i % 5 == 0) {
+      byRuns->setClipRect(5, 7, 50, 58);
+      bySections->setClipRect(5, 7, 50, 58);
+    }
+    const double u = rng.next();
+    // Ends with a coarse fraction (exact steps), a full fraction, or a
+    // large whole part with a tiny fraction (steps that round).
+    const auto coordinate = [&](double base) {
+      if (u < 0.3) return base + std::floor(rng.next() * 64) / 64;
+      if (u < 0.6) return base + rng.next();
+      return base + std::ldexp(std::floor(rng.next() * 1e6), -45);
+    };
+    const double x0 = coordinate(std::floor(rng.next() * 80) - 8);
+    const double y0 = coordinate(std::floor(rng.next() * 80) - 8);
+    const double len = 4 + rng.next() * 120;
+    const double slope = (rng.next() - 0.5) * (i % 3 == 0 ? 1.0 : (i % 3 == 1 ? 0.1 : 0.002));
+    const double dir = rng.next() < 0.5 ? 1 : -1;
+    double x1 = 0, y1 = 0;
+    if (i % 2 == 0) {
+      x1 = x0 + dir * len * slope;
+      y1 = y0 + dir * len;
+    } else {
+      x1 = x0 + dir * len;
+      y1 = y0 + dir * len * slope;
+    }
+    const uint32_t color = i % 4 == 0 ? 0x601F5FBFu : (i % 4 == 1 ? 0x001F5FBFu : 0x20C03010u);
+    byRuns->line(x0, y0, x1, y1, color, 1);
+    bySections->line(x0, y0, x1, y1, color, 1);
+    ++lines;
+    if (byRuns->pixels != bySections->pixels) {
+      ++differing;
+      ADD_FAILURE() << "line " << i << ": (" << x0 << ", " << y0 << ") - (" << x1 << ", " << y1
+                    << ")";
+      if (differing > 5) break;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "of " << lines << " lines";
+}
+
+// Near-axis lines whose decision values are large against the finest bit of
+// their step: the additions of the walk round, so the run's end must be
+// walked, not worked out.
+TEST(Lines, RunsWalkWhereTheStepsRound) {
+  int32_t differing = 0;
+  for (int32_t k = 1; k < 400; ++k) {
+    auto byRuns = makeCanvas(300, 300);
+    auto bySections = makeCanvas(300, 300);
+    bySections->linesBySection = true;
+    const double x0 = 150 + std::ldexp(k, -44);
+    const double x1 = x0 + 3 * std::ldexp(1.0 + k * 0x1p-40, -2);
+    byRuns->line(x0, 2.25, x1, 297.5, 0x001F5FBFu, 1);
+    bySections->line(x0, 2.25, x1, 297.5, 0x001F5FBFu, 1);
+    byRuns->line(2.25, x0, 297.5, x1, 0x001F5FBFu, 1);
+    bySections->line(2.25, x0, 297.5, x1, 0x001F5FBFu, 1);
+    if (byRuns->pixels != bySections->pixels) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace zd
