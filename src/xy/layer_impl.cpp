@@ -202,6 +202,7 @@ double LayerImpl::getValue(int32_t dataSet, int32_t index) {
 }
 
 void LayerImpl::copyDataArray(std::vector<double>& target, DoubleArray array) {
+  beforeDataChange();
   const DoubleArray kept = chart ? chart->trimDataArray(array) : array;
   const int32_t n = (kept.len > 0 && kept.data) ? kept.len : 0;
   const double* begin = target.data();
@@ -251,6 +252,7 @@ void LayerImpl::setXData(DoubleArray xValues) {
 }
 
 void LayerImpl::setXData2(double minValue, double maxValue) {
+  beforeDataChange();
   xMin = minValue;
   xMax = maxValue;
   xData.clear();

@@ -206,6 +206,9 @@ class LayerImpl : public virtual Layer {
   // copied (or compacted in place when the array is the target's own
   // storage), NaN and infinities becoming MissingValue.
   void copyDataArray(std::vector<double>& target, DoubleArray array);
+  // Called before the layer's data change (data, x values, z values), for
+  // kinds that still have to read the data as it was.
+  virtual void beforeDataChange() {}
   // Pixel of the baseline in the layer frame, limited to the plot.
   double getBaseLineCoor();
   // layer_labels.cpp: the style of a point's label (custom, data set, layer;

@@ -190,6 +190,40 @@ void LineLayerImpl::draw() {
     auto* const line = static_cast<MultiLine*>(getLine(i));
     flat.flush();
     drawer.endPolyline();
+    if (line->pointsDeferred() && !depth) {
+      // Straight from the data: each segment from the last point the line
+      // would store to the next, with that point's gap flag.
+      const LinePoints& source = lineSources[static_cast<size_t>(i)];
+      constexpr int32_t kChunk = 512;
+      std::array<double, 2 * kChunk> xy{};
+      bool have = false;
+      bool gap = false;
+      double lastX = 0;
+      double lastY = 0;
+      for (int32_t k = 0; k < source.count; k += kChunk) {
+        const int32_t made = linePoints(source, k, xy.data(), kChunk);
+        for (int32_t m = 0; m < made; ++m) {
+          const double x = xy[static_cast<size_t>(2 * m)];
+          const double y = xy[static_cast<size_t>(2 * m + 1)];
+          if (x == MissingValue || y == MissingValue) {
+            gap = gap || have;
+            continue;
+          }
+          if (have) {
+            const int32_t width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
+            if (width >= 1 && !(gap && gapColor == kNoColor)) {
+              flat.add(lastX, lastY, x, y, gap ? gapColor : ds.color, width);
+            }
+          }
+          lastX = x;
+          lastY = y;
+          gap = false;
+          have = true;
+        }
+      }
+      continue;
+    }
+    line->ensurePoints();
     const std::vector<MultiLine::Point>& pts = line->points;
     if (pts.size() < 2) continue;
     const size_t last = pts.size() - 2;  // index of the last segment

@@ -4,9 +4,11 @@
 #include "xy/line_layer_impl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "axis/axis.h"
@@ -115,6 +117,28 @@ void reservePoints(MultiLine& line, int32_t count) {
 
 }  // namespace
 
+int32_t LineLayerImpl::linePoints(const LinePoints& source, int32_t from, double* xy,
+                                  int32_t max) {
+  const DataSetImpl& ds = *dataSets[static_cast<size_t>(source.dataSet)];
+  const size_t count = ds.values.size();
+  const int32_t to = static_cast<int32_t>(std::min<int64_t>(int64_t{from} + max, source.count));
+  for (int32_t k = from; k < to; ++k) {
+    const int32_t j = source.reversed ? source.count - 1 - k : k;
+    const double x = getXPosition(j);
+    const double v = static_cast<size_t>(j) < count ? ds.values[static_cast<size_t>(j)] : MissingValue;
+    *xy++ = x == MissingValue ? MissingValue : storedPixel(source.maps.xPixel(x) + source.ox);
+    *xy++ = v == MissingValue ? MissingValue : storedPixel(source.maps.yPixel(v) - source.oy);
+  }
+  return std::max(0, to - from);
+}
+
+void LineLayerImpl::beforeDataChange() {
+  // A deferred line keeps the points of the data it was built from.
+  for (const auto& line : lines) {
+    if (line) line->ensurePoints();
+  }
+}
+
 void LineLayerImpl::buildLine(int32_t i) {
   auto* const line = static_cast<MultiLine*>(getLine(i));
   if (!line) return;
@@ -145,17 +169,37 @@ void LineLayerImpl::buildLine(int32_t i) {
     thin = int64_t{pointCount} >= 3 * span;
   }
 
-  PixelMaps maps;
-  if (!thin && linearPixelMaps(axis, maps)) {
-    // Every point kept on linear axes: pixelOf without its calls.
-    reservePoints(*line, pointCount);
-    const size_t count = ds.values.size();
-    for (int32_t k = 0; k < pointCount; ++k) {
-      const int32_t j = reversed ? pointCount - 1 - k : k;
-      const double x = getXPosition(j);
-      const double v = static_cast<size_t>(j) < count ? ds.values[static_cast<size_t>(j)] : MissingValue;
-      line->addPoint(x == MissingValue ? MissingValue : storedPixel(maps.xPixel(x) + ox),
-                     v == MissingValue ? MissingValue : storedPixel(maps.yPixel(v) - oy), j);
+  // A line rebuilt takes its points after those it holds.
+  line->ensurePoints();
+  LinePoints source;
+  if (!thin && linearPixelMaps(axis, source.maps)) {
+    // Every point kept on linear axes: pixelOf without its calls. A plain
+    // line without depth is drawn straight from the data and makes its
+    // points only when they are read.
+    source.dataSet = i;
+    source.count = pointCount;
+    source.reversed = reversed;
+    source.ox = ox;
+    source.oy = oy;
+    const auto fill = [this, source](MultiLine& l) {
+      reservePoints(l, source.count);
+      constexpr int32_t kChunk = 512;
+      std::array<double, 2 * kChunk> xy{};
+      for (int32_t k = 0; k < source.count; k += kChunk) {
+        const int32_t made = linePoints(source, k, xy.data(), kChunk);
+        for (int32_t m = 0; m < made; ++m) {
+          const int32_t j = source.reversed ? source.count - 1 - (k + m) : k + m;
+          l.addPoint(xy[static_cast<size_t>(2 * m)], xy[static_cast<size_t>(2 * m + 1)], j);
+        }
+      }
+    };
+    if (typeid(*line) == typeid(MultiLine) && line->points.empty() && depthX == 0 &&
+        depthY == 0) {
+      if (lineSources.size() <= static_cast<size_t>(i)) lineSources.resize(static_cast<size_t>(i) + 1);
+      lineSources[static_cast<size_t>(i)] = source;
+      line->deferPoints(fill);
+    } else {
+      fill(*line);
     }
   } else if (!thin) {
     reservePoints(*line, pointCount);

@@ -1,7 +1,9 @@
 // LineLayerImpl: the line layer. Each data set becomes a MultiLine of pixel
 // points when the chart is laid out (thinned per pixel column in fast line
 // mode), drawn as polylines (3D ribbons with depth) with symbols and data
-// labels on top; its image-map hot spots follow the line. The spline and
+// labels on top; its image-map hot spots follow the line. A plain line that
+// keeps every point on linear axes, without depth, is drawn straight from
+// the data and makes its points only when they are read. The spline and
 // step-line layers derive from it and change only how a line is shaped.
 //
 // The work is spread over files: line_layer_impl.cpp (settings, the lines
@@ -72,6 +74,22 @@ class LineLayerImpl : public virtual LineLayer, public virtual LayerImpl {
   void symbolSize(const DataSetImpl& dataSet, int32_t index, int32_t& w, int32_t& h);
   // The (possibly thinned) points of data set i handed to its line.
   void buildLine(int32_t dataSet);
+  void beforeDataChange() override;
+
+  // Every point of a data set on linear axes: what buildLine hands its line,
+  // fixed when the line is built, so that the points can be made again (to
+  // draw the line straight from the data, or when the line is read).
+  struct LinePoints {
+    PixelMaps maps;
+    int32_t dataSet = 0;
+    int32_t count = 0;  // the layer's point count
+    bool reversed = false;
+    int32_t ox = 0, oy = 0;
+  };
+  // Points from .. from + max - 1 (in line order, as buildLine hands them to
+  // addPoint) into xy as x, y pairs, either MissingValue where the point has
+  // none; the count made.
+  int32_t linePoints(const LinePoints& source, int32_t from, double* xy, int32_t max);
 
   // --- the clipping of hot-spot outlines to the plot area --------------------------
   // A consumer of a point sequence.
@@ -143,6 +161,8 @@ class LineLayerImpl : public virtual LineLayer, public virtual LayerImpl {
   int32_t symbolScaleTypeX = 0;
   int32_t symbolScaleTypeY = 0;
   std::vector<std::unique_ptr<MultiLine, MultiLineDeleter>> lines;
+  // Where each deferred line's points come from (by data set).
+  std::vector<LinePoints> lineSources;
   std::unique_ptr<ClipPipeline> clipPipeline;
 };
 

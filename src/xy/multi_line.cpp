@@ -22,7 +22,16 @@ void MultiLine::complete(int32_t x, int32_t y, int32_t, int32_t) {
   originY = y;
 }
 
+void MultiLine::ensurePoints() {
+  if (!fill_) return;
+  // Taken first: the fill adds points through addPoint, never back here.
+  const std::function<void(MultiLine&)> fill = std::move(fill_);
+  fill_ = nullptr;
+  fill(*this);
+}
+
 double MultiLine::valueAt(double x) {
+  ensurePoints();
   setColumnFlag(false);
   if (points.empty()) return MissingValue;
   const double target = x + originX;

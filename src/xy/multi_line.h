@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "draw/line_obj.h"
@@ -38,9 +40,21 @@ class MultiLine : public LineObj {
   // column flag becomes the gap flag of the segment found.
   double valueAt(double x) override;
 
+  // A line whose points are made only when they are first read: fill is
+  // called once, by ensurePoints, and hands the points in as addPoint
+  // would. Its owner draws it straight from the data meanwhile, so a long
+  // line is not held in memory beside the drawing of it.
+  void deferPoints(std::function<void(MultiLine&)> fill) { fill_ = std::move(fill); }
+  [[nodiscard]] bool pointsDeferred() const { return static_cast<bool>(fill_); }
+  void ensurePoints();
+
+  // Read through ensurePoints where the line may be deferred.
   std::vector<Point> points;
   int32_t originX = 0;
   int32_t originY = 0;
+
+ private:
+  std::function<void(MultiLine&)> fill_;
 };
 
 // Owning handle of a line: ends it through destroy.

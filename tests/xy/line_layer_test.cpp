@@ -160,10 +160,15 @@ TEST(LineLayerTest, LinesAreMadeOnDemandAndOnlyForDataSets) {
   EXPECT_EQ(p.layer->lines.size(), 2u);  // made up to the index, in order
   EXPECT_EQ(p.layer->getLine(1), second);
   EXPECT_NE(p.layer->getLine(0), second);
-  // Asked for before layout, filled when the chart is laid out.
+  // Asked for before layout, given its points when the chart is laid out:
+  // a plain line drawn straight from the data makes them when first read.
   ASSERT_NE(p.c->makeChart3(), nullptr);
   EXPECT_EQ(p.layer->getLine(1), second);
-  EXPECT_EQ(static_cast<MultiLine*>(second)->points.size(), 2u);
+  auto* const made = static_cast<MultiLine*>(second);
+  EXPECT_TRUE(made->pointsDeferred());
+  made->ensurePoints();
+  EXPECT_FALSE(made->pointsDeferred());
+  EXPECT_EQ(made->points.size(), 2u);
   EXPECT_EQ(p.layer->lines.size(), 3u);
 }
 
@@ -267,7 +272,9 @@ TEST(LineLayerTest, FastLineModeThinsPerPixelColumn) {
     p.layer->setFastLineMode(fast);
     p.layer->addDataSet(arr(v), 0x000000, "a");
     test::PngImage img = renderPng(p.c.get());
-    points = static_cast<MultiLine*>(p.layer->getLine(0))->points;
+    auto* const line = static_cast<MultiLine*>(p.layer->getLine(0));
+    line->ensurePoints();
+    points = line->points;
     return img;
   };
   std::vector<MultiLine::Point> thin, full;
@@ -321,6 +328,48 @@ TEST(LineLayerTest, FastLineModeThinsPerPixelColumn) {
   }
 }
 
+// A line drawn straight from the data makes its points when first read:
+// those of the data it was drawn from (changes to the data made afterwards
+// leave it as it was), at the layer's own pixel positions, with the gap
+// after the point before missing values.
+TEST(LineLayerTest, ADeferredLineHoldsThePointsOfTheDataItWasDrawnFrom) {
+  Plot p = makePlot();
+  const std::vector<double> v{1.5, 3.25, MissingValue, 2.125, 7, MissingValue, 4.75};
+  DataSet* ds = p.layer->addDataSet(arr(v), 0x123456, "a");
+  const std::vector<double> x{0.5, 1.75, 3, 4.125, 6.5, 8, 9.875};
+  p.layer->setXData(arr(x));
+  ASSERT_NE(p.c->makeChart3(), nullptr);
+  auto* line = static_cast<MultiLine*>(p.layer->getLine(0));
+  ASSERT_TRUE(line->pointsDeferred());
+  const std::vector<double> later{9, 9, 9, 9, 9, 9, 9};
+  ds->setData(arr(later));
+  EXPECT_FALSE(line->pointsDeferred());  // made before the data changed
+  std::vector<MultiLine::Point> want;
+  for (size_t j = 0; j < v.size(); ++j) {
+    if (v[j] == MissingValue) {
+      want.back().gapAfter = true;
+      continue;
+    }
+    want.push_back({p.layer->xValueToPixel(x[j]), p.layer->yValueToPixel(v[j], nullptr), false});
+  }
+  ASSERT_EQ(line->points.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(line->points[k].x, want[k].x) << k;
+    EXPECT_EQ(line->points[k].y, want[k].y) << k;
+    EXPECT_EQ(line->points[k].gapAfter, want[k].gapAfter) << k;
+  }
+  // Read through valueAt as the band between two lines reads it.
+  Plot q = makePlot();
+  q.layer->addDataSet(arr(v), 0x123456, "a");
+  q.layer->setXData(arr(x));
+  ASSERT_NE(q.c->makeChart3(), nullptr);
+  auto* other = static_cast<MultiLine*>(q.layer->getLine(0));
+  ASSERT_TRUE(other->pointsDeferred());
+  const double at = want[0].x - other->originX;
+  EXPECT_EQ(other->valueAt(at), want[0].y - other->originY);
+  EXPECT_FALSE(other->pointsDeferred());
+}
+
 TEST(LineLayerTest, ReversedXAxisStoresPointsInAscendingX) {
   Plot p = makePlot();
   p.c->xAxis()->setReverse(true);
@@ -328,6 +377,7 @@ TEST(LineLayerTest, ReversedXAxisStoresPointsInAscendingX) {
   p.layer->addDataSet(arr(v), 0x123456, "a");
   ASSERT_NE(p.c->makeChart3(), nullptr);
   auto* line = static_cast<MultiLine*>(p.layer->getLine(0));
+  line->ensurePoints();
   ASSERT_EQ(line->points.size(), 4u);
   for (size_t k = 0; k + 1 < line->points.size(); ++k)
     EXPECT_LT(line->points[k].x, line->points[k + 1].x);
