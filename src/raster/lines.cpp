@@ -542,8 +542,10 @@ struct OneByOneWalk {
 
 // Reversed: the walk runs from the high major end down (a direction known
 // at compile time, so that nothing in the walk branches on it).
+// Kept out of line: the section walk that calls it stays as tight as it was.
 template <bool reversed>
-void oneByOne(const Section& sec, DrawBMPImpl& cv, uint32_t color, const OneByOneWalk& w) {
+[[gnu::noinline]] void oneByOne(const Section& sec, DrawBMPImpl& cv, uint32_t color,
+                                const OneByOneWalk& w) {
   constexpr int32_t kWalked = 4;  // steps walked before a run is worked out
   constexpr double kHuge = 1e300;
   const double D = w.D, Lx = w.Lx, len = w.len;
