@@ -546,7 +546,6 @@ struct OneByOneWalk {
 template <bool reversed>
 [[gnu::noinline]] void oneByOne(const Section& sec, DrawBMPImpl& cv, uint32_t color,
                                 const OneByOneWalk& w) {
-  constexpr int32_t kWalked = 4;  // steps walked before a run is worked out
   constexpr double kHuge = 1e300;
   const double D = w.D, Lx = w.Lx, len = w.len;
   const int64_t dir = reversed ? -1 : 1;
@@ -567,26 +566,18 @@ template <bool reversed>
     paintLineSection(sec, cv, M, m, color, isEnd(M), distance(err));
   };
 
-  // Runs about Lx / D long: on a steep line they are worked out at once.
-  const int64_t walkFirst = Lx > 8 * D ? 0 : kWalked;
   int64_t M = reversed ? w.iMhi : w.iMlo;
   int64_t m = w.m;
   double err = w.err;
   for (;;) {
-    // The run from M: a few steps walked, the rest worked out when exact.
-    std::array<double, kWalked + 1> walked{};
-    walked[0] = err;
+    // The run from M: where it ends worked out at once when its steps are
+    // exact, walked otherwise.
+    const double errA = err;
+    const double t = 2 * D;
     int64_t n = 0;
-    while (n < walkFirst && M != last && !turns(err)) {
-      err = along(err);
-      M += dir;
-      walked[static_cast<size_t>(++n)] = err;
-    }
-    const int64_t nWalked = n;
-    ExactSteps exact(err, 2 * D, 0, static_cast<double>(dir));
-    bool known = true;  // every value of the run can be had
+    ExactSteps exact(err, t, 0, static_cast<double>(dir));
+    bool known = true;  // every value of the run can be had from exact
     if (M != last && !turns(err)) {
-      const double t = 2 * D;
       const int64_t remaining = (last - M) * dir;
       exact = ExactSteps(err, t, remaining, static_cast<double>(dir));
       const double est = t == 0 ? kHuge : (reversed ? (err - 2 * (D - Lx) - t) / t + 1 : -err / t);
@@ -596,7 +587,7 @@ template <bool reversed>
       if (j >= 0) {
         err = exact.after(j);
         M += dir * j;
-        n += j;
+        n = j;
       } else {
         known = false;
         while (M != last && !turns(err)) {
@@ -607,11 +598,8 @@ template <bool reversed>
       }
     }
     const int64_t a = M - dir * n;  // the run's first section
-    const auto errAt = [&](int64_t j) {
-      return j <= nWalked ? walked[static_cast<size_t>(j)] : exact.after(j - nWalked);
-    };
-    const auto shadesOf = [&](int64_t j) { return shadesAt(sec, color, distance(errAt(j))); };
-    const double ea = distance(walked[0]);
+    const auto shadesOf = [&](int64_t j) { return shadesAt(sec, color, distance(exact.after(j))); };
+    const double ea = distance(errA);
     const double eb = distance(err);
     if (known && n >= 3 && m - 1 >= sec.minorLo && m + 1 <= sec.minorHi &&
         shadesHold(sec, ea, eb)) {
@@ -659,7 +647,7 @@ template <bool reversed>
         cur = next;
       }
     } else {
-      double e = walked[0];
+      double e = errA;
       for (int64_t j = 0; j <= n; ++j) {
         section(a + dir * j, m, e);
         e = along(e);
