@@ -180,6 +180,13 @@ void LineLayerImpl::draw() {
   }
   const bool depth = ddx != 0 || ddy != 0;
   FlatRuns flat(drawer);
+  // The style of the segment after a point with or without a gap after it;
+  // false when that segment is not drawn.
+  const auto styleAfter = [&](const DataSetImpl& ds, bool gap, int32_t& color, int32_t& width) {
+    color = gap ? gapColor : ds.color;
+    width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
+    return width >= 1 && !(gap && gapColor == kNoColor);
+  };
   const bool shaded = light.on || smoothShading;
   const double dirSign = swapXY ? -1 : 1;
 
@@ -209,12 +216,9 @@ void LineLayerImpl::draw() {
             gap = gap || have;
             continue;
           }
-          if (have) {
-            const int32_t width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
-            if (width >= 1 && !(gap && gapColor == kNoColor)) {
-              flat.add(lastX, lastY, x, y, gap ? gapColor : ds.color, width);
-            }
-          }
+          int32_t color = 0;
+          int32_t width = 0;
+          if (have && styleAfter(ds, gap, color, width)) flat.add(lastX, lastY, x, y, color, width);
           lastX = x;
           lastY = y;
           gap = false;
@@ -245,9 +249,9 @@ void LineLayerImpl::draw() {
       return below != swapXY;
     };
     const auto isDrawn = [&](size_t k) {
-      const bool gap = pts[k].gapAfter;
-      const int32_t width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
-      return width >= 1 && !(gap && gapColor == kNoColor);
+      int32_t color = 0;
+      int32_t width = 0;
+      return styleAfter(ds, pts[k].gapAfter, color, width);
     };
 
     // The outline run of the shaded faces.
@@ -276,8 +280,9 @@ void LineLayerImpl::draw() {
         if (outline && !run.empty()) endRun(true);
         continue;
       }
-      const int32_t color = gap ? gapColor : ds.color;
-      const int32_t width = (gap && gapLineWidth != -1) ? gapLineWidth : ds.lineWidth;
+      int32_t color = 0;
+      int32_t width = 0;
+      styleAfter(ds, gap, color, width);
       if (!depth) {
         flat.add(p.x, p.y, q.x, q.y, color, width);
         continue;
