@@ -201,14 +201,13 @@ void LineLayerImpl::draw() {
       // Straight from the data: each segment from the last point the line
       // would store to the next, with that point's gap flag.
       const LinePoints& source = lineSources[static_cast<size_t>(i)];
-      constexpr int32_t kChunk = 512;
-      std::array<double, 2 * kChunk> xy{};
+      std::array<double, 2 * kLinePointChunk> xy{};
       bool have = false;
       bool gap = false;
       double lastX = 0;
       double lastY = 0;
-      for (int32_t k = 0; k < source.count; k += kChunk) {
-        const int32_t made = linePoints(source, k, xy.data(), kChunk);
+      for (int32_t k = 0; k < source.count; k += kLinePointChunk) {
+        const int32_t made = linePoints(source, k, xy.data(), kLinePointChunk);
         for (int32_t m = 0; m < made; ++m) {
           const double x = xy[static_cast<size_t>(2 * m)];
           const double y = xy[static_cast<size_t>(2 * m + 1)];

@@ -183,10 +183,9 @@ void LineLayerImpl::buildLine(int32_t i) {
     source.oy = oy;
     const auto fill = [this, source](MultiLine& l) {
       reservePoints(l, source.count);
-      constexpr int32_t kChunk = 512;
-      std::array<double, 2 * kChunk> xy{};
-      for (int32_t k = 0; k < source.count; k += kChunk) {
-        const int32_t made = linePoints(source, k, xy.data(), kChunk);
+      std::array<double, 2 * kLinePointChunk> xy{};
+      for (int32_t k = 0; k < source.count; k += kLinePointChunk) {
+        const int32_t made = linePoints(source, k, xy.data(), kLinePointChunk);
         for (int32_t m = 0; m < made; ++m) {
           const int32_t j = source.reversed ? source.count - 1 - (k + m) : k + m;
           l.addPoint(xy[static_cast<size_t>(2 * m)], xy[static_cast<size_t>(2 * m + 1)], j);

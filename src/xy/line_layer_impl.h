@@ -90,6 +90,8 @@ class LineLayerImpl : public virtual LineLayer, public virtual LayerImpl {
   // addPoint) into xy as x, y pairs, either MissingValue where the point has
   // none; the count made.
   int32_t linePoints(const LinePoints& source, int32_t from, double* xy, int32_t max);
+  // Points made at a time by the readers of linePoints.
+  static constexpr int32_t kLinePointChunk = 512;
 
   // --- the clipping of hot-spot outlines to the plot area --------------------------
   // A consumer of a point sequence.

@@ -427,8 +427,8 @@ TEST(Lines, RunsPaintWhatTheSectionWalkPaints) {
 }
 
 // Near-axis lines whose decision values are large against the finest bit of
-// their step: the additions of the walk round, so the run's end must be
-// walked, not worked out.
+// their step, so that the additions of the walk may round: the runs still
+// paint what the section walk paints.
 TEST(Lines, RunsWalkWhereTheStepsRound) {
   int32_t differing = 0;
   for (int32_t k = 1; k < 400; ++k) {
