@@ -11,10 +11,17 @@
 //   - anything else must match the target's type (a non-const pointer may
 //     become const).
 // Every mismatch is a compile error, and so is a row whose C parameters do not
-// use up the target's parameters exactly. The templates test no argument,
-// take no lock and catch nothing: they are the thinnest layer between C and
-// the object model.
+// use up the target's parameters exactly. The templates test no argument and
+// take no lock: they are the thinnest layer between C and the object model.
+//
+// No exception may cross into a C caller, so every exported function runs its
+// target inside `guard`: an exception (running out of memory, a length error
+// of the standard library) ends the call with the function's failure value,
+// and the objects it touched stay destroyable. A thread being cancelled is
+// let through, as the unwinder requires.
 #pragma once
+
+#include <cxxabi.h>
 
 #include <array>
 #include <cstddef>
@@ -149,7 +156,33 @@ decltype(auto) invoke(Object* object, CArgs... cargs) {
   }(std::make_index_sequence<L::kCount>{});
 }
 
+// What an exported function answers when its operation could not finish:
+// null, false, -1 for an integer (an index or an identifier that does not
+// exist), 0 for a number.
+template <class R>
+R failureValue() {
+  if constexpr (std::is_pointer_v<R> || std::is_same_v<R, bool>) {
+    return R{};
+  } else if constexpr (std::is_integral_v<R> && std::is_signed_v<R>) {
+    return R{-1};
+  } else {
+    return R{};
+  }
+}
+
 }  // namespace detail
+
+// Runs one exported function's body; see the top of this file.
+template <class R, class Body>
+R guard(Body&& body) {
+  try {
+    return body();
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (...) {
+    if constexpr (!std::is_void_v<R>) return detail::failureValue<R>();
+  }
+}
 
 // An operation of the handle's interface, reached through its operation table.
 template <auto Op, class Handle, class... CArgs>
@@ -166,6 +199,10 @@ decltype(auto) forwardStatic(CArgs... args) {
 // An operation that returns a ValueArray, reached with two out-parameters.
 template <auto Op, class Handle, class Element, class... CArgs>
 void forwardArrayOut(Handle* handle, const Element** outData, int* outCount, CArgs... args) {
+  // Empty until the operation answers, so that a call that fails hands back
+  // no array.
+  if (outData) *outData = nullptr;
+  if (outCount) *outCount = 0;
   ValueArray<Element> result = detail::invoke<Op>(handle, args...);
   if (outData) *outData = result.data;
   if (outCount) *outCount = result.len;
@@ -176,6 +213,8 @@ void forwardArrayOut(Handle* handle, const Element** outData, int* outCount, CAr
 // length, as its C result type says.
 template <class Result, auto Op, class Handle, class... CArgs>
 Result forwardBytesOut(Handle* handle, const char** outData, int* outLength, CArgs... args) {
+  if (outData) *outData = nullptr;
+  if (outLength) *outLength = 0;
   ByteBlock result = detail::invoke<Op>(handle, args...);
   if (result.len <= 0 || result.data == nullptr) result = ByteBlock();
   if (outData) *outData = result.data;

@@ -24,7 +24,9 @@
 //   ZD_ICAST(name, From, To)          CTo* name(CFrom*): to the first base.
 //   ZD_STATIC(name, fn, R, C types...) R name(C types...): a library function.
 //
-// The few functions that fit no shape are written out in irregular.cpp.
+// Every body runs inside ZD_GUARDED, so that no exception reaches the C
+// caller. The few functions that fit no shape are written out in
+// irregular.cpp, their bodies guarded the same way.
 #pragma once
 
 #include "api/forward.h"
@@ -32,29 +34,32 @@
 
 #define ZD_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The body of every exported function; see guard in forward.h.
+#define ZD_GUARDED(R, ...) return ::zd::api::guard<R>([&]() -> R { __VA_ARGS__; })
+
 #define ZD_PLAIN(name, Iface, op, R, ...)                                         \
   ZD_EXPORT R name(C##Iface* h __VA_OPT__(, ) ZD_PARAMS(__VA_ARGS__)) {           \
-    return ::zd::api::forward<&::zd::Iface::op>(h __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__)); \
+    ZD_GUARDED(R, return ::zd::api::forward<&::zd::Iface::op>(h __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__))); \
   }
 
 #define ZD_ARRAY_OUT(name, Iface, op, Element, ...)                                                \
   ZD_EXPORT void name(C##Iface* h, __VA_OPT__(ZD_PARAMS(__VA_ARGS__), ) const Element** outData, \
                       int* outCount) {                                                           \
-    ::zd::api::forwardArrayOut<&::zd::Iface::op>(h, outData, outCount __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__)); \
+    ZD_GUARDED(void, ::zd::api::forwardArrayOut<&::zd::Iface::op>(h, outData, outCount __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__))); \
   }
 
 #define ZD_BYTES_OUT(name, Iface, op, R, ...)                                                  \
   ZD_EXPORT R name(C##Iface* h, const char** outData, int* outLength __VA_OPT__(, ) ZD_PARAMS(__VA_ARGS__)) { \
-    return ::zd::api::forwardBytesOut<R, &::zd::Iface::op>(h, outData, outLength __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__)); \
+    ZD_GUARDED(R, return ::zd::api::forwardBytesOut<R, &::zd::Iface::op>(h, outData, outLength __VA_OPT__(, ) ZD_ARGS(__VA_ARGS__))); \
   }
 
 #define ZD_CREATE(name, Iface, Impl, ...)                                           \
   ZD_EXPORT C##Iface* name(ZD_PARAMS(__VA_ARGS__)) {                                \
-    return ::zd::api::forwardStatic<&::zd::Impl::create>(ZD_ARGS(__VA_ARGS__));     \
+    ZD_GUARDED(C##Iface*, return ::zd::api::forwardStatic<&::zd::Impl::create>(ZD_ARGS(__VA_ARGS__))); \
   }
 
 #define ZD_DESTROY(name, Iface, op) \
-  ZD_EXPORT void name(C##Iface* h) { h->op(); }
+  ZD_EXPORT void name(C##Iface* h) { ZD_GUARDED(void, h->op()); }
 
 #define ZD_DELETE(name, Class) \
   ZD_EXPORT void name(C##Class* h) { delete h; }
@@ -67,5 +72,5 @@
 
 #define ZD_STATIC(name, fn, R, ...)                                          \
   ZD_EXPORT R name(ZD_PARAMS(__VA_ARGS__)) {                                 \
-    return ::zd::api::forwardStatic<&fn>(ZD_ARGS(__VA_ARGS__));              \
+    ZD_GUARDED(R, return ::zd::api::forwardStatic<&fn>(ZD_ARGS(__VA_ARGS__))); \
   }

@@ -13,7 +13,11 @@
 // takes as doubles; an empty result stores null and 0.
 ZD_EXPORT void CSurfaceChart_getValuesAtPixel(CSurfaceChart* chart, const double** values,
                                               int* count, int x, int y) {
-  const zd::DoubleArray v = chart->getValuesAtPixel(static_cast<double>(x), static_cast<double>(y));
-  if (values) *values = v.size() > 0 ? v.data : nullptr;
-  if (count) *count = v.size();
+  if (values) *values = nullptr;
+  if (count) *count = 0;
+  ZD_GUARDED(void,
+    const zd::DoubleArray v = chart->getValuesAtPixel(static_cast<double>(x), static_cast<double>(y));
+    if (values) *values = v.size() > 0 ? v.data : nullptr;
+    if (count) *count = v.size();
+  );
 }

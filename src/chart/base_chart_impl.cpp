@@ -71,7 +71,12 @@ const int32_t BaseChartImpl::kDefaultPalette[41] = {0xFFFFFF,
                                                     colorValue(0xFFFFFFFFu)};
 
 BaseChartImpl::BaseChartImpl() : drawArea_(createDrawArea()) {
-  setPalette(kDefaultPalette);
+  try {
+    setPalette(kDefaultPalette);
+  } catch (...) {
+    drawArea_->release();
+    throw;
+  }
   nextDataColor_ = colorValue(0xFFFF0008u);
 }
 
@@ -160,6 +165,7 @@ TextBox* BaseChartImpl::addTitle2(int32_t alignment, const char* text, const cha
                                   int32_t edgeColor) {
   if (!font || !*font) font = "bold";
   auto* box = new TitleTextBox(drawArea_, alignment);
+  addDrawObj(box);
 
   const int32_t w = width_;
   const int32_t h = height_;
@@ -206,7 +212,6 @@ TextBox* BaseChartImpl::addTitle2(int32_t alignment, const char* text, const cha
   box->setFontColor(fontColor);
   box->setText(text);
   box->setFontStyle(font, 0);
-  addDrawObj(box);
   if (sized) box->setSize(boxW, boxH);
   box->setBackground(bgColor, edgeColor, 0);
   // A centred title touches no side, so the thick frame does not widen its
@@ -224,6 +229,7 @@ TextBox* BaseChartImpl::addText(int32_t x, int32_t y, const char* text, const ch
                                 double fontSize, int32_t fontColor, int32_t alignment, double angle,
                                 bool vertical) {
   TextBox* box = createTextBox2(drawArea_);
+  addDrawObj(box);
   box->setPos(x, y);
   box->setFontAngle(angle, vertical);
   box->setFontSize(fontSize, 0);
@@ -231,17 +237,16 @@ TextBox* BaseChartImpl::addText(int32_t x, int32_t y, const char* text, const ch
   box->setFontColor(fontColor);
   box->setText(text);
   box->setFontStyle(font, 0);
-  addDrawObj(box);
   return box;
 }
 
 Line* BaseChartImpl::addLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color,
                              int32_t width) {
   Line* line = createLine();
+  addDrawObj(line);
   line->setPos(x1, y1, x2, y2);
   line->setColor(color);
   line->setWidth(width);
-  addDrawObj(line);
   return line;
 }
 
@@ -254,8 +259,16 @@ GFMLTable* BaseChartImpl::addTable(int32_t x, int32_t y, int32_t alignment, int3
 }
 
 DrawObj* BaseChartImpl::addDrawObj(DrawObj* obj) {
-  // A null entry would reach the z-order sort and the painters.
-  if (obj) drawObjs_.push_back(obj);
+  // A null entry would reach the z-order sort and the painters. The chart
+  // owns the object from here on, also when there is no room for it.
+  if (obj) {
+    try {
+      drawObjs_.push_back(obj);
+    } catch (...) {
+      destroyDrawObj(obj);
+      throw;
+    }
+  }
   return obj;
 }
 

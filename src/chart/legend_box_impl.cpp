@@ -91,7 +91,14 @@ void LegendBoxImpl::addKey(const char* text, int32_t color, int32_t lineWidth, D
 
 void LegendBoxImpl::addEntry(int32_t sortKey, LegendText* text, int32_t color, int32_t lineWidth,
                              DrawArea* icon) {
-  insertEntry(sortKey, text, color, lineWidth, icon ? new DrawAreaShape(icon) : nullptr);
+  Shape* shape = nullptr;
+  try {
+    if (icon) shape = new DrawAreaShape(icon);
+  } catch (...) {
+    if (text) text->destroy();
+    throw;
+  }
+  insertEntry(sortKey, text, color, lineWidth, shape);
 }
 
 void LegendBoxImpl::addKey2(int32_t pos, const char* text, int32_t color, int32_t lineWidth,
@@ -117,7 +124,16 @@ void LegendBoxImpl::setKeyBorder(int32_t edgeColor, int32_t raisedEffect) {
 
 void LegendBoxImpl::insertEntry(int32_t sortKey, LegendText* text, int32_t color,
                                 int32_t lineWidth, Shape* icon) {
-  auto e = std::make_unique<Entry>();
+  // The legend owns the text and the icon from here on, also when there is
+  // no room for the entry.
+  std::unique_ptr<Entry> e;
+  try {
+    e = std::make_unique<Entry>();
+  } catch (...) {
+    if (text) text->destroy();
+    delete icon;
+    throw;
+  }
   e->sortKey = sortKey;
   e->text = text;
   e->color = color;

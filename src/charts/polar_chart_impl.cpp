@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "chart/field_template.h"
 #include "charts/angular_axis_impl.h"
@@ -15,6 +16,7 @@
 #include "charts/polar_spline_layers.h"
 #include "charts/polar_vector_layer_impl.h"
 #include "core/int_clamp.h"
+#include "core/reserve.h"
 
 namespace zd {
 
@@ -30,15 +32,21 @@ constexpr double kMaxCoor = kCoordinateLimit;
 
 PolarChart* createPolarChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                              int32_t raisedEffect) {
-  auto* chart = new PolarChartImpl();
+  std::unique_ptr<PolarChartImpl> chart(new PolarChartImpl());
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
-PolarChartImpl::PolarChartImpl()
-    : angular_(createAngularAxis(this, getChartDrawArea(), getValueFormatter())),
-      radial_(createRadialAxis(this, getChartDrawArea(), getValueFormatter())) {}
+PolarChartImpl::PolarChartImpl() {
+  try {
+    angular_ = createAngularAxis(this, getChartDrawArea(), getValueFormatter());
+    radial_ = createRadialAxis(this, getChartDrawArea(), getValueFormatter());
+  } catch (...) {
+    if (angular_) angular_->destroy();
+    throw;
+  }
+}
 
 PolarChartImpl::~PolarChartImpl() {
   for (PolarLayerImpl* layer : layers_) delete layer;
@@ -120,10 +128,18 @@ int32_t PolarChartImpl::getYCoor(double r, double a) {
 template <class Layer>
 Layer* PolarChartImpl::addPolarLayer(Layer* layer, DoubleArray data, int32_t color,
                                      const char* name) {
-  if (color == -1) color = nextDataColor();
-  layer->setData(data, color, name);
-  layer->attach(static_cast<int32_t>(layers_.size()), this, getChartDrawArea(),
-                getValueFormatter());
+  // The chart owns the layer from here on; one that cannot be set up whole
+  // is not kept.
+  try {
+    reserveOneMore(layers_);
+    if (color == -1) color = nextDataColor();
+    layer->setData(data, color, name);
+    layer->attach(static_cast<int32_t>(layers_.size()), this, getChartDrawArea(),
+                  getValueFormatter());
+  } catch (...) {
+    delete layer;
+    throw;
+  }
   layers_.push_back(layer);
   return layer;
 }

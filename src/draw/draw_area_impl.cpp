@@ -48,7 +48,12 @@ void exactSinCos(double degrees, double& s, double& c) {
 // --- construction and lifetime -------------------------------------------------
 
 DrawAreaImpl::DrawAreaImpl() : recording_(new MetaDrawImpl(this)) {
-  fontTable_ = {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"};
+  try {
+    fontTable_ = {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"};
+  } catch (...) {
+    recording_->destroy();
+    throw;
+  }
 }
 
 DrawArea* DrawAreaImpl::create() { return new DrawAreaImpl(); }

@@ -197,7 +197,14 @@ void MetaDrawImpl::transformableZColor(uint32_t id, TransformableGradient* gradi
     eraseBrush(key);
     return;
   }
-  storeBrush(key, new MetaTransformableZColor(key, gradient));
+  MetaBrush* brush = nullptr;
+  try {
+    brush = new MetaTransformableZColor(key, gradient);
+  } catch (...) {
+    gradient->release();
+    throw;
+  }
+  storeBrush(key, brush);
 }
 
 void MetaDrawImpl::setZColorTransform(uint32_t id, double a, double b, double c, double f) {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "core/file.h"
+#include "core/reserve.h"
 #include "core/serial.h"
 #include "core/settings.h"
 #include "draw/draw_area.h"
@@ -321,7 +323,16 @@ void MetaDrawImpl::storeBrush(int32_t id, MetaBrush* brush) {
     eraseBrush(id);
     return;
   }
-  auto [it, inserted] = brushes_.try_emplace(id, brush);
+  // The recording owns the brush from here on, also when there is no room
+  // for it.
+  decltype(brushes_)::iterator it;
+  bool inserted = false;
+  try {
+    std::tie(it, inserted) = brushes_.try_emplace(id, brush);
+  } catch (...) {
+    brush->release();
+    throw;
+  }
   if (inserted) return;
   MetaBrush* old = it->second;
   it->second = brush;
@@ -356,10 +367,19 @@ int32_t MetaDrawImpl::newObjectId() const {
 }
 
 int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t count) {
-  const int32_t id = newObjectId();
-  objects_[id] = RegistryEntry{kind, object, count};
-  registeredIds_.push_back(id);
-  return id;
+  // The recording holds the object (or the reference taken for it) from here
+  // on, also when there is no room to register it.
+  const RegistryEntry entry{kind, object, count};
+  try {
+    reserveOneMore(registeredIds_);
+    const int32_t id = newObjectId();
+    objects_[id] = entry;
+    registeredIds_.push_back(id);
+    return id;
+  } catch (...) {
+    releaseEntry(entry);
+    throw;
+  }
 }
 
 void MetaDrawImpl::releaseEntry(const RegistryEntry& entry) {
@@ -411,8 +431,13 @@ int32_t MetaDrawImpl::enterSymbol(MetaDraw* source) {
   // one would keep the surface alive for ever.
   DrawArea* surface = nested->owner();
   const bool holds = surface && surface != owner_;
-  if (holds) surface->addRef();
-  objects_[id] = RegistryEntry{ObjectKind::Symbol, nested, holds ? 1 : 0};
+  // Room first, so that the reference taken is always registered.
+  reserveOneMore(registeredIds_);
+  objects_.try_emplace(id, RegistryEntry{ObjectKind::Symbol, nested, 0});
+  if (holds) {
+    surface->addRef();
+    objects_[id].count = 1;
+  }
   registeredIds_.push_back(id);
   return id;
 }

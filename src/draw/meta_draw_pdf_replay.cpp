@@ -26,11 +26,8 @@ DrawPDF* MetaDrawImpl::createPDF(DrawPDF* parent) {
 }
 
 bool MetaDrawImpl::writePDF(qor::ostream& out) {
-  DrawPDF* device = createPDF(nullptr);
-  if (!device) return false;
-  const bool written = device->writePdfDocument(out, 0, nullptr);
-  device->destroy();
-  return written;
+  const DevicePtr device(createPDF(nullptr));
+  return device && static_cast<DrawPDF*>(device.get())->writePdfDocument(out, 0, nullptr);
 }
 
 }  // namespace zd

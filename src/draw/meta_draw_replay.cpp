@@ -13,6 +13,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -959,7 +960,9 @@ bool renderSuperPixelBlock(MetaDrawImpl& rec, int32_t width, int32_t height, Sup
   out.width = width;
   out.height = height;
   if (width < 1 || height < 1 || int64_t{width} * height > kMaxCanvasPixels) return false;
-  DrawBMP* canvas = createDrawBMP(&rec, nullptr);
+  const auto destroyCanvas = [](DrawBMP* c) { c->destroy(); };
+  const std::unique_ptr<DrawBMP, decltype(destroyCanvas)> canvas(createDrawBMP(&rec, nullptr),
+                                                                destroyCanvas);
   if (!canvas) return false;
   canvas->setSize(width, height, 0xFF000000u);
 
@@ -988,10 +991,7 @@ bool renderSuperPixelBlock(MetaDrawImpl& rec, int32_t width, int32_t height, Sup
         break;
       }
   }
-  if (last < 0) {
-    canvas->destroy();
-    return false;
-  }
+  if (last < 0) return false;
   const auto top = static_cast<int32_t>(first / w);
   const auto bottom = static_cast<int32_t>(last / w);
   int32_t left = w, right = -1;
@@ -1019,7 +1019,6 @@ bool renderSuperPixelBlock(MetaDrawImpl& rec, int32_t width, int32_t height, Sup
     uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
     for (int32_t x = 0; x < out.width; ++x) dst[x] = drawn(row[x]) ? row[x] : 0xFF000000u;
   }
-  canvas->destroy();
   return true;
 }
 

@@ -39,13 +39,6 @@ using detail::lettersAre;
 using detail::ReplayDepth;
 using detail::sameText;
 
-struct DeviceDestroyer {
-  void operator()(VectorDevice* d) const {
-    if (d) d->destroy();
-  }
-};
-using DevicePtr = std::unique_ptr<VectorDevice, DeviceDestroyer>;
-
 
 class VectorReplay {
  public:

@@ -4,10 +4,13 @@
 // through the VectorDevice operations.
 #pragma once
 
+#include <memory>
+
+#include "draw/vector_device.h"
+
 namespace zd {
 
 class MetaDrawImpl;
-class VectorDevice;
 
 // A kind of vector device, as the replay makes it.
 struct VectorDeviceKind {
@@ -24,5 +27,13 @@ struct VectorDeviceKind {
 // replayed already, by this or by the raster replay.
 [[nodiscard]] VectorDevice* replayIntoVectorDevice(MetaDrawImpl& rec, VectorDevice* parent,
                                                    const VectorDeviceKind& kind);
+
+// A device held for the length of one output, given back however it ends.
+struct DeviceDestroyer {
+  void operator()(VectorDevice* d) const {
+    if (d) d->destroy();
+  }
+};
+using DevicePtr = std::unique_ptr<VectorDevice, DeviceDestroyer>;
 
 }  // namespace zd

@@ -42,11 +42,20 @@ void multiply3(const double a[9], const double b[9], double out[9]) {
 
 }  // namespace
 
-ThreeDChartImpl::ThreeDChartImpl()
-    : xAxis_(new AxisImpl(this, getChartDrawArea(), getValueFormatter())),
-      yAxis_(new AxisImpl(this, getChartDrawArea(), getValueFormatter())),
-      zAxis_(new AxisImpl(this, getChartDrawArea(), getValueFormatter())),
-      colorAxis_(createColorAxis(this, getChartDrawArea(), getValueFormatter())) {
+ThreeDChartImpl::ThreeDChartImpl() {
+  try {
+    xAxis_ = new AxisImpl(this, getChartDrawArea(), getValueFormatter());
+    yAxis_ = new AxisImpl(this, getChartDrawArea(), getValueFormatter());
+    zAxis_ = new AxisImpl(this, getChartDrawArea(), getValueFormatter());
+    colorAxis_ = createColorAxis(this, getChartDrawArea(), getValueFormatter());
+    setUpAxes();
+  } catch (...) {
+    destroyAxes();
+    throw;
+  }
+}
+
+void ThreeDChartImpl::setUpAxes() {
   styleAxis(*xAxis_, 50, 10, 5);
   styleAxis(*yAxis_, 50, 10, 5);
   styleAxis(*zAxis_, 20, -1, 4);
@@ -59,10 +68,14 @@ ThreeDChartImpl::ThreeDChartImpl()
 
 ThreeDChartImpl::~ThreeDChartImpl() {
   scene_.reset();
-  xAxis_->destroy();
-  yAxis_->destroy();
-  zAxis_->destroy();
-  colorAxis_->destroy();
+  destroyAxes();
+}
+
+void ThreeDChartImpl::destroyAxes() {
+  if (xAxis_) xAxis_->destroy();
+  if (yAxis_) yAxis_->destroy();
+  if (zAxis_) zAxis_->destroy();
+  if (colorAxis_) colorAxis_->destroy();
 }
 
 void ThreeDChartImpl::resetPlotRegion(int32_t width, int32_t height) {

@@ -158,6 +158,10 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
   double rotationStore_ = -45;
   double twistAngle_ = 0;
   double perspective_ = 12;
+  // The constructor's steps after the axes are made; the destructor's.
+  void setUpAxes();
+  void destroyAxes();
+
   AxisImpl* xAxis_ = nullptr;            // owned
   AxisImpl* yAxis_ = nullptr;            // owned
   AxisImpl* zAxis_ = nullptr;            // owned
@@ -188,11 +192,11 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
 template <class Impl>
 Impl* newThreeDChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                      int32_t raisedEffect) {
-  auto* chart = new Impl();
+  std::unique_ptr<Impl> chart(new Impl());
   chart->resetPlotRegion(width, height);
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
 }  // namespace zd

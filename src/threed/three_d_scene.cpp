@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/int_clamp.h"
+#include "core/reserve.h"
 #include "draw/draw_area.h"
 #include "threed/three_d_face.h"
 
@@ -91,11 +92,13 @@ void ThreeDScene::setRotation(const double m[9]) {
 }
 
 ThreeDPoint* ThreeDScene::addVertex(double x, double y, double z) {
+  reserveOneMore(vertices_);
   vertices_.push_back(new ThreeDPoint{x, y, z});
   return vertices_.back();
 }
 
 ThreeDPoint* ThreeDScene::addVector(double x, double y, double z) {
+  reserveOneMore(vectors_);
   vectors_.push_back(new ThreeDPoint{x, y, z});
   return vectors_.back();
 }

@@ -53,9 +53,11 @@ PDFFontFile* acquirePdfFontFile(const std::string& fileName, int32_t faceIndex) 
     const int64_t since = t - it->second.attemptTime;
     if (since < kRetrySeconds && since > -kRetrySeconds) return nullptr;
   }
+  // The entry is made first, so that a file once loaded always has it.
+  CacheEntry& entry = (*cache)[key];
   PDFFontFile* file = loadPdfFontFile(fileName.c_str(), faceIndex);
   if (file) ++file->references;  // the cache entry's and the caller's
-  (*cache)[key] = {file, t};
+  entry = {file, t};
   return file;
 }
 

@@ -126,7 +126,12 @@ PDFFont& DrawPDFImpl::selectPdfFont(FontFace& face) {
   if (PDFFontFile* file = acquirePdfFontFile(fileName ? fileName : "", face.getFaceIndex())) {
     const int32_t style = (face.isSyntheticBold() ? kSyntheticBold : 0) |
                           (face.isSyntheticItalic() ? kSyntheticItalic : 0);
-    font = std::make_unique<PDFTTFFont>(n, style, key, file);
+    try {
+      font = std::make_unique<PDFTTFFont>(n, style, key, file);
+    } catch (...) {
+      releasePdfFontFile(file);
+      throw;
+    }
   } else {
     font = std::make_unique<PDFUnknownFont>(n, standardFontName(face));
   }

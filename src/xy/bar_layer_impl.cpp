@@ -288,8 +288,9 @@ void BarLayerImpl::addLegendEntry(int32_t dataSet) {
   LegendBox* const box = chart ? chart->legendBox() : nullptr;
   if (!box || dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return;
   const DataSetImpl& ds = *dataSets[static_cast<size_t>(dataSet)];
-  box->insertEntry(legendSortKey(dataSet), new LayerLegend(this, dataSet), ds.color, 0,
-                   makeIconShape(dataSet).release());
+  std::unique_ptr<Shape> icon = makeIconShape(dataSet);
+  auto text = std::make_unique<LayerLegend>(this, dataSet);
+  box->insertEntry(legendSortKey(dataSet), text.release(), ds.color, 0, icon.release());
 }
 
 void BarLayerImpl::addUnnamedLegendEntry(int32_t dataSet) {

@@ -65,7 +65,10 @@ void LineLayerImpl::setImageMapWidth(int32_t width) {
 
 LineObj* LineLayerImpl::getLine(int32_t dataSet) {
   if (dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return nullptr;
-  while (lines.size() <= static_cast<size_t>(dataSet)) lines.emplace_back(createLine());
+  while (lines.size() <= static_cast<size_t>(dataSet)) {
+    std::unique_ptr<MultiLine, MultiLineDeleter> line(createLine());
+    lines.push_back(std::move(line));
+  }
   return lines[static_cast<size_t>(dataSet)].get();
 }
 
@@ -342,8 +345,9 @@ void LineLayerImpl::addLegendEntry(int32_t dataSet) {
   LegendBox* const box = chart ? chart->legendBox() : nullptr;
   if (!box || dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return;
   DataSetImpl& ds = *dataSets[static_cast<size_t>(dataSet)];
-  box->addEntry(legendSortKey(dataSet), new LayerLegend(this, dataSet), ds.color, ds.lineWidth,
-                ds.symbol.getImage());
+  DrawArea* image = ds.symbol.getImage();
+  auto text = std::make_unique<LayerLegend>(this, dataSet);
+  box->addEntry(legendSortKey(dataSet), text.release(), ds.color, ds.lineWidth, image);
 }
 
 void LineLayerImpl::addUnnamedLegendEntry(int32_t dataSet) {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "axis/axis.h"
 #include "axis/axis_impl.h"
 #include "core/int_clamp.h"
+#include "core/reserve.h"
 #include "draw/draw_area.h"
 #include "xy/layer.h"
 
@@ -43,10 +45,10 @@ int32_t tableColor(double v) {
 
 XYChart* createXYChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                        int32_t raisedEffect) {
-  XYChartImpl* chart = new XYChartImpl();
+  std::unique_ptr<XYChartImpl> chart(new XYChartImpl());
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
 XYChartImpl::XYChartImpl() : plotArea_(this, drawArea_, &formatter_) {
@@ -59,6 +61,8 @@ XYChartImpl::XYChartImpl() : plotArea_(this, drawArea_, &formatter_) {
 XYChartImpl::~XYChartImpl() = default;
 
 Axis* XYChartImpl::newAxis() {
+  // Room first, so that the new axis always has its owner.
+  reserveOneMore(plotArea_.axes);
   Axis* axis = createAxis(this, drawArea_, &formatter_);
   plotArea_.axes.push_back(axis);
   return axis;
@@ -312,6 +316,15 @@ void XYChartImpl::setTrimData(int32_t startIndex, int32_t length) {
 Layer* XYChartImpl::addLayer(Layer* layer) {
   if (!layer) return nullptr;
   PlotAreaImpl& p = plotArea_;
+  // The chart owns the layer from here on, also when there is no room for it
+  // in the lists.
+  try {
+    reserveOneMore(p.zList);
+    reserveOneMore(p.creationList);
+  } catch (...) {
+    layer->destroy();
+    throw;
+  }
   const int64_t n = static_cast<int64_t>(p.zList.size());
   const int64_t at = std::clamp<int64_t>(n - p.gridBefore, 0, n);
   p.zList.insert(p.zList.begin() + at, layer);

@@ -1,0 +1,43 @@
+// A replacement for the global allocation functions of this test program,
+// through which a test makes the library run out of memory on purpose.
+//
+// The replacements allocate with malloc, so that the sanitizers still watch
+// every block, and throw std::bad_alloc when the limit in force says so:
+//   - failAt(n): the n-th allocation from now fails, and every one after it
+//     while the limit is armed (a program that ran out of memory stays out);
+//   - limitLiveBytes(b): any allocation fails that would take the bytes
+//     allocated since the limit was armed, and not yet freed, past b.
+// Every operator new of the process resolves to these, the library's too.
+#pragma once
+
+#include <cstddef>
+
+namespace zdtest {
+
+void failAt(long long n);
+void limitLiveBytes(long long bytes);
+// Lifts the limit; returns how many allocations were refused while it held.
+long long unlimit();
+// Allocations made since the last limit was armed or lifted.
+long long allocationsSinceMark();
+
+// Arms a limit for the scope of one call.
+class AllocationLimit {
+ public:
+  static AllocationLimit failingAt(long long n) {
+    failAt(n);
+    return AllocationLimit();
+  }
+  static AllocationLimit liveBytes(long long bytes) {
+    limitLiveBytes(bytes);
+    return AllocationLimit();
+  }
+  ~AllocationLimit() { unlimit(); }
+  AllocationLimit(const AllocationLimit&) = delete;
+  AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+ private:
+  AllocationLimit() = default;
+};
+
+}  // namespace zdtest
