@@ -1,6 +1,7 @@
 #include "chart/multi_chart_impl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "chart/json_writer.h"
 #include "core/int_clamp.h"
@@ -197,10 +198,10 @@ const char* MultiChartImpl::getChartImageMap(const char* url, const char* queryF
 
 MultiChart* createMultiChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                              int32_t raisedEffect) {
-  auto* chart = new MultiChartImpl();
+  std::unique_ptr<MultiChartImpl> chart(new MultiChartImpl());
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
 }  // namespace zd

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "charts/dial_elements.h"
 #include "charts/meter_pointer_impl.h"
@@ -24,10 +25,10 @@ double reduced360(double a) {
 
 AngularMeter* createAngularMeter(int32_t width, int32_t height, int32_t bgColor,
                                  int32_t edgeColor, int32_t raisedEffect) {
-  auto* meter = new AngularMeterImpl();
+  std::unique_ptr<AngularMeterImpl> meter(new AngularMeterImpl());
   meter->setSize(width, height);
   meter->setBackground(bgColor, edgeColor, raisedEffect);
-  return meter;
+  return meter.release();
 }
 
 AngularMeterImpl::AngularMeterImpl() {

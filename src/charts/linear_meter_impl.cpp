@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "charts/linear_meter_elements.h"
 #include "charts/meter_pointer_impl.h"
@@ -14,10 +15,10 @@ namespace zd {
 
 LinearMeter* createLinearMeter(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                                int32_t raisedEffect) {
-  auto* meter = new LinearMeterImpl();
+  std::unique_ptr<LinearMeterImpl> meter(new LinearMeterImpl());
   meter->setSize(width, height);
   meter->setBackground(bgColor, edgeColor, raisedEffect);
-  return meter;
+  return meter.release();
 }
 
 LinearMeterImpl::LinearMeterImpl() {

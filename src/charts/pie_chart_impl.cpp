@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "chart/field_template.h"
 #include "chart/image_map_area.h"
@@ -29,10 +30,10 @@ constexpr const char* kDefaultQuery =
 
 PieChart* createPieChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                          int32_t raisedEffect) {
-  auto* chart = new PieChartImpl();
+  std::unique_ptr<PieChartImpl> chart(new PieChartImpl());
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
 PieChartImpl::PieChartImpl() { labelStyle_.setBackground(-1, -1, 0); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "chart/field_template.h"
 #include "chart/legend_box.h"
@@ -28,10 +29,10 @@ bool unset(double v) { return v == MissingValue || !std::isfinite(v); }
 
 PyramidChart* createPyramidChart(int32_t width, int32_t height, int32_t bgColor,
                                  int32_t edgeColor, int32_t raisedEffect) {
-  auto* chart = new PyramidChartImpl();
+  std::unique_ptr<PyramidChartImpl> chart(new PyramidChartImpl());
   chart->setSize(width, height);
   chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart;
+  return chart.release();
 }
 
 PyramidChartImpl::PyramidChartImpl()

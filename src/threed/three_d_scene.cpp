@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/int_clamp.h"
 #include "core/reserve.h"
@@ -104,11 +105,13 @@ ThreeDPoint* ThreeDScene::addVector(double x, double y, double z) {
 }
 
 ThreeDPoint* ThreeDScene::addNormal(double x, double y, double z) {
+  reserveOneMore(normals_);
   normals_.push_back(new ThreeDPoint{x, y, z});
   return normals_.back();
 }
 
 ThreeDEdge* ThreeDScene::addEdge(ThreeDPoint* a, ThreeDPoint* b, int32_t color) {
+  reserveOneMore(edges_);
   auto* e = new ThreeDEdge;
   e->a = a;
   e->b = b;
@@ -119,13 +122,15 @@ ThreeDEdge* ThreeDScene::addEdge(ThreeDPoint* a, ThreeDPoint* b, int32_t color) 
 
 ThreeDFace* ThreeDScene::addFace(ThreeDEdge* const* ring, ThreeDPoint* const* normals,
                                  int32_t count, int32_t color) {
-  auto* f = new ThreeDFace;
+  reserveOneMore(faces_);
+  auto face = std::make_unique<ThreeDFace>();
+  ThreeDFace* f = face.get();
   f->color = color;
   if (count > 0 && ring) {
     f->edges.assign(ring, ring + count);
     if (normals) f->vertexNormals.assign(normals, normals + count);
   }
-  faces_.push_back(f);
+  faces_.push_back(face.release());
   for (ThreeDEdge* e : f->edges) {
     if (e->face1 == nullptr)
       e->face1 = f;

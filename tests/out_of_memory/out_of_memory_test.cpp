@@ -17,6 +17,7 @@ constexpr int kNone = static_cast<int>(0xFF000000u);
 constexpr int kPng = 0;
 constexpr int kSvg = 5;
 constexpr int kPdf = 7;
+constexpr int kKvg = 8;
 
 bool isPng(const char* data, int length) {
   return data != nullptr && length > 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
@@ -166,10 +167,35 @@ CBaseChart* buildSurface(int& failures) {
   return ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(surface));
 }
 
+CBaseChart* buildPyramid(int& failures) {
+  (void)failures;
+  static const double kValues[4] = {10, 20, 30, 40};
+  static const char* const kLabels[4] = {"A", "B", "C", "D"};
+  CPyramidChart* pyramid = CPyramidChart_create(300, 300, 0xFFFFFF, kNone, 0);
+  if (pyramid == nullptr) return nullptr;
+  CPyramidChart_setPyramidSize(pyramid, 150, 150, 100, 200);
+  CPyramidChart_setData(pyramid, kValues, 4, kLabels, 4);
+  return PyramidChart2BaseChart(pyramid);
+}
+
+CBaseChart* buildTreeMap(int& failures) {
+  static const double kValues[5] = {40, 25, 15, 12, 8};
+  static const char* const kLabels[5] = {"One", "Two", "Three", "Four", "Five"};
+  CTreeMapChart* map = CTreeMapChart_create(300, 200, 0xFFFFFF, kNone, 0);
+  if (map == nullptr) return nullptr;
+  CTreeMapNode* root = CTreeMapChart_getRootNode(map);
+  if (root == nullptr) {
+    ++failures;
+  } else {
+    CTreeMapNode_setData(root, kValues, 5, kLabels, 5, nullptr, 0);
+  }
+  return TreeMapChart2BaseChart(map);
+}
+
 void runSteps(Builder build, CBaseChart*& chart, int& failures) {
   chart = build(failures);
   if (chart == nullptr) return;
-  for (int format : {kPng, kSvg, kPdf}) {
+  for (int format : {kPng, kSvg, kPdf, kKvg}) {
     const char* data = nullptr;
     int length = 0;
     if (!CBaseChart_makeChart2(chart, format, &data, &length)) {
@@ -218,13 +244,14 @@ TEST_P(EveryAllocationMayFail, ChartAnswersAndStaysWhole) {
 }
 
 std::string kindName(const ::testing::TestParamInfo<Builder>& param) {
-  static const char* const kNames[] = {"XY", "Pie", "Polar", "Meter", "Surface"};
+  static const char* const kNames[] = {"XY",      "Pie",     "Polar",  "Meter",
+                                       "Surface", "Pyramid", "TreeMap"};
   return kNames[param.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryAllocationMayFail,
                          ::testing::Values(&buildXY, &buildPie, &buildPolar, &buildMeter,
-                                           &buildSurface),
+                                           &buildSurface, &buildPyramid, &buildTreeMap),
                          kindName);
 
 }  // namespace
