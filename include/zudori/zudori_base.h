@@ -6,6 +6,7 @@
  * in C++ it is a pointer to the library's interface class, so that the casts
  * between interfaces are checked by the compiler. Handles of a virtual base
  * interface are obtained only through the cast functions (XYChart2BaseChart).
+ * Every _destroy function accepts NULL and then does nothing, as free(NULL).
  */
 #ifndef ZUDORI_BASE_H
 #define ZUDORI_BASE_H

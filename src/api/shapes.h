@@ -18,7 +18,8 @@
 //       void, bool (true when bytes came out) or int (the length).
 //   ZD_CREATE(name, Iface, Impl, C types...)
 //       CIface* name(C types...): Impl::create, owned by the caller.
-//   ZD_DESTROY(name, Iface, op)       void name(CIface*): op on the handle.
+//   ZD_DESTROY(name, Iface, op)       void name(CIface*): op on the handle;
+//                                     null ignored, as free(NULL) is.
 //   ZD_DELETE(name, Class)            void name(CClass*): deletes; null ignored.
 //   ZD_VCAST(name, From, To)          CTo* name(CFrom*): to a virtual base.
 //   ZD_ICAST(name, From, To)          CTo* name(CFrom*): to the first base.
@@ -59,7 +60,7 @@
   }
 
 #define ZD_DESTROY(name, Iface, op) \
-  ZD_EXPORT void name(C##Iface* h) { ZD_GUARDED(void, h->op()); }
+  ZD_EXPORT void name(C##Iface* h) { ZD_GUARDED(void, if (h) h->op()); }
 
 #define ZD_DELETE(name, Class) \
   ZD_EXPORT void name(C##Class* h) { delete h; }
