@@ -200,7 +200,7 @@ void ColorAxisImpl::autoScale(double minValue, double maxValue) {
     int32_t majors = 0;
     for (int32_t i = 0; i < n; ++i)
       if ((flags[i] & 1) == 0) ++majors;
-    setLength(std::max(majors - 1, 1) * major);
+    setLength(clampToCoordinate(int64_t{std::max(majors - 1, 1)} * major));
   }
   // 6. The gradient scale, built once, over the ticks of this moment.
   if (!scale_) {

@@ -265,6 +265,20 @@ TEST_F(ColorAxisTest, ExtremePositionsMarginsAndSizesDrawWithoutOverflow) {
          a.setAxisPos(INT_MIN, INT_MAX, 7);
          a.setWidth(INT_MIN);
        }},
+      {"long compact axis",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MIN, INT_MIN, 7);
+         a.setCompactAxis(true);
+         a.setLength(INT_MAX);
+         a.setTickDensity(INT_MAX, -1);
+       }},
+      {"compact axis of wide ticks",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(0, 0, 7);
+         a.setCompactAxis(true);
+         a.setLinearScale(0, 100, 10, 0);
+         a.setTickDensity(INT_MAX / 4, -1);
+       }},
       {"offset",
        [](ColorAxisImpl& a) {
          a.setAxisPos(INT_MAX, INT_MAX, 7);
@@ -277,9 +291,9 @@ TEST_F(ColorAxisTest, ExtremePositionsMarginsAndSizesDrawWithoutOverflow) {
         ColorAxisImpl* a = createColorAxis(nullptr, drawArea_, &formatter_);
         a->setAxisSide(side);
         a->setColorGradient(true, IntArray(), kBelow, kAbove);
-        a->autoScale(0, 100);
         if (box) a->setBoundingBox(0xFFFFFF, 0x000000, 1);
         c.set(*a);
+        a->autoScale(0, 100);
         (void)a->draw();
         EXPECT_LE(std::abs(int64_t{a->painter().locationX}), kCoordinateLimit)
             << c.what << " side " << side;

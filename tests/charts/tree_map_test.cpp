@@ -109,6 +109,8 @@ TEST(TreeMap, ChainTwoHundredThousandDeep) {
     EXPECT_EQ(root->getValue(), 7);
     tm->getLevelPrototype(1)->setColors(0x00FF00, 0xFF000000, 0);
     EXPECT_EQ(test::rgbAt(tm.get(), 20, 15), 0x00FF00u);
+    // The image map goes down to the deepest laid-out level only: one area.
+    EXPECT_EQ(count(tm->getHTMLImageMap("x.html", "", "", 0, 0), "<area"), 1u);
     give(node, {10});
     EXPECT_EQ(root->getValue(), 10);
     EXPECT_EQ(middle->getValue(), 10);

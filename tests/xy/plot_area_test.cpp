@@ -671,6 +671,8 @@ TEST(PlotArea, ExtremeGeometryRendersWithoutOverflow) {
       {"axis width", [](XYChartImpl& c) { c.xAxis()->setWidth(INT_MAX); c.yAxis()->setWidth(INT_MIN); }},
       {"axis margins", [](XYChartImpl& c) { c.xAxis()->setMargin(INT_MAX, INT_MAX); c.yAxis()->setMargin(INT_MIN, INT_MIN); }},
       {"axis indent", [](XYChartImpl& c) { c.xAxis()->setIndent(INT_MAX); c.yAxis()->setIndent(INT_MIN); }},
+      {"tick density", [](XYChartImpl& c) { c.xAxis()->setTickDensity(INT_MAX, INT_MAX); c.yAxis()->setTickDensity(INT_MIN, INT_MIN); }},
+      {"label step", [](XYChartImpl& c) { c.xAxis()->setLabelStep(INT_MAX, INT_MAX, INT_MAX, INT_MAX); c.yAxis()->setLabelStep(INT_MIN, INT_MIN, INT_MIN, INT_MIN); }},
       {"label end space", [](XYChartImpl& c) { c.xAxis()->setLabelAlignment(1, INT_MAX); }},
   };
   const double data[] = {1, 3, 2, 5};
