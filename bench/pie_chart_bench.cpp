@@ -175,10 +175,7 @@ void BM_TreeMapChain(benchmark::State& state) {
   for (auto _ : state) {
     CTreeMapChart* tm = treeMapChain(n);
     benchmark::DoNotOptimize(CTreeMapNode_getValue(CTreeMapChart_getRootNode(tm)));
-    const char* bytes = nullptr;
-    int length = 0;
-    CBaseChart_makeChart2(TreeMapChart2BaseChart(tm), 0, &bytes, &length);
-    benchmark::DoNotOptimize(length);
+    if (!zd::bench::renderPng(TreeMapChart2BaseChart(tm))) state.SkipWithError("no PNG");
     CBaseChart_destroy(TreeMapChart2BaseChart(tm));
   }
   state.SetComplexityN(n);
