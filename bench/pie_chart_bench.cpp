@@ -7,6 +7,9 @@
 //   in two side columns (N = 250, 1,000, 4,000);
 // - BM_TreeMap/N: a squarified tree map of N leaves in three levels (10
 //   groups of N / 1,000 groups of 100 leaves; N = 25,000, 100,000, 400,000).
+// - BM_TreeMapChain/N: a chain of N levels, each node one child without a
+//   value, built a level at a time, its value read, rendered to PNG and
+//   destroyed (N = 32,000, 200,000).
 // The sized ones report their growth against n log n ("BigO") and the
 // number of drawing records of one chart ("records", the lines of its KVG
 // script, counted once outside the timing).
@@ -152,5 +155,34 @@ BENCHMARK(BM_TreeMap)
     ->Arg(25000)->Arg(100000)->Arg(400000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+CTreeMapChart* treeMapChain(int depth) {
+  CTreeMapChart* tm = CTreeMapChart_create(200, 150, 0xFFFFFF, kNone, 0);
+  CTreeMapNode* node = CTreeMapChart_getRootNode(tm);
+  const double none = ZUDORI_NO_VALUE;
+  for (int d = 0; d < depth; ++d) {
+    CTreeMapNode_setData(node, &none, 1, nullptr, 0, nullptr, 0);
+    node = CTreeMapNode_getNode(node, 0);
+  }
+  const double leaves[2] = {3, 4};
+  CTreeMapNode_setData(node, leaves, 2, nullptr, 0, nullptr, 0);
+  return tm;
+}
+
+void BM_TreeMapChain(benchmark::State& state) {
+  useTestFonts();
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    CTreeMapChart* tm = treeMapChain(n);
+    benchmark::DoNotOptimize(CTreeMapNode_getValue(CTreeMapChart_getRootNode(tm)));
+    if (!zd::bench::renderPng(TreeMapChart2BaseChart(tm))) state.SkipWithError("no PNG");
+    CBaseChart_destroy(TreeMapChart2BaseChart(tm));
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_TreeMapChain)
+    ->Arg(32000)->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

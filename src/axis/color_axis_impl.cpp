@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "axis/mark.h"
+#include "core/int_clamp.h"
 
 namespace zd {
 
@@ -39,13 +40,17 @@ ColorAxisImpl::ColorAxisImpl(BaseChartImpl* chart, DrawArea* drawArea, ValueForm
   AxisImpl::setForceVisible(true);
 }
 
+// Sizes, positions and margins are held to the coordinate limit, so that
+// the sums the painting makes of them stay inside the int32 range.
 void ColorAxisImpl::setWidth(int32_t width) {
+  width = clampToCoordinate(width);
   if (width != painter_.axisWidth) extentKnown_ = false;
   painter_.axisWidth = width;
   setTickLength2(width, width);  // the ticks cross the whole bar
 }
 
 void ColorAxisImpl::setLength(int32_t length) {
+  length = clampToCoordinate(length);
   if (length != length_) extentKnown_ = false;
   length_ = length;
 }
@@ -91,8 +96,8 @@ DoubleArray ColorAxisImpl::getColorScale() {
 Mark* ColorAxisImpl::createMark() { return zd::createMark(drawArea_, this); }
 
 void ColorAxisImpl::setAxisPos(int32_t x, int32_t y, int32_t alignment) {
-  axisPosX_ = x;
-  axisPosY_ = y;
+  axisPosX_ = clampToCoordinate(x);
+  axisPosY_ = clampToCoordinate(y);
   axisPosAlignment_ = alignment;
 }
 
@@ -111,10 +116,10 @@ void ColorAxisImpl::setBoundingBox(int32_t fillColor, int32_t edgeColor, int32_t
 void ColorAxisImpl::setBoxMargin(int32_t margin) { setBoxMargin2(margin, margin, margin, margin); }
 
 void ColorAxisImpl::setBoxMargin2(int32_t left, int32_t right, int32_t top, int32_t bottom) {
-  boxMarginLeft_ = left;
-  boxMarginRight_ = right;
-  boxMarginTop_ = top;
-  boxMarginBottom_ = bottom;
+  boxMarginLeft_ = clampToCoordinate(left);
+  boxMarginRight_ = clampToCoordinate(right);
+  boxMarginTop_ = clampToCoordinate(top);
+  boxMarginBottom_ = clampToCoordinate(bottom);
   hasBox_ = true;
 }
 
@@ -195,7 +200,7 @@ void ColorAxisImpl::autoScale(double minValue, double maxValue) {
     int32_t majors = 0;
     for (int32_t i = 0; i < n; ++i)
       if ((flags[i] & 1) == 0) ++majors;
-    setLength(std::max(majors - 1, 1) * major);
+    setLength(clampToCoordinate(int64_t{std::max(majors - 1, 1)} * major));
   }
   // 6. The gradient scale, built once, over the ticks of this moment.
   if (!scale_) {

@@ -105,11 +105,11 @@ int32_t ColorAxisImpl::barFill() {
   stop(kStopRange, colorAtCoor(c1 + 1));
   const int32_t n = static_cast<int32_t>(stops.size());
   if (isVertical()) {
-    const double o = painter_.locationY + painter_.offsetY;
+    const double o = static_cast<double>(painter_.locationY) + painter_.offsetY;
     return drawArea_->linearGradientColor3(n, stops.data(), false, 0, o - c0 + 2 / k, 0,
                                            o - c1 - 2 / k);
   }
-  const double o = painter_.locationX + painter_.offsetX;
+  const double o = static_cast<double>(painter_.locationX) + painter_.offsetX;
   return drawArea_->linearGradientColor3(n, stops.data(), false, c0 + o - 2 / k, 0,
                                          c1 + o + 2 / k, 0);
 }
@@ -132,11 +132,13 @@ AxisExtent ColorAxisImpl::draw() {
   const bool vertical = isVertical();
   const int64_t x = !hasBox_ && !vertical ? left : left + m.left - e.minX;
   const int64_t y = !hasBox_ && vertical ? top + getLength() : top + m.top - e.minY;
-  setLocation(clampToInt32(x), clampToInt32(y), 0);
+  setLocation(clampToCoordinate(x), clampToCoordinate(y), 0);
   // 3, 4. The bar, filled with the scale.
   const int32_t fill = barFill();
-  const int32_t x0 = painter_.locationX + painter_.offsetX;
-  const int32_t y0 = painter_.locationY + painter_.offsetY;
+  // Each term held to the coordinate limit: the bar's corners below stay
+  // inside the int32 range.
+  const int32_t x0 = clampToCoordinate(int64_t{painter_.locationX} + painter_.offsetX);
+  const int32_t y0 = clampToCoordinate(int64_t{painter_.locationY} + painter_.offsetY);
   const int32_t w = painter_.axisWidth;
   const int32_t s = painter_.side == 2 || painter_.side == 6 ? 1 : -1;
   if (vertical)

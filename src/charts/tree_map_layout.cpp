@@ -301,6 +301,10 @@ void layoutNode(TreeMapChartImpl& chart, TreeMapNodeImpl& node, int32_t depth) {
   if (children.empty()) return;
   const size_t n = children.size();
   for (size_t i = 0; i < n; ++i) children[i].resetForLayout(static_cast<int32_t>(i));
+  // The children's sums are read again at once: a cached sum never stands
+  // above a cleared one, which lets setData stop its clearing early.
+  std::vector<double> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = children[i].getValue();
 
   const int32_t sorting = inherited(
       chart, node, depth, [](TreeMapNodeImpl& x) { return x.sorting(); },
@@ -309,8 +313,6 @@ void layoutNode(TreeMapChartImpl& chart, TreeMapNodeImpl& node, int32_t depth) {
   for (size_t i = 0; i < n; ++i) ordered[i] = &children[i];
   const bool descending = sorting == -1 || (method == 1 && sorting != 0 && sorting != 1);
   if (descending || sorting == 1) {
-    std::vector<double> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = children[i].getValue();
     // Strict and total: equal values go by index.
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});

@@ -55,8 +55,13 @@ void TreeMapNodeImpl::setData(DoubleArray values, StringArray labels, IntArray c
   { TreeMapNodeImpl old; old.children_ = std::move(children_); }
   children_.clear();
   ordered_.reset();
-  // The sums cached above this node counted the old children.
-  for (TreeMapNodeImpl* n = this; n; n = n->parent_) n->sum_ = MissingValue;
+  // The sums cached above this node counted the old children. A sum is
+  // only ever cached with the sums of its subtree below it (getValue
+  // computes a subtree whole; a layout clears its children's sums and reads
+  // them again at once), so above the first sum found clear nothing counts
+  // this node, and building a deep tree a level at a time stays linear.
+  for (TreeMapNodeImpl* n = this; n && n->sum_ != MissingValue; n = n->parent_)
+    n->sum_ = MissingValue;
   const int32_t n = std::max({values.len, labels.len, colors.len});
   if (n < 1) return;
   children_ = std::vector<TreeMapNodeImpl>(static_cast<size_t>(n));

@@ -20,6 +20,14 @@ constexpr int32_t clampToInt32(int64_t v) {
   return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
+// v held inside [-kCoordinateLimit, kCoordinateLimit]: a position, size or
+// margin from the user that is then added to others.
+constexpr int32_t clampToCoordinate(int64_t v) {
+  return v < -kCoordinateLimit  ? -kCoordinateLimit
+         : v > kCoordinateLimit ? kCoordinateLimit
+                                : static_cast<int32_t>(v);
+}
+
 // v rounded toward zero, held inside the int32 range (infinities included);
 // NaN gives 0.
 constexpr int32_t clampToInt32(double v) {

@@ -7,6 +7,7 @@
 
 #include "core/number_text.h"
 #include "core/stream.h"
+#include "core/utf8.h"
 #include "draw/glyph_container.h"
 #include "draw/meta_draw_impl.h"
 
@@ -82,7 +83,9 @@ void writeSkipping(qor::ostream& out, int32_t number, int64_t words) {
   out.puts(text);
 }
 
-// One character of a quoted script text.
+// One character of a quoted script text, as its own UTF-8 (up to four
+// bytes). A surrogate or a value past U+10FFFF has no UTF-8 form and is
+// written as U+FFFD, so that a script is always valid UTF-8.
 void writeScriptChar(qor::ostream& out, uint32_t c) {
   if (c == '\n') {
     out.puts("\\n");
@@ -98,17 +101,47 @@ void writeScriptChar(qor::ostream& out, uint32_t c) {
     out.puts(text);
   } else if (c < 128) {
     out.put(static_cast<int>(c));
-  } else if (c < 2048) {
-    out.put(static_cast<int>(0xC0 | (c >> 6)));
-    out.put(static_cast<int>(0x80 | (c & 0x3F)));
   } else {
-    // Three bytes are the longest form scripts know: characters beyond 16
-    // bits keep only their low 16.
-    out.put(static_cast<int>(0xE0 | ((c >> 12) & 0x0F)));
-    out.put(static_cast<int>(0x80 | ((c >> 6) & 0x3F)));
-    out.put(static_cast<int>(0x80 | (c & 0x3F)));
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    std::string bytes;
+    appendUtf8(bytes, c);
+    for (char b : bytes) out.put(static_cast<unsigned char>(b));
   }
 }
+
+// The characters of one quoted text, fed one unit at a time: texts may hold
+// a character above U+FFFF as a UTF-16 pair (16-bit strings always do, wide
+// text may), which is put back together here; a surrogate without its
+// partner becomes U+FFFD.
+class ScriptChars {
+ public:
+  explicit ScriptChars(qor::ostream& out) : out_(out) {}
+  ScriptChars(const ScriptChars&) = delete;
+  ScriptChars& operator=(const ScriptChars&) = delete;
+
+  void put(uint32_t c) {
+    if (high_ != 0 && c >= 0xDC00 && c <= 0xDFFF) {
+      writeScriptChar(out_, 0x10000 + ((high_ - 0xD800) << 10) + (c - 0xDC00));
+      high_ = 0;
+      return;
+    }
+    flush();
+    if (c >= 0xD800 && c <= 0xDBFF)
+      high_ = c;
+    else
+      writeScriptChar(out_, c);
+  }
+  // Writes a high surrogate still waiting for its partner (as U+FFFD); due
+  // before the closing quote.
+  void flush() {
+    if (high_ != 0) writeScriptChar(out_, high_);
+    high_ = 0;
+  }
+
+ private:
+  qor::ostream& out_;
+  uint32_t high_ = 0;
+};
 
 // Prints the arguments of one record. The cursor never leaves the record:
 // every item is read on a copy of the cursor first and printed only when the
@@ -181,12 +214,14 @@ class RecordPrinter {
     // printed as a missing text rather than read outside the glyphs.
     if (glyphs && first >= 0 && end >= first && end <= glyphs->getGlyphCount()) {
       out_.put('"');
+      ScriptChars chars(out_);
       for (int32_t i = first; i < end; ++i) {
         const GlyphRecord* glyph = glyphs->getGlyph(i);
         const uint32_t c = glyph ? glyph->character : 0;
         if (c == 0) break;
-        writeScriptChar(out_, c);
+        chars.put(c);
       }
+      chars.flush();
       out_.put('"');
     } else {
       out_.puts("null");
@@ -267,6 +302,7 @@ class RecordPrinter {
         if (!r.ok() || words > r.remaining()) return Item::kShort;
         separator(separate);
         out_.put('"');
+        ScriptChars chars(out_);
         bool ended = false;
         for (int64_t k = 0; k < words; ++k) {
           const uint32_t w = r.readWord();
@@ -275,9 +311,10 @@ class RecordPrinter {
             if (c == 0)
               ended = true;
             else
-              writeScriptChar(out_, c);
+              chars.put(c);
           }
         }
+        chars.flush();
         out_.put('"');
         break;
       }
@@ -407,7 +444,9 @@ void writeScriptString(qor::ostream& out, const uint32_t* text, size_t n) {
     return;
   }
   out.put('"');
-  for (size_t i = 0; i < n && text[i] != 0; ++i) writeScriptChar(out, text[i]);
+  ScriptChars chars(out);
+  for (size_t i = 0; i < n && text[i] != 0; ++i) chars.put(text[i]);
+  chars.flush();
   out.put('"');
 }
 

@@ -30,8 +30,9 @@ void writeScriptDouble(qor::ostream& out, double value);
 
 // A quoted text of 32-bit characters, ending at the first 0; null prints the
 // word null. Newline, '"' and the backslash are escaped with a backslash,
-// other characters below 32 as \xNN; the rest is written as UTF-8 of the low
-// 16 bits (one to three bytes).
+// other characters below 32 as \xNN; the rest is written as UTF-8 (one to
+// four bytes). A UTF-16 pair of surrogates is its one character; a lone
+// surrogate, or a value past U+10FFFF, is written as U+FFFD.
 void writeScriptString(qor::ostream& out, const uint32_t* text);
 // The same for at most n characters (still ending at a 0).
 void writeScriptString(qor::ostream& out, const uint32_t* text, size_t n);

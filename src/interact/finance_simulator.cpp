@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/calendar.h"
-#include "interact/ran_table.h"
 
 namespace zd {
 
@@ -40,17 +39,22 @@ FinanceSimulator* FinanceSimulatorImpl::create2(const char* seed, double startTi
                                   interval);
 }
 
+static_assert(ranTableHolds(kFinanceColumns, kMaxFinanceStamps),
+              "the table gives every stamp its row");
+
 FinanceSimulatorImpl::FinanceSimulatorImpl(int32_t seed, double startTime, double endTime,
-                                           int32_t interval) {
+                                           int32_t interval, int64_t maxStamps) {
+  maxStamps = std::min(maxStamps, kMaxFinanceStamps);
   // Times before the calendar's start are held at it, so that the time of
   // day is never negative.
   const int64_t t0 = std::max<int64_t>(chartTimeToSeconds(startTime), 0);
   const int64_t t1 = std::min(chartTimeToSeconds(endTime), kCalendarSecondsMax - 2 * kDay * 31);
   // An interval of 0 or less would never reach the end: no stamps.
   if (interval > 0) {
-    const auto push = [this](int64_t t) {
+    const auto push = [this, maxStamps](int64_t t) {
+      if (static_cast<int64_t>(stamps_.size()) >= maxStamps) return false;
       stamps_.push_back(static_cast<double>(t));
-      return static_cast<int64_t>(stamps_.size()) < kMaxRandomValues;
+      return static_cast<int64_t>(stamps_.size()) < maxStamps;
     };
     if (interval >= 2592000) {
       CalendarTime c;
@@ -75,7 +79,7 @@ FinanceSimulatorImpl::FinanceSimulatorImpl(int32_t seed, double startTime, doubl
     }
   }
   const auto n = static_cast<int32_t>(stamps_.size());
-  table_ = createRanTable(seed, 5, n);
+  table_ = createRanTable(seed, kFinanceColumns, n);
   table_->setHLOCCols(0, 1000.0, -20.0, 20.0, 0.0, 1e308);
   table_->setCol(4, 500000.0, 2500000.0);
 }

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "core/value_array.h"
+#include "interact/ran_table.h"
 
 namespace zd {
 
-class RanTable;
+// The columns of a simulator's table (high, low, open, close, volume) and
+// the most stamps it keeps: as many as its table can give every column, so
+// that every series of one simulator has the same length.
+inline constexpr int32_t kFinanceColumns = 5;
+inline constexpr int64_t kMaxFinanceStamps = kMaxRandomValues / kFinanceColumns;
 
 class FinanceSimulator {
  public:
@@ -29,13 +34,16 @@ class FinanceSimulatorImpl final : public FinanceSimulator {
  public:
   // Stamps every interval seconds from startTime to endTime: monthly from 30
   // days on, weekly from 7 days, else daily or intraday in trading hours. An
-  // interval of 0 or less gives no stamps.
+  // interval of 0 or less gives no stamps; a range that would give more than
+  // kMaxFinanceStamps keeps the first kMaxFinanceStamps.
   [[nodiscard]] static FinanceSimulator* create(int32_t seed, double startTime, double endTime,
                                                 int32_t interval);
   // The same with the seed made from the text.
   [[nodiscard]] static FinanceSimulator* create2(const char* seed, double startTime, double endTime,
                                                  int32_t interval);
-  FinanceSimulatorImpl(int32_t seed, double startTime, double endTime, int32_t interval);
+  // maxStamps below kMaxFinanceStamps keeps fewer stamps (and rows).
+  FinanceSimulatorImpl(int32_t seed, double startTime, double endTime, int32_t interval,
+                       int64_t maxStamps = kMaxFinanceStamps);
   ~FinanceSimulatorImpl() override;
   FinanceSimulatorImpl(const FinanceSimulatorImpl&) = delete;
   FinanceSimulatorImpl& operator=(const FinanceSimulatorImpl&) = delete;

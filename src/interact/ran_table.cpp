@@ -29,7 +29,7 @@ RanTableImpl::RanTableImpl(int32_t seed, int32_t columns, int32_t rows)
     : random_(static_cast<uint32_t>(seed)) {
   columns = std::max(columns, 0);
   rows = std::max(rows, 0);
-  if (int64_t{columns} * rows > kMaxRandomValues || columns > kMaxRandomValues) {
+  if (!ranTableHolds(columns, rows)) {
     rows = 0;
     columns = std::min<int32_t>(columns, 1 << 16);
   }

@@ -16,6 +16,11 @@ namespace zd {
 // a request above it gives nothing rather than an allocation that fails.
 inline constexpr int64_t kMaxRandomValues = int64_t{1} << 26;
 
+// Whether a table of that many columns and rows gets its rows.
+constexpr bool ranTableHolds(int64_t columns, int64_t rows) {
+  return columns * rows <= kMaxRandomValues && columns <= kMaxRandomValues;
+}
+
 class RanTable {
  public:
   // Deletes the table and its columns.

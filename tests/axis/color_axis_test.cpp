@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "chart/value_formatter.h"
+#include "core/int_clamp.h"
 #include "draw/draw_area.h"
 
 namespace zd {
@@ -224,6 +227,82 @@ TEST_F(ColorAxisTest, BoxSizeAndDrawOnlyOncePlaced) {
   const AxisExtent none = axis_->draw();  // no position: nothing
   EXPECT_EQ(none.maxX, 0);
   EXPECT_EQ(none.minY, 0);
+}
+
+// Positions, margins and sizes at the ends of the int32 range are held to
+// the coordinate limit, so that drawing the box and the bar (which adds
+// them together) never overflows; the run fails on any sanitizer report.
+TEST_F(ColorAxisTest, ExtremePositionsMarginsAndSizesDrawWithoutOverflow) {
+  const struct {
+    const char* what;
+    std::function<void(ColorAxisImpl&)> set;
+  } cases[] = {
+      {"position INT_MAX", [](ColorAxisImpl& a) { a.setAxisPos(INT_MAX, INT_MAX, 7); }},
+      {"position INT_MIN", [](ColorAxisImpl& a) { a.setAxisPos(INT_MIN, INT_MIN, 3); }},
+      {"position mixed", [](ColorAxisImpl& a) { a.setAxisPos(INT_MIN, INT_MAX, 5); }},
+      {"margins INT_MAX",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MAX, INT_MAX, 1);
+         a.setBoxMargin2(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+       }},
+      {"margins INT_MIN",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MIN, INT_MIN, 9);
+         a.setBoxMargin2(INT_MIN, INT_MIN, INT_MIN, INT_MIN);
+       }},
+      {"one margin",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(10, 10, 7);
+         a.setBoxMargin(INT_MAX);
+       }},
+      {"width",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MAX, INT_MIN, 7);
+         a.setWidth(INT_MAX);
+       }},
+      {"negative width",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MIN, INT_MAX, 7);
+         a.setWidth(INT_MIN);
+       }},
+      {"long compact axis",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MIN, INT_MIN, 7);
+         a.setCompactAxis(true);
+         a.setLength(INT_MAX);
+         a.setTickDensity(INT_MAX, -1);
+       }},
+      {"compact axis of wide ticks",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(0, 0, 7);
+         a.setCompactAxis(true);
+         a.setLinearScale(0, 100, 10, 0);
+         a.setTickDensity(INT_MAX / 4, -1);
+       }},
+      {"offset",
+       [](ColorAxisImpl& a) {
+         a.setAxisPos(INT_MAX, INT_MAX, 7);
+         a.setOffset(INT_MAX, INT_MIN);
+       }},
+  };
+  for (int32_t side : {2, 4, 6, 8}) {
+    for (bool box : {false, true}) {
+      for (const auto& c : cases) {
+        ColorAxisImpl* a = createColorAxis(nullptr, drawArea_, &formatter_);
+        a->setAxisSide(side);
+        a->setColorGradient(true, IntArray(), kBelow, kAbove);
+        if (box) a->setBoundingBox(0xFFFFFF, 0x000000, 1);
+        c.set(*a);
+        a->autoScale(0, 100);
+        (void)a->draw();
+        EXPECT_LE(std::abs(int64_t{a->painter().locationX}), kCoordinateLimit)
+            << c.what << " side " << side;
+        EXPECT_LE(std::abs(int64_t{a->painter().locationY}), kCoordinateLimit)
+            << c.what << " side " << side;
+        a->destroy();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -641,6 +643,91 @@ TEST(BaseChartRender, FormatValueUsesTheChartsNumberSettings) {
   EXPECT_EQ(std::string(c->formatValue(-1234567.5, "{value|2}")), expected);
   EXPECT_EQ(std::string(c->formatValue(-1234567.5, "2")), expected);
 }
+
+// --- extreme geometry ----------------------------------------------------------
+
+// Positions, sizes and margins at the ends of the int32 range on the
+// chart's own objects: the chart renders (as an image and as a script)
+// without a sanitizer report, which fails the run.
+struct ExtremeCase {
+  const char* name;
+  std::function<void(LoggingChart&)> set;
+};
+
+TextBox* someText(LoggingChart& c) { return c.addText(20, 20, "Text<*br*>two", "", 10, 0, 7, 0, false); }
+LegendBox* someLegend(LoggingChart& c, int32_t x = 5, int32_t y = 5) {
+  LegendBox* l = c.addLegend(x, y, true, "", 10);
+  l->addKey("One", 0xFF0000, 0, nullptr);
+  l->addKey("Two", 0x00FF00, 2, nullptr);
+  return l;
+}
+
+const ExtremeCase kExtremeCases[] = {
+    {"text at INT_MAX", [](LoggingChart& c) { c.addText(INT_MAX, INT_MAX, "a", "", 10, 0, 7, 0, false); }},
+    {"text at INT_MIN", [](LoggingChart& c) { c.addText(INT_MIN, INT_MIN, "a", "", 10, 0, 3, 0, false); }},
+    {"text centred at INT_MAX", [](LoggingChart& c) { c.addText(INT_MAX, INT_MIN, "a", "", 10, 0, 5, 0, false); }},
+    {"text setPos", [](LoggingChart& c) { someText(c)->setPos(INT_MAX, INT_MIN); }},
+    {"text setSize max", [](LoggingChart& c) { someText(c)->setSize(INT_MAX, INT_MAX); }},
+    {"text setSize min", [](LoggingChart& c) { someText(c)->setSize(INT_MIN, INT_MIN); }},
+    {"text margins max", [](LoggingChart& c) { someText(c)->setMargin2(INT_MAX, INT_MAX, INT_MAX, INT_MAX); }},
+    {"text margins min", [](LoggingChart& c) { someText(c)->setMargin2(INT_MIN, INT_MIN, INT_MIN, INT_MIN); }},
+    {"text width and height", [](LoggingChart& c) {
+       TextBox* t = someText(c);
+       t->setWidth(INT_MAX);
+       t->setHeight(INT_MAX);
+     }},
+    {"text anchor", [](LoggingChart& c) { someText(c)->setAnchor(INT_MAX, INT_MIN, 5); }},
+    {"text background and corners", [](LoggingChart& c) {
+       TextBox* t = someText(c);
+       t->setBackground(0xFFFFFF, 0, 1);
+       t->setRoundedCorners(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+       t->setPos(INT_MAX, INT_MAX);
+     }},
+    {"text truncate", [](LoggingChart& c) { someText(c)->setTruncate(INT_MAX, INT_MAX); }},
+    {"title margins", [](LoggingChart& c) {
+       c.addTitle2(8, "Title", "", 10, 0, 0xFFFFFF, 0)->setMargin2(INT_MAX, INT_MIN, INT_MAX, INT_MIN);
+     }},
+    {"legend at INT_MAX", [](LoggingChart& c) { someLegend(c, INT_MAX, INT_MAX); }},
+    {"legend at INT_MIN", [](LoggingChart& c) { someLegend(c, INT_MIN, INT_MIN); }},
+    {"legend key size", [](LoggingChart& c) { someLegend(c)->setKeySize(INT_MAX, INT_MAX, INT_MAX); }},
+    {"legend key size min", [](LoggingChart& c) { someLegend(c)->setKeySize(INT_MIN, INT_MIN, INT_MIN); }},
+    {"legend key spacing", [](LoggingChart& c) { someLegend(c)->setKeySpacing(INT_MAX, INT_MAX); }},
+    {"legend key spacing min", [](LoggingChart& c) { someLegend(c)->setKeySpacing(INT_MIN, INT_MIN); }},
+    {"legend margins", [](LoggingChart& c) { someLegend(c)->setMargin2(INT_MAX, INT_MAX, INT_MAX, INT_MAX); }},
+    {"legend size", [](LoggingChart& c) { someLegend(c)->setSize(INT_MAX, INT_MAX); }},
+    {"legend columns", [](LoggingChart& c) {
+       LegendBox* l = someLegend(c);
+       l->setCols(-INT_MAX);
+       l->setWidth(INT_MAX);
+     }},
+    {"line", [](LoggingChart& c) { c.addLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, INT_MAX); }},
+    {"drop shadow", [](LoggingChart& c) { c.setDropShadow(0x808080, INT_MAX, INT_MIN, INT_MAX); }},
+    {"drop shadow min", [](LoggingChart& c) { c.setDropShadow(0x808080, INT_MIN, INT_MAX, INT_MIN); }},
+    {"rounded frame", [](LoggingChart& c) { c.setRoundedFrame(0xFFFFFF, INT_MAX, INT_MIN, INT_MAX, INT_MIN); }},
+    {"thick frame", [](LoggingChart& c) { c.setThickFrame(INT_MAX, 0x808080, 0, 0); }},
+    {"thick frame min", [](LoggingChart& c) { c.setThickFrame(INT_MIN, 0x808080, 0, 0); }},
+};
+
+class ExtremeGeometry : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeGeometry, RendersWithoutOverflow) {
+  ChartPtr c = newChart(120, 80);
+  GetParam().set(*c);
+  // A shadow too large for an image may make the chart refuse the script;
+  // the image of the chart's own size is still there.
+  (void)kvg(*c);
+  DrawArea* image = c->makeChart3();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), 120);
+}
+
+std::string extremeName(const ::testing::TestParamInfo<ExtremeCase>& param) {
+  std::string n;
+  for (const char* p = param.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExtremeGeometry, ::testing::ValuesIn(kExtremeCases), extremeName);
 
 }  // namespace
 }  // namespace zd

@@ -3,6 +3,7 @@
 // drawn and probed, and the bounds that keep hostile values drawable.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -349,6 +350,35 @@ TEST(AngularMeter, HostileGeometryRendersInBoundedTime) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_NE(m->makeChart3(), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Centre, cap, tick and label settings at the ends of the int32 range: the
+// dial renders without a sanitizer report, which fails the run.
+TEST(AngularMeter, ExtremePositionsRenderWithoutOverflow) {
+  const struct {
+    const char* what;
+    void (*set)(AngularMeterImpl&);
+  } cases[] = {
+      {"centre at INT_MAX", [](AngularMeterImpl& m) { m.setMeter(INT_MAX, INT_MAX, 100, -135, 135); }},
+      {"centre at INT_MIN", [](AngularMeterImpl& m) { m.setMeter(INT_MIN, INT_MIN, 100, -135, 135); }},
+      {"centre and radius", [](AngularMeterImpl& m) { m.setMeter(INT_MAX, INT_MIN, INT_MAX, 0, 360); }},
+      {"negative radius", [](AngularMeterImpl& m) { m.setMeter(150, 150, INT_MIN, -135, 135); }},
+      {"cap", [](AngularMeterImpl& m) { m.setCap(INT_MAX, 0x808080, 0); }},
+      {"cap min", [](AngularMeterImpl& m) { m.setCap(INT_MIN, 0x808080, 0); }},
+      {"ticks", [](AngularMeterImpl& m) { m.setTickLength(INT_MAX, INT_MIN, INT_MAX); }},
+      {"line widths", [](AngularMeterImpl& m) { m.setLineWidth(INT_MAX, INT_MAX, INT_MIN, INT_MAX); }},
+      {"label offset", [](AngularMeterImpl& m) { m.setLabelPos(false, INT_MAX); }},
+      {"label offset min", [](AngularMeterImpl& m) { m.setLabelPos(true, INT_MIN); }},
+      {"ring sector", [](AngularMeterImpl& m) { m.addRingSector(INT_MIN, INT_MAX, 0, 90, 0xFF0000, -1); }},
+  };
+  for (const auto& c : cases) {
+    auto m = makeDial();
+    m->setMeter(150, 150, 100, -135, 135);
+    m->setScale(0, 100, 10, 5, 1);
+    (void)m->addPointer(40, 0xFF0000, -1);
+    c.set(*m);
+    EXPECT_NE(m->makeChart3(), nullptr) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lengths, the rail, labels, zones, bars and pointers drawn and probed.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 #include <string>
 #include <vector>
@@ -181,6 +182,41 @@ TEST(LinearMeter, DegenerateBoxesAndColourScalesDraw) {
   empty->setScale(0, 100, 0, 0, 0);
   empty->addColorScale(DoubleArray(4, same), kUnset, kUnset, kUnset, kUnset, -1);
   EXPECT_EQ(test::rgbAt(empty.get(), 120, 50), 0xFFFFFFu);
+}
+
+// Box, rail, tick and label settings at the ends of the int32 range: the
+// meter renders without a sanitizer report, which fails the run.
+TEST(LinearMeter, ExtremeGeometryRendersWithoutOverflow) {
+  const struct {
+    const char* what;
+    void (*set)(LinearMeterImpl&);
+  } cases[] = {
+      {"box at INT_MAX", [](LinearMeterImpl& m) { m.setMeter(INT_MAX, INT_MAX, INT_MAX, INT_MAX, 2, false); }},
+      {"box at INT_MIN", [](LinearMeterImpl& m) { m.setMeter(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 4, true); }},
+      {"negative size", [](LinearMeterImpl& m) { m.setMeter(INT_MAX, INT_MIN, INT_MIN, INT_MIN, 6, false); }},
+      {"vertical at the ends", [](LinearMeterImpl& m) { m.setMeter(INT_MIN, INT_MAX, INT_MAX, INT_MIN, 8, true); }},
+      {"rail", [](LinearMeterImpl& m) { m.setRail(0x808080, INT_MAX, INT_MIN); }},
+      {"rail min", [](LinearMeterImpl& m) { m.setRail(0x808080, INT_MIN, INT_MAX); }},
+      {"ticks", [](LinearMeterImpl& m) { m.setTickLength(INT_MAX, INT_MIN, INT_MAX); }},
+      {"line widths", [](LinearMeterImpl& m) { m.setLineWidth(INT_MAX, INT_MAX, INT_MIN, INT_MAX); }},
+      {"label offset", [](LinearMeterImpl& m) { m.setLabelPos(false, INT_MAX); }},
+      {"label offset min", [](LinearMeterImpl& m) { m.setLabelPos(true, INT_MIN); }},
+      {"colour scale", [](LinearMeterImpl& m) {
+         const double stops[] = {0, 0xFF0000, 100, 0x0000FF};
+         m.addColorScale(DoubleArray(4, stops), INT_MAX, INT_MAX, INT_MIN, INT_MIN, -1);
+       }},
+      {"bar corners", [](LinearMeterImpl& m) { (void)m.addBar(0, 50, 0xFF0000, 0, INT_MAX); }},
+  };
+  for (int32_t alignment : {2, 4, 6, 8}) {
+    for (const auto& c : cases) {
+      auto m = makeMeter(alignment);
+      m->setScale(0, 100, 10, 5, 1);
+      (void)m->addZone(0, 50, 0x00FF00, "zone");
+      (void)m->addPointer(40, 0xFF0000, -1);
+      c.set(*m);
+      EXPECT_NE(m->makeChart3(), nullptr) << c.what << " alignment " << alignment;
+    }
+  }
 }
 
 }  // namespace

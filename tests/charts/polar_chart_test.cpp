@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -178,6 +179,30 @@ TEST(PolarChart, ImageMapJoinsTheLayers) {
   const std::string joined = std::string(b->getHTMLImageMap("u", "", "", 0, 0)) +
                              c->getHTMLImageMap("u", "", "", 0, 0);
   EXPECT_EQ(two->getChartImageMap("u", "", "", 0, 0), joined);
+}
+
+// Plot-area and grid settings at the ends of the int32 range: the chart
+// renders without a sanitizer report, which fails the run.
+TEST(PolarChart, ExtremeGeometryRendersWithoutOverflow) {
+  const struct {
+    const char* what;
+    void (*set)(PolarChartImpl&);
+  } cases[] = {
+      {"centre at INT_MAX", [](PolarChartImpl& c) { c.setPlotArea(INT_MAX, INT_MAX, 50, 0xEEEEEE, 0, 1); }},
+      {"centre at INT_MIN", [](PolarChartImpl& c) { c.setPlotArea(INT_MIN, INT_MIN, 50, 0xEEEEEE, 0, 1); }},
+      {"radius INT_MAX", [](PolarChartImpl& c) { c.setPlotArea(100, 100, INT_MAX, 0xEEEEEE, 0, INT_MAX); }},
+      {"all at the ends", [](PolarChartImpl& c) { c.setPlotArea(INT_MIN, INT_MAX, INT_MAX, 0xEEEEEE, 0, INT_MIN); }},
+      {"grid widths", [](PolarChartImpl& c) { c.setGridColor(0x808080, INT_MAX, 0x808080, INT_MAX); }},
+      {"grid widths min", [](PolarChartImpl& c) { c.setGridColor(0x808080, INT_MIN, 0x808080, INT_MIN); }},
+  };
+  const double data[] = {1, 3, 2, 5};
+  for (const auto& c : cases) {
+    auto chart = makePolar();
+    (void)chart->addLineLayer(DoubleArray(4, data), 0xFF0000, "line");
+    (void)chart->addAreaLayer(DoubleArray(4, data), 0x00FF00, "area");
+    c.set(*chart);
+    EXPECT_NE(chart->makeChart3(), nullptr) << c.what;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "charts/chart_holder.h"
 #include "chart/base_chart_impl.h"
+#include "support/time_limit.h"
 
 namespace zd {
 namespace {
@@ -52,6 +53,70 @@ TEST(TreeMap, SetDataMakesAsManyChildrenAsTheLongestArray) {
   EXPECT_EQ(root->getValue(), 15);
   give(root->getNode(4), {1});  // the cached sums above follow
   EXPECT_EQ(root->getValue(), 7);
+}
+
+// One child without a value of its own (its value is the sum of its
+// children).
+TreeMapNode* giveOneOpenChild(TreeMapNode* node) {
+  const int32_t ownColor = -1;
+  node->setData(DoubleArray(), StringArray(), IntArray(1, &ownColor));
+  return node->getNode(0);
+}
+
+// The sums cached along a path follow a change below them, whichever sums
+// were cached before: none, all (after a drawing, whose layout also drops
+// and reads again the sums of the laid-out levels), or only part of the
+// path.
+TEST(TreeMap, CachedSumsFollowTheDataBelowThem) {
+  enum class Before { Nothing, Drawn, MiddleOnly, DrawnThenMiddle };
+  for (Before before : {Before::Nothing, Before::Drawn, Before::MiddleOnly, Before::DrawnThenMiddle}) {
+    auto tm = makeTreeMap();
+    TreeMapNode* root = tm->getRootNode();
+    TreeMapNode* a = giveOneOpenChild(root);
+    TreeMapNode* b = giveOneOpenChild(a);
+    TreeMapNode* c = giveOneOpenChild(b);
+    give(c, {1, 2});
+    if (before == Before::Drawn || before == Before::DrawnThenMiddle) tm->makeChart3();
+    if (before == Before::MiddleOnly || before == Before::DrawnThenMiddle) {
+      EXPECT_EQ(b->getValue(), 3);
+    }
+    give(c, {5});
+    EXPECT_EQ(root->getValue(), 5) << static_cast<int>(before);
+    EXPECT_EQ(a->getValue(), 5) << static_cast<int>(before);
+    give(c->getNode(0), {6, 1});  // below a node with a value of its own
+    EXPECT_EQ(root->getValue(), 5) << static_cast<int>(before);
+    give(b, {2, 2});
+    EXPECT_EQ(root->getValue(), 4) << static_cast<int>(before);
+  }
+}
+
+// A chain 200,000 levels deep, built a level at a time (each setData once
+// cleared every sum above it, which made the building quadratic in the
+// depth), summed, laid out and painted, changed at the bottom and destroyed,
+// with no walk that recurses a level at a time.
+TEST(TreeMap, ChainTwoHundredThousandDeep) {
+  constexpr int32_t kDepth = 200000;
+  test::endsWithin("a 200,000-deep tree map", [] {
+    auto tm = makeTreeMap(40, 30);
+    TreeMapNode* root = tm->getRootNode();
+    TreeMapNode* node = root;
+    TreeMapNode* middle = nullptr;
+    for (int32_t d = 0; d < kDepth; ++d) {
+      node = giveOneOpenChild(node);
+      if (d == kDepth / 2) middle = node;
+    }
+    give(node, {3, 4});
+    EXPECT_EQ(root->getValue(), 7);
+    tm->getLevelPrototype(1)->setColors(0x00FF00, 0xFF000000, 0);
+    EXPECT_EQ(test::rgbAt(tm.get(), 20, 15), 0x00FF00u);
+    // The image map goes down to the deepest laid-out level only: one area.
+    EXPECT_EQ(count(tm->getHTMLImageMap("x.html", "", "", 0, 0), "<area"), 1u);
+    give(node, {10});
+    EXPECT_EQ(root->getValue(), 10);
+    EXPECT_EQ(middle->getValue(), 10);
+    tm.reset();
+    return 0;
+  }, std::chrono::seconds(30));
 }
 
 TEST(TreeMap, LevelPrototypesAreHeldToTheTwentyDepths) {

@@ -122,7 +122,7 @@ TEST(KvgWriterTest, WideTextEscapesAndUtf8) {
                            0xFFFF, 0x1F600, 0};
   EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, text); }),
             "\"a\\\"\\n\\x09\\x1f \x7f\xc3\xa9\xdf\xbf\xe0\xa0\x80\xe2\x82\xac\xef\xbf\xbf"
-            "\xef\x98\x80\"");
+            "\xf0\x9f\x98\x80\"");
   // The text ends at its first 0, also inside a counted run.
   const uint32_t cut[] = {'x', 0, 'y'};
   EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, cut, 3); }), "\"x\"");
@@ -432,6 +432,92 @@ std::vector<ScriptLine> readScript(const std::string& script) {
   }
   EXPECT_EQ(from, script.size()) << "the script ends inside a line";
   return lines;
+}
+
+// True when the bytes are well-formed UTF-8: no overlong form, no
+// surrogate, nothing past U+10FFFF, no cut sequence.
+bool isValidUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    size_t n = 0;
+    uint32_t c = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+      n = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2;
+      c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= bytes.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto t = static_cast<unsigned char>(bytes[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = c << 6 | (t & 0x3F);
+    }
+    const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+TEST(KvgWriterTest, CharactersAboveSixteenBitsKeepTheirFourBytes) {
+  const struct {
+    const char* what;
+    std::vector<uint32_t> text;
+    std::string bytes;
+  } cases[] = {
+      {"U+10000", {0x10000}, "\xf0\x90\x80\x80"},
+      {"U+1F600", {0x1F600}, "\xf0\x9f\x98\x80"},
+      {"U+10FFFF", {0x10FFFF}, "\xf4\x8f\xbf\xbf"},
+      {"a UTF-16 pair is its character", {'a', 0xD83D, 0xDE00, 'b'}, "a\xf0\x9f\x98\x80" "b"},
+      {"lone high surrogate", {0xD800, 'a'}, "\xef\xbf\xbd" "a"},
+      {"high surrogate at the end", {'a', 0xDBFF}, "a\xef\xbf\xbd"},
+      {"lone low surrogate", {0xDC00}, "\xef\xbf\xbd"},
+      {"two highs, then a low", {0xD800, 0xD83D, 0xDE00}, "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+      {"past U+10FFFF", {0x110000, 0xFFFFFFFFu}, "\xef\xbf\xbd\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint32_t> text = c.text;
+    text.push_back(0);
+    const std::string out = printed([&](qor::ostream& o) { writeScriptString(o, text.data()); });
+    EXPECT_EQ(out, "\"" + c.bytes + "\"") << c.what;
+    EXPECT_TRUE(isValidUtf8(out)) << c.what;
+  }
+  // A counted run that stops between the halves of a pair leaves the high
+  // half alone.
+  const uint32_t pair[] = {0xD83D, 0xDE00, 0};
+  EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptString(o, pair, 1); }),
+            "\"\xef\xbf\xbd\"");
+}
+
+TEST(KvgWriterTest, WholeScriptOfTextAboveSixteenBitsIsValidUtf8) {
+  auto rec = newRecording();
+  auto* glyphs = new TestGlyphs(U"\U00010000x\U0001F600\U0010FFFF");
+  rec->text(glyphs, 0, 4, 5, 6, 0xFF);
+  // Glyphs of lone surrogates, as a text layout keeps a surrogate without
+  // its partner.
+  auto* lone = new TestGlyphs(std::u32string{char32_t{0xD800}, U'y', char32_t{0xDFFF}});
+  rec->text(lone, 0, 3, 5, 6, 0xFF);
+  glyphs->release();
+  lone->release();
+  const std::string script = dumpOf(*rec);
+  EXPECT_TRUE(isValidUtf8(script));
+  const std::vector<ScriptLine> lines = readScript(script);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_TRUE(lines[0].ok);
+  EXPECT_EQ(lines[0].args[0], "\xf0\x90\x80\x80x\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf");
+  ASSERT_TRUE(lines[1].ok);
+  EXPECT_EQ(lines[1].args[0], "\xef\xbf\xbdy\xef\xbf\xbd");
 }
 
 TEST(KvgWriterTest, TextsWithBackslashesStayOneArgument) {

@@ -252,5 +252,36 @@ TEST(FinanceSimulator, TradingStamps) {
   late->destroy();
 }
 
+// Every series of a simulator has as many values as it has stamps. The
+// stamps are held to kMaxFinanceStamps, which is exactly what a table of the
+// simulator's columns gives rows to (one stamp more and the table would give
+// none: the prices came back empty beside a full list of stamps); a lower
+// limit shows the cut in every series without building the 300 MB table of
+// the real one.
+TEST(FinanceSimulator, EverySeriesHasTheStampCount) {
+  EXPECT_TRUE(ranTableHolds(kFinanceColumns, kMaxFinanceStamps));
+  EXPECT_FALSE(ranTableHolds(kFinanceColumns, kMaxFinanceStamps + 1));
+  RanTable* over = createRanTable(1, kFinanceColumns, static_cast<int32_t>(kMaxFinanceStamps + 1));
+  EXPECT_TRUE(over->getCol(kFinanceColumns - 1).empty());
+  over->destroy();
+
+  const double t0 = chartTime(2021, 1, 1);
+  const double t1 = chartTime(2021, 12, 31);
+  constexpr int32_t kLimit = 10;
+  for (int interval : {60, 86400, 604800, 2592000}) {
+    FinanceSimulatorImpl whole(5, t0, t1, interval);
+    FinanceSimulatorImpl cut(5, t0, t1, interval, kLimit);
+    const auto all = copyOf(whole.getTimeStamps());
+    ASSERT_GT(all.size(), size_t{kLimit}) << interval;
+    EXPECT_EQ(copyOf(cut.getTimeStamps()),
+              std::vector<double>(all.begin(), all.begin() + kLimit))
+        << interval;
+    for (DoubleArray series : {cut.getHighData(), cut.getLowData(), cut.getOpenData(),
+                               cut.getCloseData(), cut.getVolData()})
+      EXPECT_EQ(series.size(), kLimit) << interval;
+    EXPECT_EQ(whole.getVolData().size(), static_cast<int32_t>(all.size())) << interval;
+  }
+}
+
 }  // namespace
 }  // namespace zd

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -640,6 +641,47 @@ TEST(PlotAreaBorder, In3DBackPlaneAndFrontLines) {
   };
   EXPECT_EQ(recordsOf(c.get(), "Line"), want);
   EXPECT_EQ(boxesOf(c.get()).size(), 1u);
+}
+
+// The plot area and the axes around it given positions, sizes, margins and
+// offsets at the ends of the int32 range: the chart renders without a
+// sanitizer report, which fails the run.
+TEST(PlotArea, ExtremeGeometryRendersWithoutOverflow) {
+  const struct {
+    const char* what;
+    void (*set)(XYChartImpl&);
+  } cases[] = {
+      {"plot area at INT_MAX", [](XYChartImpl& c) { (void)c.setPlotArea(INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0xEEEEEE, -1, 0, 0xCCCCCC, 0xCCCCCC); }},
+      {"plot area at INT_MIN", [](XYChartImpl& c) { (void)c.setPlotArea(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0xEEEEEE, -1, 0, 0xCCCCCC, 0xCCCCCC); }},
+      {"negative plot size", [](XYChartImpl& c) { (void)c.setPlotArea(INT_MAX, INT_MIN, INT_MIN, INT_MIN, 0xEEEEEE, -1, 0, 0xCCCCCC, 0xCCCCCC); }},
+      {"grid widths", [](XYChartImpl& c) { c.getPlotArea()->setGridWidth(INT_MAX, INT_MAX, INT_MIN, INT_MIN); }},
+      {"clipping", [](XYChartImpl& c) { c.setClipping(INT_MAX); }},
+      {"clipping min", [](XYChartImpl& c) { c.setClipping(INT_MIN); }},
+      {"packed", [](XYChartImpl& c) { c.packPlotArea(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX); }},
+      {"axis offset", [](XYChartImpl& c) { c.xAxis()->setOffset(INT_MAX, INT_MIN); c.yAxis()->setOffset(INT_MIN, INT_MAX); }},
+      {"added axis", [](XYChartImpl& c) { (void)c.addAxis(4, INT_MAX); (void)c.addAxis(8, INT_MIN); }},
+      {"ticks", [](XYChartImpl& c) { c.xAxis()->setTickLength2(INT_MAX, INT_MIN); c.yAxis()->setTickWidth(INT_MAX, INT_MAX); }},
+      {"label gap", [](XYChartImpl& c) { c.xAxis()->setLabelGap(INT_MAX); c.yAxis()->setLabelGap(INT_MIN); }},
+      {"title gap", [](XYChartImpl& c) {
+         (void)c.xAxis()->setTitle("x", "", 10, 0);
+         c.xAxis()->setTitlePos(2, INT_MAX);
+         (void)c.yAxis()->setTitle("y", "", 10, 0);
+         c.yAxis()->setTitlePos(4, INT_MIN);
+       }},
+      {"axis width", [](XYChartImpl& c) { c.xAxis()->setWidth(INT_MAX); c.yAxis()->setWidth(INT_MIN); }},
+      {"axis margins", [](XYChartImpl& c) { c.xAxis()->setMargin(INT_MAX, INT_MAX); c.yAxis()->setMargin(INT_MIN, INT_MIN); }},
+      {"axis indent", [](XYChartImpl& c) { c.xAxis()->setIndent(INT_MAX); c.yAxis()->setIndent(INT_MIN); }},
+      {"tick density", [](XYChartImpl& c) { c.xAxis()->setTickDensity(INT_MAX, INT_MAX); c.yAxis()->setTickDensity(INT_MIN, INT_MIN); }},
+      {"label step", [](XYChartImpl& c) { c.xAxis()->setLabelStep(INT_MAX, INT_MAX, INT_MAX, INT_MAX); c.yAxis()->setLabelStep(INT_MIN, INT_MIN, INT_MIN, INT_MIN); }},
+      {"label end space", [](XYChartImpl& c) { c.xAxis()->setLabelAlignment(1, INT_MAX); }},
+  };
+  const double data[] = {1, 3, 2, 5};
+  for (const auto& k : cases) {
+    ChartPtr c = makeChart();
+    (void)c->addLineLayer(DoubleArray(4, data), 0xFF0000, "line", 0);
+    k.set(*c);
+    EXPECT_NE(c->makeChart3(), nullptr) << k.what;
+  }
 }
 
 }  // namespace
