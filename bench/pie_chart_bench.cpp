@@ -72,27 +72,37 @@ void BM_PieChartPNG(benchmark::State& state) {
 }
 BENCHMARK(BM_PieChartPNG)->Unit(benchmark::kMillisecond);
 
-CPieChart* sidePie(int n) {
-  static std::vector<double> data;
-  static std::vector<std::string> names;
-  static std::vector<const char*> labels;
-  if (static_cast<int>(data.size()) != n) {
-    data.resize(static_cast<size_t>(n));
-    names.resize(static_cast<size_t>(n));
-    labels.resize(static_cast<size_t>(n));
+// n values from 1 to 100 named "Item 0" on, made once per count.
+struct SectorData {
+  std::vector<double> data;
+  std::vector<std::string> names;
+  std::vector<const char*> labels;
+};
+
+const SectorData& sectorData(int n) {
+  static SectorData d;
+  if (static_cast<int>(d.data.size()) != n) {
+    d.data.resize(static_cast<size_t>(n));
+    d.names.resize(static_cast<size_t>(n));
+    d.labels.resize(static_cast<size_t>(n));
     uint32_t state = 12345u;
     for (int i = 0; i < n; ++i) {
       state = state * 1103515245u + 12345u;
-      data[static_cast<size_t>(i)] = 1 + static_cast<double>((state >> 8) % 100);
-      names[static_cast<size_t>(i)] = "Item " + std::to_string(i);
-      labels[static_cast<size_t>(i)] = names[static_cast<size_t>(i)].c_str();
+      d.data[static_cast<size_t>(i)] = 1 + static_cast<double>((state >> 8) % 100);
+      d.names[static_cast<size_t>(i)] = "Item " + std::to_string(i);
+      d.labels[static_cast<size_t>(i)] = d.names[static_cast<size_t>(i)].c_str();
     }
   }
+  return d;
+}
+
+CPieChart* sidePie(int n) {
+  const SectorData& d = sectorData(n);
   CPieChart* pie = CPieChart_create(800, 600, 0xFFFFFF, kNone, 0);
   CPieChart_setPieSize(pie, 400, 300, 180);
   CPieChart_set3D(pie, 20, 45, false);
   CPieChart_setSectorStyle(pie, 3, -1, -1);
-  CPieChart_setData(pie, data.data(), n, labels.data(), n);
+  CPieChart_setData(pie, d.data.data(), n, d.labels.data(), n);
   CPieChart_setLabelLayout(pie, 0, 40, -1, -1);
   return pie;
 }
@@ -130,24 +140,10 @@ double residentBytes() {
 }
 
 CPieChart* labelledPie(int n) {
-  static std::vector<double> data;
-  static std::vector<std::string> names;
-  static std::vector<const char*> labels;
-  if (static_cast<int>(data.size()) != n) {
-    data.resize(static_cast<size_t>(n));
-    names.resize(static_cast<size_t>(n));
-    labels.resize(static_cast<size_t>(n));
-    uint32_t state = 12345u;
-    for (int i = 0; i < n; ++i) {
-      state = state * 1103515245u + 12345u;
-      data[static_cast<size_t>(i)] = 1 + static_cast<double>((state >> 8) % 100);
-      names[static_cast<size_t>(i)] = "Item " + std::to_string(i);
-      labels[static_cast<size_t>(i)] = names[static_cast<size_t>(i)].c_str();
-    }
-  }
+  const SectorData& d = sectorData(n);
   CPieChart* pie = CPieChart_create(800, 600, 0xFFFFFF, kNone, 0);
   CPieChart_setPieSize(pie, 400, 300, 180);
-  CPieChart_setData(pie, data.data(), n, labels.data(), n);
+  CPieChart_setData(pie, d.data.data(), n, d.labels.data(), n);
   return pie;
 }
 
