@@ -5,6 +5,12 @@
 //   2), each labelled with its name and percentage, around the pie;
 // - BM_Pie3DSideLabels/N: a 3D pie of N sectors with shading and the labels
 //   in two side columns (N = 250, 1,000, 4,000);
+// - BM_PieDefaultLabels/N: a flat pie of N sectors, each with its default
+//   label (name and share on two lines) around the pie (N = 10,000,
+//   100,000); it reports the time per sector ("us_per_sector") and the
+//   memory the chart holds once drawn, per sector ("bytes_per_sector": the
+//   resident size with the chart drawn less the size before it was made,
+//   freed memory given back first), and the process's peak ("peak_MB");
 // - BM_TreeMap/N: a squarified tree map of N leaves in three levels (10
 //   groups of N / 1,000 groups of 100 leaves; N = 25,000, 100,000, 400,000).
 // - BM_TreeMapChain/N: a chain of N levels, each node one child without a
@@ -17,8 +23,13 @@
 // file.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +40,7 @@
 
 namespace {
 
+using zd::bench::peakRssMegabytes;
 using zd::bench::recordsOf;
 using zd::bench::useTestFonts;
 
@@ -63,27 +75,37 @@ void BM_PieChartPNG(benchmark::State& state) {
 }
 BENCHMARK(BM_PieChartPNG)->Unit(benchmark::kMillisecond);
 
-CPieChart* sidePie(int n) {
-  static std::vector<double> data;
-  static std::vector<std::string> names;
-  static std::vector<const char*> labels;
-  if (static_cast<int>(data.size()) != n) {
-    data.resize(static_cast<size_t>(n));
-    names.resize(static_cast<size_t>(n));
-    labels.resize(static_cast<size_t>(n));
+// n values from 1 to 100 named "Item 0" on, made once per count.
+struct SectorData {
+  std::vector<double> data;
+  std::vector<std::string> names;
+  std::vector<const char*> labels;
+};
+
+const SectorData& sectorData(int n) {
+  static SectorData d;
+  if (static_cast<int>(d.data.size()) != n) {
+    d.data.resize(static_cast<size_t>(n));
+    d.names.resize(static_cast<size_t>(n));
+    d.labels.resize(static_cast<size_t>(n));
     uint32_t state = 12345u;
     for (int i = 0; i < n; ++i) {
       state = state * 1103515245u + 12345u;
-      data[static_cast<size_t>(i)] = 1 + static_cast<double>((state >> 8) % 100);
-      names[static_cast<size_t>(i)] = "Item " + std::to_string(i);
-      labels[static_cast<size_t>(i)] = names[static_cast<size_t>(i)].c_str();
+      d.data[static_cast<size_t>(i)] = 1 + static_cast<double>((state >> 8) % 100);
+      d.names[static_cast<size_t>(i)] = "Item " + std::to_string(i);
+      d.labels[static_cast<size_t>(i)] = d.names[static_cast<size_t>(i)].c_str();
     }
   }
+  return d;
+}
+
+CPieChart* sidePie(int n) {
+  const SectorData& d = sectorData(n);
   CPieChart* pie = CPieChart_create(800, 600, 0xFFFFFF, kNone, 0);
   CPieChart_setPieSize(pie, 400, 300, 180);
   CPieChart_set3D(pie, 20, 45, false);
   CPieChart_setSectorStyle(pie, 3, -1, -1);
-  CPieChart_setData(pie, data.data(), n, labels.data(), n);
+  CPieChart_setData(pie, d.data.data(), n, d.labels.data(), n);
   CPieChart_setLabelLayout(pie, 0, 40, -1, -1);
   return pie;
 }
@@ -108,6 +130,50 @@ BENCHMARK(BM_Pie3DSideLabels)
     ->Arg(250)->Arg(1000)->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// Resident bytes of the process now.
+double residentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+CPieChart* labelledPie(int n) {
+  const SectorData& d = sectorData(n);
+  CPieChart* pie = CPieChart_create(800, 600, 0xFFFFFF, kNone, 0);
+  CPieChart_setPieSize(pie, 400, 300, 180);
+  CPieChart_setData(pie, d.data.data(), n, d.labels.data(), n);
+  return pie;
+}
+
+void BM_PieDefaultLabels(benchmark::State& state) {
+  useTestFonts();
+  const int n = static_cast<int>(state.range(0));
+  double held = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const double before = residentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    CPieChart* pie = labelledPie(n);
+    const char* bytes = nullptr;
+    int length = 0;
+    CBaseChart_makeChart2(PieChart2BaseChart(pie), 0, &bytes, &length);
+    benchmark::DoNotOptimize(length);
+    held = std::max(held, residentBytes() - before);
+    CBaseChart_destroy(PieChart2BaseChart(pie));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["us_per_sector"] =
+      seconds * 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+  state.counters["bytes_per_sector"] = held / static_cast<double>(n);
+  state.counters["peak_MB"] = peakRssMegabytes();
+}
+BENCHMARK(BM_PieDefaultLabels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 CTreeMapChart* treeMap(int leaves) {
   const int groups = 10;

@@ -226,26 +226,34 @@ const char* PieChartImpl::getChartImageMap(const char* url, const char* queryFor
   const std::string href = mergeUrlQuery(url, query.c_str());
   qor::ostrstream& out = imageMapStream();
   out.rewind();
+  // One buffer for the shapes of all the sectors, so that making the map
+  // leaves nothing behind in them.
+  std::string shape;
   for (int32_t i = 0; i < sectorCount(); ++i) {
     SectorImpl& s = sectorAt(i);
-    const char* area = s.getImageCoor(offsetX, offsetY);
-    if (!area) continue;
+    if (s.isMissing()) continue;
     const AreaTextExpander expand = [&](const char* text, uint32_t mode) {
       FieldTemplate templ(text, mode);
       return formatSectorFields(templ, i);
     };
-    writeImageMapArea(out, area, href.c_str(), extraAttr, expand);
-    if (const char* labelArea = s.getLabelCoor(offsetX, offsetY))
-      writeImageMapArea(out, labelArea, href.c_str(), extraAttr, expand);
+    s.writeImageCoor(shape, offsetX, offsetY);
+    writeImageMapArea(out, shape.c_str(), href.c_str(), extraAttr, expand);
+    if (s.writeLabelCoor(shape, offsetX, offsetY))
+      writeImageMapArea(out, shape.c_str(), href.c_str(), extraAttr, expand);
   }
   return out.text();
 }
 
 // --- painting -----------------------------------------------------------------------
 
+const TextBoxImpl& PieChartImpl::labelStyleOf(const SectorImpl& s) const {
+  const SectorLabel* own = s.ownLabel();
+  return own && own->styled() ? *own : labelStyle_;
+}
+
 void PieChartImpl::drawChart() {
   DrawArea* d = getChartDrawArea();
-  paintSectorSurfaces(d, buildSectorSurfaces(d, sectors_));
+  paintSectorSurfaces(d, buildSectorSurfaces(d, sectors_, sectorDefaults_));
   for (const auto& s : sectors_) drawLabel(*s);
 }
 

@@ -92,6 +92,13 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   // --- for the layout, the faces and the tests --------------------------------------
   [[nodiscard]] const PieSettings& settings() const { return settings_; }
   [[nodiscard]] const TextBoxImpl& labelStyle() const { return labelStyle_; }
+  // The styling every sector takes where it has none of its own; filled in
+  // at layout.
+  [[nodiscard]] const SectorStyle& sectorDefaults() const { return sectorDefaults_; }
+  [[nodiscard]] SectorStyle sectorStyle(const SectorImpl& s) const { return s.style(sectorDefaults_); }
+  // The box whose style sector s's label is drawn in: the sector's own
+  // when the caller styled it, else the chart's label style.
+  [[nodiscard]] const TextBoxImpl& labelStyleOf(const SectorImpl& s) const;
   [[nodiscard]] int32_t sectorCount() const { return static_cast<int32_t>(sectors_.size()); }
   [[nodiscard]] SectorImpl& sectorAt(int32_t i) { return *sectors_[static_cast<size_t>(i)]; }
   [[nodiscard]] const std::vector<std::unique_ptr<SectorImpl>>& sectors() const { return sectors_; }
@@ -104,14 +111,20 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
  private:
   // pie_labels.cpp
   void fillAutomaticSettings();
-  void resolveSectorStyle(SectorImpl& s, int32_t index);
-  void placeLabel(SectorImpl& s);
+  // The box that holds sector index's label text, resolved, and its style.
+  SectorLabel& resolveLabel(SectorImpl& s, int32_t index);
+  void placeLabel(SectorImpl& s, SectorLabel& box);
   void layoutSideColumns();
   void drawLabel(SectorImpl& s);
 
   std::vector<std::unique_ptr<SectorImpl>> sectors_;
   PieSettings settings_;
   TextBoxImpl labelStyle_;
+  SectorStyle sectorDefaults_;
+  // A copy of the label style, taken anew for each label of a sector
+  // without a box of its own, through which that label is laid out and
+  // painted.
+  SectorLabel sharedLabel_;
 };
 
 }  // namespace zd

@@ -36,9 +36,9 @@ struct LabelBase {
   int64_t y;
 };
 
-LabelBase labelBase(const SectorImpl& s) {
+LabelBase labelBase(const SectorImpl& s, int32_t labelPos) {
   LabelBase b{s.centerX, s.centerY};
-  if (s.labelPos >= 0 && norm(s.midAngle - norm(s.frontDirection - kHalfPi)) < kPi) {
+  if (labelPos >= 0 && norm(s.midAngle - norm(s.frontDirection - kHalfPi)) < kPi) {
     b.x += s.depthX;
     b.y -= s.depthY;
   }
@@ -188,45 +188,45 @@ void PieChartImpl::fillAutomaticSettings() {
                               labelStyle_.getEffect());
 }
 
-void PieChartImpl::resolveSectorStyle(SectorImpl& s, int32_t index) {
-  const PieSettings& p = settings_;
-  if (s.joinLineColor == -1) s.joinLineColor = p.joinLineColor;
-  if (s.joinLineWidth == -1) s.joinLineWidth = p.joinLineWidth;
-  if (s.edgeColor == -1) s.edgeColor = p.edgeColor;
-  if (s.edgeWidth == -1) s.edgeWidth = p.edgeWidth;
-  if (s.shading == -1) s.shading = p.shading;
-  if (s.labelPos == -1) s.labelPos = p.labelPos;
-  if (s.labelLayout == -1) s.labelLayout = p.labelLayout;
-  if (!s.labelBox.styled()) {
-    const std::string own = s.labelBox.getText();
-    s.labelBox.assign(labelStyle_);
-    s.labelBox.setText(own.c_str());
+SectorLabel& PieChartImpl::resolveLabel(SectorImpl& s, int32_t index) {
+  SectorLabel* own = s.ownLabel();
+  SectorLabel& box = own && own->styled() ? *own : sharedLabel_;
+  if (&box == &sharedLabel_) {
+    sharedLabel_.assign(labelStyle_);
+    sharedLabel_.setText(own ? own->getText() : nullptr);
   }
-  if (s.labelBox.getText()[0] == '\0') s.labelBox.setText(labelStyle_.getText());
-  FieldTemplate templ(s.labelBox.getText(), FieldTemplate::kAmpersandFields);
+  if (box.getText()[0] == '\0') box.setText(labelStyle_.getText());
+  FieldTemplate templ(box.getText(), FieldTemplate::kAmpersandFields);
   const std::string text = formatSectorFields(templ, index);
-  s.labelBox.setText(text.c_str());
+  box.setText(text.c_str());
+  return box;
 }
 
-void PieChartImpl::placeLabel(SectorImpl& s) {
+void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
+  PlacedLabel& placed = s.placed;
+  placed.laidOut = true;
+  placed.shown = false;
   s.hasJoinPoint = false;
-  if (!s.hasLabel()) return;
+  const char* text = box.getText();
+  if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0') || box.fontColor() == kNoColor)
+    return;
+  placed.shown = true;
+  const SectorStyle st = sectorStyle(s);
   const double sn = std::sin(s.midAngle);
   const double cs = std::cos(s.midAngle);
-  const LabelBase base = labelBase(s);
-  const int64_t g = s.labelLayout == kCircular ? s.labelPos : s.labelPos / 10;
+  const LabelBase base = labelBase(s, st.labelPos);
+  const int64_t g = st.labelLayout == kCircular ? st.labelPos : st.labelPos / 10;
   const int64_t ax = round64(static_cast<double>(g + s.rx) * sn) + base.x;
   const int64_t ay =
       base.y - round64(static_cast<double>(scaledGap(g, s.rx, s.ry) + s.ry) * cs);
   int32_t alignment = 5;
-  if (s.labelPos >= 0) {
+  if (st.labelPos >= 0) {
     s.hasJoinPoint = true;
     s.joinX = toPixel(base.x + round64(sn * s.rx));
     s.joinY = toPixel(base.y - round64(cs * s.ry));
-    alignment = s.labelLayout == kCircular ? circularAlignment(s.midAngle)
-                                           : (s.midAngle > kPi ? 6 : 4);
+    alignment = st.labelLayout == kCircular ? circularAlignment(s.midAngle)
+                                            : (s.midAngle > kPi ? 6 : 4);
   }
-  SectorLabel& box = s.labelBox;
   const bool fixedWidth = box.getWidth() > 0;
   const bool fixedHeight = box.getHeight() > 0;
   box.setPos(toPixel(ax), toPixel(ay));
@@ -237,13 +237,14 @@ void PieChartImpl::placeLabel(SectorImpl& s) {
     box.setPos(fixedWidth ? toPixel(ax - alignmentOffsetX(box.getWidth(), alignment)) : box.getLeftX(),
                fixedHeight ? toPixel(ay - alignmentOffsetY(box.getHeight(), alignment))
                            : box.getTopY());
+  box.handOver(placed);
 }
 
 void PieChartImpl::layoutSideColumns() {
   const int32_t n = sectorCount();
   if (n == 0) return;
-  const auto takesPart = [](SectorImpl& s) {
-    return !s.isMissing() && s.labelLayout != kCircular && s.hasJoinPoint;
+  const auto takesPart = [this](SectorImpl& s) {
+    return !s.isMissing() && sectorStyle(s).labelLayout != kCircular && s.hasJoinPoint;
   };
   int64_t k = 0;
   if (sectorAt(0).midAngle <= kPi) {
@@ -271,11 +272,11 @@ void PieChartImpl::layoutSideColumns() {
   const auto stack = [&](bool reverse) {
     if (reverse) std::reverse(column.begin(), column.end());
     slots.clear();
-    for (SectorImpl* s : column) slots.push_back({s->labelBox.getTopY(), s->labelBox.getHeight(), 0});
+    for (SectorImpl* s : column) slots.push_back({s->placed.y, s->placed.height, 0});
     stackLabelColumn(slots, settings_.topBound, settings_.bottomBound);
     for (size_t i = 0; i < column.size(); ++i) {
       SectorImpl& s = *column[i];
-      s.labelBox.setPos(s.labelBox.getLeftX(), toPixel(slots[i].y));
+      s.placed.y = toPixel(slots[i].y);
       s.labelShift = toPixel(slots[i].shift);
     }
     column.clear();
@@ -286,15 +287,14 @@ void PieChartImpl::layoutSideColumns() {
     SectorImpl& s = sectorAt(static_cast<int32_t>((k + r) % n));
     if (s.midAngle > kPi) break;
     if (!takesPart(s)) continue;
-    s.labelBox.setPos(toPixel(centerX + radius + s.labelPos), s.labelBox.getTopY());
+    s.placed.x = toPixel(centerX + radius + sectorStyle(s).labelPos);
     column.push_back(&s);
   }
   stack(!clockwise);
   for (; r < n; ++r) {
     SectorImpl& s = sectorAt(static_cast<int32_t>((k + r) % n));
     if (!takesPart(s)) continue;
-    s.labelBox.setPos(toPixel(centerX - radius - s.labelPos - s.labelBox.getWidth()),
-                      s.labelBox.getTopY());
+    s.placed.x = toPixel(centerX - radius - sectorStyle(s).labelPos - s.placed.width);
     column.push_back(&s);
   }
   stack(clockwise);
@@ -302,38 +302,49 @@ void PieChartImpl::layoutSideColumns() {
 
 void PieChartImpl::layoutChart() {
   fillAutomaticSettings();
+  const PieSettings& p = settings_;
+  sectorDefaults_ = {p.edgeColor,   p.edgeWidth,     p.shading,      p.labelPos,
+                     p.labelLayout, p.joinLineColor, p.joinLineWidth};
   layoutSectors();
   DrawArea* d = getChartDrawArea();
   for (int32_t i = 0; i < sectorCount(); ++i) {
     SectorImpl& s = sectorAt(i);
     if (s.isMissing()) continue;
     d->setColor(kItemColor, s.color);
-    resolveSectorStyle(s, i);
-    placeLabel(s);
+    placeLabel(s, resolveLabel(s, i));
   }
   if (settings_.topBound == -1) settings_.topBound = 0;
   if (settings_.bottomBound == -1) settings_.bottomBound = height_;
   layoutSideColumns();
+  // The shared box paints the laid-out texts only: with no text of its own
+  // it lays none out anew.
+  sharedLabel_.takeStyleForPainting(labelStyle_);
+  // A box of the caller's answers where its label went.
+  for (const auto& s : sectors_) {
+    SectorLabel* own = s->ownLabel();
+    if (own && own->styled() && s->placed.laidOut) own->setPos(s->placed.x, s->placed.y);
+  }
 }
 
 // --- drawing -----------------------------------------------------------------------------------
 
 void PieChartImpl::drawLabel(SectorImpl& s) {
-  if (!s.hasLabel()) return;
+  PlacedLabel& box = s.placed;
+  if (!box.shown) return;
   DrawArea* d = getChartDrawArea();
   d->setColor(kItemColor, s.color);
-  SectorLabel& box = s.labelBox;
-  if (s.labelPos >= 0 && s.hasJoinPoint && s.joinLineColor != kNoColor) {
-    const int32_t alignment = box.alignment();
-    const int64_t ax = int64_t{box.getLeftX()} + alignmentOffsetX(box.getWidth(), alignment);
-    const int64_t ay = int64_t{box.getTopY()} + alignmentOffsetY(box.getHeight(), alignment);
-    const int32_t color = s.joinLineColor;
-    const int32_t width = s.joinLineWidth;
+  const SectorStyle st = sectorStyle(s);
+  if (st.labelPos >= 0 && s.hasJoinPoint && st.joinLineColor != kNoColor) {
+    const int32_t alignment = box.alignment;
+    const int64_t ax = int64_t{box.x} + alignmentOffsetX(box.width, alignment);
+    const int64_t ay = int64_t{box.y} + alignmentOffsetY(box.height, alignment);
+    const int32_t color = st.joinLineColor;
+    const int32_t width = st.joinLineWidth;
     const auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
       d->line(static_cast<double>(toPixel(x1)), static_cast<double>(toPixel(y1)),
               static_cast<double>(toPixel(x2)), static_cast<double>(toPixel(y2)), color, width);
     };
-    if (s.labelLayout == kCircular) {
+    if (st.labelLayout == kCircular) {
       line(ax, ay, s.joinX, s.joinY);
     } else {
       // An elbowed line: out from the rim to the elbow, along to the knee,
@@ -341,8 +352,8 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
       // into the label.
       const double sn = std::sin(s.midAngle);
       const double cs = std::cos(s.midAngle);
-      const LabelBase base = labelBase(s);
-      const int64_t g = s.labelPos / 10;
+      const LabelBase base = labelBase(s, st.labelPos);
+      const int64_t g = st.labelPos / 10;
       const int64_t ex = base.x + round64(sn * static_cast<double>(s.rx + g));
       const int64_t ey = base.y - round64(cs * static_cast<double>(scaledGap(g, s.rx, s.ry) + s.ry));
       const bool left = s.midAngle > kPi;
@@ -352,7 +363,7 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
       const int64_t dist = std::llabs(ay - ey);
       int64_t level = ay;
       int64_t q = dist;
-      if (dist <= box.getHeight() / 4) {
+      if (dist <= box.height / 4) {
         level = ey;
         q = 0;
       }
@@ -365,7 +376,8 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
       if (knee != ax) line(knee, level, ax, level);
     }
   }
-  box.paint(d);
+  SectorLabel* own = s.ownLabel();
+  (own && own->styled() ? *own : sharedLabel_).paintPlaced(d, box);
 }
 
 }  // namespace zd

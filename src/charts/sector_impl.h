@@ -1,10 +1,14 @@
-// SectorImpl: one sector of a pie chart. It keeps the value, the label, the
-// caller's overrides of the chart's styling (-1: the chart's, resolved at
-// layout) and, once the chart is laid out, the geometry the labels and the
-// faces are drawn from. SectorLegend is the legend text of one sector.
+// SectorImpl: one sector of a pie chart. It keeps the value, the label and,
+// once the chart is laid out, the geometry the labels and the faces are
+// drawn from. What a caller may set on a sector alone (its styling, its
+// label box) is made only when the caller first sets it: a pie of many
+// sectors that are never asked for holds no styling per sector, and each of
+// its labels keeps only its place and its laid-out text, which is dropped
+// once painted. SectorLegend is the legend text of one sector.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "charts/pie_angles.h"
@@ -16,21 +20,59 @@
 namespace zd {
 
 class PieChartImpl;
+class TTFText;
 
-// A sector's label box. It starts with a negative font size, which marks a
-// box the caller has not styled: such a box takes a full copy of the chart's
-// label style at layout.
+// The styling a sector may take from its chart; -1 in a sector's own
+// settings takes the chart's (the chart's are filled in at layout).
+struct SectorStyle {
+  int32_t edgeColor = -1;
+  int32_t edgeWidth = -1;
+  int32_t shading = -1;
+  int32_t labelPos = -1;
+  int32_t labelLayout = -1;
+  int32_t joinLineColor = -1;
+  int32_t joinLineWidth = -1;
+};
+
+// Where a sector's label was laid out, and its laid-out text from layout
+// until it is painted.
+struct PlacedLabel {
+  TTFText* text = nullptr;  // owned
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t alignment = 5;
+  bool laidOut = false;  // the chart's layout has placed the label (or found none)
+  bool shown = false;    // there is a label to draw
+};
+
+// A label box: a sector's own (made when the caller styles the label or
+// gives it a format), or the one box through which the chart lays out and
+// paints the labels of the sectors that have none. It starts with a
+// negative font size, which marks a box the caller has not styled: such a
+// sector's label takes the chart's label style at layout.
 class SectorLabel final : public TextBoxImpl {
  public:
   SectorLabel() { fontSize_ = -1.0; }
   [[nodiscard]] bool styled() const { return !(fontSize_ < 0); }
+  // Takes the style of prototype without its text, the margins resolved as
+  // a layout resolves them, for painting labels laid out in that style.
+  void takeStyleForPainting(const TextBoxImpl& prototype);
+  // The box's place and its laid-out text into p, which then owns the text.
+  void handOver(PlacedLabel& p);
+  // Paints the label laid out in p with this box's frame, font colour and
+  // margins, then destroys p's text: nothing reads it after painting.
+  void paintPlaced(DrawArea* d, PlacedLabel& p);
 };
 
 class SectorImpl final : public Sector {
  public:
   // A non-finite value is stored as MissingValue; a null label is empty.
   SectorImpl(double value, const char* label, int32_t color);
-  ~SectorImpl() override = default;
+  ~SectorImpl() override;
+  SectorImpl(const SectorImpl&) = delete;
+  SectorImpl& operator=(const SectorImpl&) = delete;
 
   void setExplode(int32_t distance) override { explode = distance; }
   void setLabelFormat(const char* format) override;
@@ -45,9 +87,15 @@ class SectorImpl final : public Sector {
   double percent() override { return fraction * 100; }
 
   [[nodiscard]] bool isMissing() const { return value == MissingValue; }
-  // The label is placed and drawn: a present value, a text other than empty
-  // or " ", a visible font colour.
-  [[nodiscard]] bool hasLabel();
+  // The sector's styling: its own settings where given, else the chart's.
+  [[nodiscard]] SectorStyle style(const SectorStyle& chart) const;
+  // The caller's label box, null while the caller has set none.
+  [[nodiscard]] SectorLabel* ownLabel() const { return ownLabel_.get(); }
+  // The shape and coords of the whole slice from the centre (a donut's hole
+  // belongs to it too) into out.
+  void writeImageCoor(std::string& out, int32_t offsetX, int32_t offsetY) const;
+  // The same for the label box; false when the sector draws no label.
+  [[nodiscard]] bool writeLabelCoor(std::string& out, int32_t offsetX, int32_t offsetY);
 
   double value;
   double fraction = 0;
@@ -66,14 +114,7 @@ class SectorImpl final : public Sector {
   double frontDirection = pie::kPi;
   int32_t explode = 0;
   int32_t color;
-  int32_t edgeColor = -1;
-  int32_t edgeWidth = -1;
-  int32_t shading = -1;
-  SectorLabel labelBox;
-  int32_t labelPos = -1;
-  int32_t labelLayout = -1;
-  int32_t joinLineColor = -1;
-  int32_t joinLineWidth = -1;
+  PlacedLabel placed;
   // Where the join line leaves the rim; only for labels outside the pie.
   bool hasJoinPoint = false;
   int32_t joinX = -1;
@@ -84,7 +125,13 @@ class SectorImpl final : public Sector {
   bool perSectorDepths = false;
 
  private:
-  std::string imageMapText_;
+  SectorStyle& ownStyle();
+  SectorLabel& ownLabelBox();
+
+  std::unique_ptr<SectorStyle> ownStyle_;
+  std::unique_ptr<SectorLabel> ownLabel_;
+  // The texts getImageCoor and getLabelCoor answer, made on their first call.
+  std::unique_ptr<std::string[]> mapTexts_;
 };
 
 // The legend text of sector index: the legend's template with the sector's

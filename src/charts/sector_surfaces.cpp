@@ -58,23 +58,24 @@ struct View {
 
 class Builder {
  public:
-  Builder(SurfaceList& out, const SectorImpl& s, bool opaque)
+  Builder(SurfaceList& out, const SectorImpl& s, const SectorStyle& style, bool opaque)
       : out_(out),
         s_(s),
+        style_(style),
         view_{s.frontDirection, norm(s.frontDirection + kPi), s.perSectorDepths, opaque},
-        faceEdge_(s.edgeWidth >= 1 ? s.edgeColor : kItemColor) {}
+        faceEdge_(style.edgeWidth >= 1 ? style.edgeColor : kItemColor) {}
 
   void top(double start, double end, double depth, int32_t part) {
     out_.push_back(std::make_unique<TopSectorSurface>(
         depth, TopFace{s_.centerX, s_.centerY, s_.rx, s_.ry, s_.innerRx, s_.innerRy, start, end,
-                       s_.color, faceEdge_, s_.edgeWidth, s_.shading, part}));
+                       s_.color, faceEdge_, style_.edgeWidth, style_.shading, part}));
   }
 
   void wallPiece(double start, double end, double depth, bool inner) {
     out_.push_back(std::make_unique<CylinderSectorSurface>(
         depth, WallFace{s_.centerX, s_.centerY, inner ? s_.innerRx : s_.rx,
                         inner ? s_.innerRy : s_.ry, start, end, s_.depthX, s_.depthY, s_.color,
-                        faceEdge_, s_.shading}));
+                        faceEdge_, style_.shading}));
   }
   void visibleWall(double start, double end, bool inner) {
     wallPiece(start, end, view_.arc(start, end), inner);
@@ -169,6 +170,7 @@ class Builder {
 
   SurfaceList& out_;
   const SectorImpl& s_;
+  SectorStyle style_;
   View view_;
   int32_t faceEdge_;
 };
@@ -363,7 +365,8 @@ void SideSectorSurface::draw(DrawArea* d) {
 // --- the list -----------------------------------------------------------------------------
 
 SurfaceList buildSectorSurfaces(DrawArea* d,
-                                const std::vector<std::unique_ptr<SectorImpl>>& sectors) {
+                                const std::vector<std::unique_ptr<SectorImpl>>& sectors,
+                                const SectorStyle& defaults) {
   SurfaceList list;
   list.reserve(sectors.size() * 5);
   const SectorImpl* only = nullptr;
@@ -374,10 +377,11 @@ SurfaceList buildSectorSurfaces(DrawArea* d,
     only = s.get();
   }
   if (present == 1) {
-    Builder(list, *only, d->isOpaqueColor(only->color)).wholePie();
+    Builder(list, *only, only->style(defaults), d->isOpaqueColor(only->color)).wholePie();
   } else {
     for (const auto& s : sectors)
-      if (!s->isMissing()) Builder(list, *s, d->isOpaqueColor(s->color)).sector();
+      if (!s->isMissing())
+        Builder(list, *s, s->style(defaults), d->isOpaqueColor(s->color)).sector();
   }
   orderSectorSurfaces(list);
   return list;

@@ -14,6 +14,7 @@ namespace zd {
 
 class DrawArea;
 class SectorImpl;
+struct SectorStyle;
 
 class SectorSurface {
  public:
@@ -89,11 +90,13 @@ class SideSectorSurface final : public SectorSurface {
 
 using SurfaceList = std::vector<std::unique_ptr<SectorSurface>>;
 
-// The faces of every present sector, laid out and styled, in painting order
-// (orderSectorSurfaces applied). d answers whether a colour is opaque: faces
-// hidden behind the pie are made only for colours that are not.
+// The faces of every present sector, laid out and styled (each sector's own
+// styling, else the defaults), in painting order (orderSectorSurfaces
+// applied). d answers whether a colour is opaque: faces hidden behind the
+// pie are made only for colours that are not.
 [[nodiscard]] SurfaceList buildSectorSurfaces(DrawArea* d,
-                                              const std::vector<std::unique_ptr<SectorImpl>>& sectors);
+                                              const std::vector<std::unique_ptr<SectorImpl>>& sectors,
+                                              const SectorStyle& defaults);
 
 // Sorts the faces into painting order from the last element to the first:
 // ascending depth groups (a group holds the values within 1e-10 of its

@@ -244,6 +244,9 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
     appendRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
   }
 
+  // Recordings keep the container as long as the drawing lives, a chart of
+  // many labels one per line of each: it keeps no room beyond its records.
+  container.records.shrink_to_fit();
   if (s.rtlSeen) {
     std::vector<int32_t> levels = applyBidiPass(container, baseDirection);
     run->setLevels(std::make_shared<std::vector<int32_t>>(std::move(levels)));

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/chart_holder.h"
@@ -26,6 +28,15 @@ constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 
 Holder<PieChartImpl> makePie(int32_t w = 400, int32_t h = 400) {
   return Holder<PieChartImpl>(static_cast<PieChartImpl*>(createPieChart(w, h, 0xFFFFFF, -1, 0)));
+}
+
+// The texts of the chart's text records, in drawing order.
+std::vector<std::string> textsOf(PieChartImpl& pie) {
+  std::istringstream in(test::kvgOf(&pie));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Text(\"", 0) == 0) out.push_back(line.substr(6, line.find('"', 6) - 6));
+  return out;
 }
 
 void setData(PieChartImpl& pie, std::vector<double> values, std::vector<const char*> labels = {}) {
@@ -276,13 +287,14 @@ TEST(PieChart, DefaultLabelsAroundThePieShowNameAndShareOnTwoLines) {
   auto pie = makePie();
   setData(*pie, {1, 3}, {"A", "B"});
   pie->setPieSize(200, 200, 100);
-  pie->layout();
+  pie->makeChart3();
   EXPECT_EQ(pie->settings().labelPos, 10);
   EXPECT_EQ(pie->settings().joinLineColor, kNoColor);
   EXPECT_EQ(pie->labelStyle().backgroundColor(), kNoColor);
-  EXPECT_STREQ(pie->sectorAt(0).labelBox.getText(), "A\n25.00%");
-  EXPECT_STREQ(pie->sectorAt(1).labelBox.getText(), "B\n75.00%");
-  EXPECT_EQ(pie->sectorAt(0).edgeColor, static_cast<int32_t>(0xFFFF0007u));
+  EXPECT_EQ(pie->sectorStyle(pie->sectorAt(0)).edgeColor, static_cast<int32_t>(0xFFFF0007u));
+  // Each line of a label is one text record.
+  const std::vector<std::string> texts = textsOf(*pie);
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "25.00%", "B", "75.00%"}));
 }
 
 TEST(PieChart, SideLabelsReadNameAndShareOnTheSectorColour) {
@@ -291,14 +303,15 @@ TEST(PieChart, SideLabelsReadNameAndShareOnTheSectorColour) {
   pie->setPieSize(200, 200, 100);
   pie->setLabelPos(0x8000 | 30, -1);
   pie->sector(1)->setLabelStyle("", 9, 0x000000);
-  pie->layout();
+  pie->makeChart3();
   EXPECT_EQ(pie->settings().joinLineColor, static_cast<int32_t>(0xFFFF0001u));
-  EXPECT_STREQ(pie->sectorAt(0).labelBox.getText(), "A (25.00%)");
-  EXPECT_EQ(pie->sectorAt(0).labelBox.backgroundColor(), static_cast<int32_t>(0xFFFF0007u));
+  EXPECT_EQ(pie->labelStyleOf(pie->sectorAt(0)).backgroundColor(),
+            static_cast<int32_t>(0xFFFF0007u));
   // A sector styled by the caller keeps its own box: no background.
-  EXPECT_EQ(pie->sectorAt(1).labelBox.backgroundColor(), kNoColor);
+  EXPECT_EQ(pie->labelStyleOf(pie->sectorAt(1)).backgroundColor(), kNoColor);
   // Right column at the pie's edge plus the gap.
-  EXPECT_EQ(pie->sectorAt(0).labelBox.getLeftX(), 200 + 100 + 30);
+  EXPECT_EQ(pie->sectorAt(0).placed.x, 200 + 100 + 30);
+  EXPECT_EQ(textsOf(*pie)[0], "A (25.00%)");
 }
 
 TEST(PieChart, ASectorsLabelPosCanSwitchItAlone) {
@@ -307,11 +320,99 @@ TEST(PieChart, ASectorsLabelPosCanSwitchItAlone) {
   pie->sector(0)->setLabelPos(0x8010, -1);
   pie->sector(1)->setLabelPos(20, 0x00FF00);
   pie->layout();
-  EXPECT_EQ(pie->sectorAt(0).labelPos, 16);
-  EXPECT_EQ(pie->sectorAt(0).labelLayout, 0);
-  EXPECT_EQ(pie->sectorAt(1).labelPos, 20);
-  EXPECT_EQ(pie->sectorAt(1).labelLayout, 1);
-  EXPECT_EQ(pie->sectorAt(1).joinLineColor, 0x00FF00);
+  const SectorStyle s0 = pie->sectorStyle(pie->sectorAt(0));
+  const SectorStyle s1 = pie->sectorStyle(pie->sectorAt(1));
+  EXPECT_EQ(s0.labelPos, 16);
+  EXPECT_EQ(s0.labelLayout, 0);
+  EXPECT_EQ(s1.labelPos, 20);
+  EXPECT_EQ(s1.labelLayout, 1);
+  EXPECT_EQ(s1.joinLineColor, 0x00FF00);
+}
+
+// The text records of the labels: the text, then the rest of the record
+// (position and colour).
+std::vector<std::string> textRecordsOf(PieChartImpl& pie) {
+  pie.makeChart3();
+  std::istringstream in(test::kvgOf(&pie));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Text(", 0) == 0) out.push_back(line);
+  return out;
+}
+
+Holder<PieChartImpl> sixSectors() {
+  auto pie = makePie();
+  setData(*pie, {5, 3, 8, 2, 6, 4}, {"a", "b", "c", "d", "e", "f"});
+  pie->setPieSize(200, 200, 90);
+  TextBox* style = pie->setLabelStyle("", 9, 0x000080);
+  style->setBackground(0xFFFFCC, 0x000000, 0);
+  return pie;
+}
+
+TEST(PieChart, SectorsNeverAskedForHoldNoStylingOrLabelBoxOfTheirOwn) {
+  auto pie = sixSectors();
+  pie->sector(1)->setColor(0xFF0000, -1, -1);
+  pie->sector(2)->setExplode(10);
+  pie->sector(3)->setJoinLine(0x00FF00, 2);
+  pie->sector(4)->setLabelFormat("{value}");
+  pie->makeChart3();
+  for (int32_t i : {0, 1, 2, 5}) {
+    EXPECT_EQ(pie->sectorAt(i).ownLabel(), nullptr) << i;
+    const SectorStyle st = pie->sectorStyle(pie->sectorAt(i));
+    const SectorStyle& chart = pie->sectorDefaults();
+    EXPECT_EQ(st.joinLineColor, chart.joinLineColor) << i;
+    EXPECT_EQ(st.edgeColor, chart.edgeColor) << i;
+  }
+  EXPECT_EQ(pie->sectorStyle(pie->sectorAt(3)).joinLineColor, 0x00FF00);
+  EXPECT_EQ(pie->sectorStyle(pie->sectorAt(3)).joinLineWidth, 2);
+  EXPECT_NE(pie->sectorAt(4).ownLabel(), nullptr);
+}
+
+TEST(PieChart, ASectorsOwnLabelChangesThatLabelAloneAroundThePie) {
+  auto plain = sixSectors();
+  auto styled = sixSectors();
+  styled->sector(2)->setLabelStyle("", 12, 0xFF0000)->setText("<*block*>X {value}");
+  styled->sector(4)->setLabelFormat("{value} of e");
+  styled->sector(5)->setStyle(-1, 0x00FF00, 2);
+  const std::vector<std::string> before = textRecordsOf(*plain);
+  const std::vector<std::string> after = textRecordsOf(*styled);
+  // Two lines a label, sectors in order; the styled ones have one line.
+  ASSERT_EQ(before.size(), 12u);
+  ASSERT_EQ(after.size(), 10u);
+  const std::pair<size_t, size_t> same[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3},
+                                            {6, 5}, {7, 6}, {10, 8}, {11, 9}};
+  for (const auto& [b, a] : same) EXPECT_EQ(after[a], before[b]) << b;
+  EXPECT_NE(after[4].find("\"X 8\""), std::string::npos) << after[4];
+  EXPECT_NE(after[4].find("0xff0000"), std::string::npos) << after[4];
+  EXPECT_NE(after[7].find("\"6 of e\""), std::string::npos) << after[7];
+  EXPECT_NE(after[7].find("0x000080"), std::string::npos) << after[7];
+}
+
+TEST(PieChart, AHiddenLastLabelLeavesTheOthersWhereTheyWere) {
+  // The labels of sectors without a box of their own are painted through
+  // one box; a last label that is not drawn must not change how the others
+  // are placed inside their frames.
+  auto shown = sixSectors();
+  auto hidden = sixSectors();
+  hidden->sector(5)->setLabelFormat(" ");
+  std::vector<std::string> all = textRecordsOf(*shown);
+  const std::vector<std::string> others = textRecordsOf(*hidden);
+  all.resize(all.size() - 2);
+  EXPECT_EQ(others, all);
+}
+
+TEST(PieChart, LaidOutLabelTextsAreDroppedOncePainted) {
+  auto pie = sixSectors();
+  pie->sector(3)->setLabelStyle("", 10, 0x000000);
+  pie->layout();
+  for (int32_t i = 0; i < 6; ++i) EXPECT_NE(pie->sectorAt(i).placed.text, nullptr) << i;
+  pie->makeChart3();
+  for (int32_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(pie->sectorAt(i).placed.text, nullptr) << i;
+    EXPECT_NE(pie->sector(i)->getLabelCoor(0, 0), nullptr) << i;
+  }
+  EXPECT_EQ(pie->sectorAt(3).ownLabel()->laidOutText(), nullptr);
+  EXPECT_EQ(textRecordsOf(*pie).size(), 12u);
 }
 
 TEST(PieChart, LegendListsPresentNamedSectorsInOrder) {

@@ -101,9 +101,9 @@ TEST(PieLabels, ANegativePositionCentresTheLabelInItsSectorWithoutJoinLine) {
   pie->makeChart3();
   SectorImpl& s = pie->sectorAt(0);
   EXPECT_FALSE(s.hasJoinPoint);
-  EXPECT_EQ(s.labelBox.alignment(), 5);
+  EXPECT_EQ(s.placed.alignment, 5);
   // Anchored 70 pixels out along 3 o'clock, and the box centred on it.
-  const int32_t cx = s.labelBox.getLeftX() + s.labelBox.getWidth() / 2;
+  const int32_t cx = s.placed.x + s.placed.width / 2;
   EXPECT_NEAR(cx, 270, 1);
   EXPECT_EQ(s.labelShift, 0);
   EXPECT_TRUE(lines(*pie).empty());
@@ -122,16 +122,15 @@ TEST(PieLabels, SideColumnsRunTopToBottomEitherWayRound) {
       (s.midAngle <= 3.14159265358979 ? right : left).push_back(&s);
     }
     ASSERT_EQ(right.size(), 4u);
-    for (SectorImpl* s : right) EXPECT_EQ(s->labelBox.getLeftX(), 200 + 100 + 20);
-    for (SectorImpl* s : left)
-      EXPECT_EQ(s->labelBox.getLeftX() + s->labelBox.getWidth(), 200 - 100 - 20);
+    for (SectorImpl* s : right) EXPECT_EQ(s->placed.x, 200 + 100 + 20);
+    for (SectorImpl* s : left) EXPECT_EQ(s->placed.x + s->placed.width, 200 - 100 - 20);
     // Whatever the direction, a label nearer 12 o'clock on either side lies
     // higher.
     for (const auto* side : {&right, &left})
       for (SectorImpl* a : *side)
         for (SectorImpl* b : *side)
           if (std::cos(a->midAngle) > std::cos(b->midAngle) + 1e-6) {
-            EXPECT_LT(a->labelBox.getTopY(), b->labelBox.getTopY()) << clockwise;
+            EXPECT_LT(a->placed.y, b->placed.y) << clockwise;
           }
   }
 }
@@ -169,7 +168,7 @@ TEST(PieLabels, TenThousandSectorsWithSideLabelsLayOut) {
   pie->layout();
   int64_t lastTop = -1;
   for (int32_t i = 0; i < pie->sectorCount(); ++i)
-    if (pie->sectorAt(i).midAngle <= 3.14159265358979 && pie->sectorAt(i).labelBox.getTopY() == 0)
+    if (pie->sectorAt(i).midAngle <= 3.14159265358979 && pie->sectorAt(i).placed.y == 0)
       lastTop = i;
   EXPECT_GE(lastTop, 0);  // the right column is pushed against the top bound
 }

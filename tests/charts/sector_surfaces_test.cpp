@@ -35,7 +35,7 @@ Holder<PieChartImpl> laidOutPie(std::vector<double> values, int32_t depth = 0,
 }
 
 SurfaceList facesOf(PieChartImpl& pie) {
-  return buildSectorSurfaces(pie.getChartDrawArea(), pie.sectors());
+  return buildSectorSurfaces(pie.getChartDrawArea(), pie.sectors(), pie.sectorDefaults());
 }
 
 // A face of the given kind and depth, for the ordering tests.

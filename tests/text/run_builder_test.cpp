@@ -23,6 +23,7 @@ constexpr uint32_t kAdvance = 0xFFFF;
 
 struct Built {
   std::vector<GlyphRecord> records;
+  size_t capacity = 0;  // of the container's records
   bool hasLevels = false;
   size_t levelCount = 0;
   std::string firstFaceFile;
@@ -58,6 +59,7 @@ class RunBuilder : public ::testing::Test {
     style.rtlSeen = false;
     std::unique_ptr<TTFTextImpl> run = buildTextRun(area, style, 0, false, false);
     b.records = run->container->records;
+    b.capacity = run->container->records.capacity();
     b.hasLevels = run->levels != nullptr;
     if (run->levels) b.levelCount = run->levels->size();
     for (const GlyphRecord& r : b.records) {
@@ -104,6 +106,15 @@ TEST_F(RunBuilder, RecordsCarryTheFaceMetricsAndTheStyle) {
   EXPECT_EQ(b.records[0].ascent, style.face->ascent);
   EXPECT_EQ(b.records[0].descent, style.face->descent);
   EXPECT_EQ(b.records[0].belowBaseline, style.face->lineSpacing - style.face->ascent);
+}
+
+TEST_F(RunBuilder, AContainerKeepsNoRoomBeyondItsRecords) {
+  // A drawing keeps one container per line of text for as long as it lives.
+  for (const wchar_t* text :
+       {L"", L"Ab", L"Item 12345", L"<*color=FF0000*>a much longer line of forty glyphs"}) {
+    Built b = build(text);
+    EXPECT_EQ(b.capacity, b.records.size()) << b.records.size();
+  }
 }
 
 TEST_F(RunBuilder, ColoursApplyPerRecord) {
