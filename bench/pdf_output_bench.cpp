@@ -8,7 +8,6 @@
 // - a document of 100 pages (the pages added and the document written).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "bench_fonts.h"
 #include "draw/draw_area.h"
 #include "draw/multi_page_pdf.h"
+#include "peer_chart.h"
 #include "vector/pdf_device.h"
 #include "zudori/zudori.h"
 
@@ -25,46 +25,12 @@ using zd::bench::useTestFonts;
 
 constexpr int kNone = static_cast<int>(0xFF000000u);
 
-struct PeerData {
-  std::vector<double> x, y;
-};
-
-const PeerData& peerData() {
-  static const PeerData data = [] {
-    constexpr int n = 100000;
-    PeerData d;
-    d.x.resize(n);
-    d.y.resize(n);
-    uint32_t s = 12345u;
-    for (int i = 0; i < n; ++i) {
-      s = 1664525u * s + 1013904223u;
-      const double r = s / 4294967296.0;
-      const double x = 100.0 * i / (n - 1);
-      d.x[static_cast<size_t>(i)] = x;
-      d.y[static_cast<size_t>(i)] =
-          50 + 30 * std::sin(2 * 3.141592653589793 * x / 25) + 20 * (r - 0.5);
-    }
-    return d;
-  }();
-  return data;
-}
-
 void BM_PeerChartPDF(benchmark::State& state) {
   useTestFonts();
-  const PeerData& d = peerData();
   const bool fast = state.range(0) != 0;
   int length = 0;
   for (auto _ : state) {
-    CXYChart* xy = CXYChart_create(800, 600, 0xFFFFFF, kNone, 0);
-    CBaseChart* chart = XYChart2BaseChart(xy);
-    CBaseChart_addTitle(chart, "W1: sine + noise, N = 100000", "", 14, 0x000000, kNone, kNone);
-    CXYChart_setPlotArea(xy, 80, 50, 690, 490, 0xFFFFFF, -1, 0x000000, 0xDDDDDD, 0xDDDDDD);
-    CAxis_setTitle(CXYChart_xAxis(xy), "x (units)", "", 10, 0x000000);
-    CAxis_setTitle(CXYChart_yAxis(xy), "y (units)", "", 10, 0x000000);
-    CLineLayer* line = CXYChart_addLineLayer(xy, d.y.data(), static_cast<int>(d.y.size()),
-                                             0x1F5FBF, "series", 0);
-    CLayer_setXData(LineLayer2Layer(line), d.x.data(), static_cast<int>(d.x.size()));
-    CLineLayer_setFastLineMode(line, fast);
+    CBaseChart* chart = zd::bench::makePeerChart(fast);
     const char* pdf = nullptr;
     if (!CBaseChart_makeChart2(chart, 7, &pdf, &length)) state.SkipWithError("no PDF");
     benchmark::DoNotOptimize(pdf);
