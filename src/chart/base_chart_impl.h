@@ -207,4 +207,16 @@ class BaseChartImpl : public virtual BaseChart {
   std::unique_ptr<JsonWriter> modelWriter_;
 };
 
+// A new chart of a kind as its create function makes it, sized and with its
+// background; nothing is left behind when a step runs out of memory. The
+// create function hands it to the caller with release().
+template <class Impl>
+std::unique_ptr<Impl> newChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
+                               int32_t raisedEffect) {
+  std::unique_ptr<Impl> chart(new Impl());
+  chart->setSize(width, height);
+  chart->setBackground(bgColor, edgeColor, raisedEffect);
+  return chart;
+}
+
 }  // namespace zd

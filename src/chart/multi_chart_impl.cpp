@@ -198,10 +198,7 @@ const char* MultiChartImpl::getChartImageMap(const char* url, const char* queryF
 
 MultiChart* createMultiChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                              int32_t raisedEffect) {
-  std::unique_ptr<MultiChartImpl> chart(new MultiChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart.release();
+  return newChart<MultiChartImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 }  // namespace zd

@@ -25,10 +25,7 @@ double reduced360(double a) {
 
 AngularMeter* createAngularMeter(int32_t width, int32_t height, int32_t bgColor,
                                  int32_t edgeColor, int32_t raisedEffect) {
-  std::unique_ptr<AngularMeterImpl> meter(new AngularMeterImpl());
-  meter->setSize(width, height);
-  meter->setBackground(bgColor, edgeColor, raisedEffect);
-  return meter.release();
+  return newChart<AngularMeterImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 AngularMeterImpl::AngularMeterImpl() {

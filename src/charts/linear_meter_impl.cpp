@@ -15,10 +15,7 @@ namespace zd {
 
 LinearMeter* createLinearMeter(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                                int32_t raisedEffect) {
-  std::unique_ptr<LinearMeterImpl> meter(new LinearMeterImpl());
-  meter->setSize(width, height);
-  meter->setBackground(bgColor, edgeColor, raisedEffect);
-  return meter.release();
+  return newChart<LinearMeterImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 LinearMeterImpl::LinearMeterImpl() {

@@ -30,10 +30,7 @@ constexpr const char* kDefaultQuery =
 
 PieChart* createPieChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                          int32_t raisedEffect) {
-  std::unique_ptr<PieChartImpl> chart(new PieChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart.release();
+  return newChart<PieChartImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 PieChartImpl::PieChartImpl() { labelStyle_.setBackground(-1, -1, 0); }

@@ -32,10 +32,7 @@ constexpr double kMaxCoor = kCoordinateLimit;
 
 PolarChart* createPolarChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                              int32_t raisedEffect) {
-  std::unique_ptr<PolarChartImpl> chart(new PolarChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart.release();
+  return newChart<PolarChartImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 PolarChartImpl::PolarChartImpl() {

@@ -29,10 +29,7 @@ bool unset(double v) { return v == MissingValue || !std::isfinite(v); }
 
 PyramidChart* createPyramidChart(int32_t width, int32_t height, int32_t bgColor,
                                  int32_t edgeColor, int32_t raisedEffect) {
-  std::unique_ptr<PyramidChartImpl> chart(new PyramidChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart.release();
+  return newChart<PyramidChartImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 PyramidChartImpl::PyramidChartImpl()

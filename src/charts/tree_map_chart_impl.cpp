@@ -36,9 +36,8 @@ int32_t levelColor(int32_t own, int32_t level, int32_t index) {
 
 TreeMapChart* createTreeMapChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                                  int32_t raisedEffect) {
-  std::unique_ptr<TreeMapChartImpl> chart(new TreeMapChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
+  std::unique_ptr<TreeMapChartImpl> chart =
+      newChart<TreeMapChartImpl>(width, height, bgColor, edgeColor, raisedEffect);
   chart->prototype(0).setColors(kNoColor, kNoColor, 0);
   chart->prototype(1).setColors(kFirstDataColor, kLineColor, 0);
   chart->setPlotArea(1, 1, clampToInt32(int64_t{width} - 2), clampToInt32(int64_t{height} - 2));

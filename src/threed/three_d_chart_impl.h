@@ -192,10 +192,8 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
 template <class Impl>
 Impl* newThreeDChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                      int32_t raisedEffect) {
-  std::unique_ptr<Impl> chart(new Impl());
+  std::unique_ptr<Impl> chart = newChart<Impl>(width, height, bgColor, edgeColor, raisedEffect);
   chart->resetPlotRegion(width, height);
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
   return chart.release();
 }
 

@@ -45,10 +45,7 @@ int32_t tableColor(double v) {
 
 XYChart* createXYChart(int32_t width, int32_t height, int32_t bgColor, int32_t edgeColor,
                        int32_t raisedEffect) {
-  std::unique_ptr<XYChartImpl> chart(new XYChartImpl());
-  chart->setSize(width, height);
-  chart->setBackground(bgColor, edgeColor, raisedEffect);
-  return chart.release();
+  return newChart<XYChartImpl>(width, height, bgColor, edgeColor, raisedEffect).release();
 }
 
 XYChartImpl::XYChartImpl() : plotArea_(this, drawArea_, &formatter_) {
