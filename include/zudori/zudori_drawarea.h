@@ -189,7 +189,11 @@ ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, d
  * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
  * ".wbmp" and ".wmp", ".bmp", ".svg", ".svgz" (gzip-compressed SVG),
  * ".kvg", ".pdf"; any other name gives PNG. False when the file cannot be
- * opened or written; a partly written file stays. */
+ * opened or written. Every output to a file is written under a temporary
+ * name in the file's folder and takes the file's place only when complete:
+ * on failure a file already at that name is left as it was, and nothing is
+ * left beside it. A symbolic link is followed and stays; a device such as
+ * /dev/null is written in place. */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);

@@ -132,34 +132,32 @@ zd::ByteBlock ostrstream::bytes() const {
 // ofstream
 
 ofstream::~ofstream() {
-  if (file_) std::fclose(file_);
+  if (file_.handle) (void)close();
 }
 
 bool ofstream::open(const char* path) {
-  if (file_) return false;
-  FILE* f = zd::openFile(path, "wb");
-  if (!f) return false;
-  file_ = f;
+  if (file_.handle) return false;
+  if (!zd::openOutputFile(path, file_)) return false;
   clearFailure();
   return true;
 }
 
 bool ofstream::close() {
-  if (file_) {
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed) setFailed();
-  }
+  if (file_.handle && !zd::finishOutputFile(file_, !failed())) setFailed();
   return !failed();
+}
+
+void ofstream::discard() {
+  if (file_.handle) (void)zd::finishOutputFile(file_, false);
 }
 
 void ofstream::write(const void* bytes, int32_t n) {
   if (n == 0) return;
-  if (n < 0 || !bytes || !file_) {
+  if (n < 0 || !bytes || !file_.handle) {
     setFailed();
     return;
   }
-  if (std::fwrite(bytes, static_cast<size_t>(n), 1, file_) != 1) setFailed();
+  if (std::fwrite(bytes, static_cast<size_t>(n), 1, file_.handle) != 1) setFailed();
 }
 
 ofstream& ofstream::puts(const char* text) {
@@ -168,13 +166,13 @@ ofstream& ofstream::puts(const char* text) {
 }
 
 ofstream& ofstream::put(int c) {
-  if (!file_ || std::fputc(c & 0xFF, file_) == EOF) setFailed();
+  if (!file_.handle || std::fputc(c & 0xFF, file_.handle) == EOF) setFailed();
   return *this;
 }
 
 int32_t ofstream::tell() {
-  if (!file_) return 0;
-  const long pos = std::ftell(file_);
+  if (!file_.handle) return 0;
+  const long pos = std::ftell(file_.handle);
   if (pos < 0 || pos > kMaxStreamBytes) {
     setFailed();
     return -1;
@@ -183,7 +181,7 @@ int32_t ofstream::tell() {
 }
 
 void ofstream::flush() {
-  if (file_ && std::fflush(file_) != 0) setFailed();
+  if (file_.handle && std::fflush(file_.handle) != 0) setFailed();
 }
 
 }  // namespace qor

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/file.h"
 #include "core/value_array.h"
 
 namespace qor {
@@ -113,24 +114,34 @@ inline ostrstream& ostrstream::put(int c) {
 // A file written through the C library. The stream owns its handle; without
 // an open file it accepts every operation, writes nothing (a write is then
 // marked failed) and reports position 0.
+//
+// The bytes go to a temporary file beside the destination, which takes the
+// destination's place only when close() finds every byte written (see
+// zd::openOutputFile): an output that fails part way leaves an older file at
+// the path as it was.
 class ofstream : public ostream {
  public:
   ofstream() = default;
-  // Closes the file when one is still open; a failure there goes unreported,
-  // so owners that care call close() themselves.
+  // Closes the file when one is still open, as close() does; a failure there
+  // goes unreported, so owners that care call close() themselves.
   ~ofstream() override;
 
   ofstream(const ofstream&) = delete;
   ofstream& operator=(const ofstream&) = delete;
 
-  // Opens (creating or truncating) the file for binary output. Refused while
-  // a file is open. A successful open starts a new output and clears the
-  // failure mark.
+  // Opens a new output for the file at path, which replaces any file there
+  // once it is closed. Refused while a file is open. A successful open
+  // starts a new output and clears the failure mark.
   [[nodiscard]] bool open(const char* path);
-  // Closes the file; false when closing failed or any earlier write, put or
-  // flush did. Without an open file it reports only the earlier failures.
+  // Closes the file and puts it in place; false when closing or putting it
+  // in place failed or any earlier write, put or flush did, and the file at
+  // the path is then left as it was. Without an open file it reports only
+  // the earlier failures.
   [[nodiscard]] bool close();
-  [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
+  // Closes the file and drops what was written: the file at the path is left
+  // as it was. For owners whose writer failed without the stream noticing.
+  void discard();
+  [[nodiscard]] bool isOpen() const { return file_.handle != nullptr; }
 
   void write(const void* bytes, int32_t n) override;
   ofstream& puts(const char* text) override;
@@ -143,7 +154,24 @@ class ofstream : public ostream {
   bool reserve(int32_t) override { return true; }
 
  private:
-  FILE* file_ = nullptr;
+  zd::OutputFile file_;
 };
+
+// Writes the file at path whole with write, a callable that takes the
+// stream (qor::ostream&) and answers whether it wrote all it meant to. The
+// new file takes the place of the old only when write answered true and
+// every byte reached the file; otherwise the file at path is left as it was.
+// False also when the file cannot be opened, in which case write is not
+// called.
+template <class Write>
+[[nodiscard]] bool writeFile(const char* path, Write&& write) {
+  ofstream file;
+  if (!file.open(path)) return false;
+  if (!write(static_cast<ostream&>(file))) {
+    file.discard();
+    return false;
+  }
+  return file.close();
+}
 
 }  // namespace qor

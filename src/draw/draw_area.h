@@ -307,12 +307,13 @@ class DrawArea : public ImageResource {
   // Writes the drawing into a file in the format its name ends with, compared
   // without regard to case: ".gif", ".jpg", ".jpeg" (quality 80), ".png",
   // ".wbmp", ".wmp", ".bmp", ".kvg", ".svg", ".svgz", ".pdf"; any other name
-  // gives PNG. False when the file cannot be opened or written.
+  // gives PNG. False when the file cannot be opened or written. Every output
+  // to a file below goes through qor::writeFile: on failure a file already at
+  // the name is left as it was.
   [[nodiscard]] virtual bool out(const char* fileName) = 0;
-  // The canvas as a GIF, PNG, JPEG, WBMP or BMP file (opened with "wb");
-  // false when the file cannot be opened, the encoder fails or closing the
-  // file fails. A partly written file stays. quality: 0 to 100, negative for
-  // libjpeg's default.
+  // The canvas as a GIF, PNG, JPEG, WBMP or BMP file; false when the file
+  // cannot be opened, the encoder fails or closing the file fails. quality:
+  // 0 to 100, negative for libjpeg's default.
   [[nodiscard]] virtual bool outGIF(const char* fileName) = 0;
   [[nodiscard]] virtual bool outPNG(const char* fileName) = 0;
   [[nodiscard]] virtual bool outJPG(const char* fileName, int32_t quality) = 0;

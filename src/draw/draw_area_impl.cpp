@@ -208,11 +208,7 @@ bool DrawAreaImpl::outKVG(const char* fileName) {
   // A refused size left the recording without the size its drawing was made
   // for: no file is created. The raster scale is no concern of a recording.
   if (sizeRefused_) return false;
-  qor::ofstream file;
-  if (!file.open(fileName)) return false;
-  const bool written = writeKVG(file);
-  const bool closed = file.close();
-  return written && closed;
+  return qor::writeFile(fileName, [this](qor::ostream& out) { return writeKVG(out); });
 }
 
 ByteBlock DrawAreaImpl::outKVG2() {

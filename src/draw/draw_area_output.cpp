@@ -129,13 +129,11 @@ bool DrawAreaImpl::writeCanvasFile(const char* fileName, CanvasWriter writer, in
   // A size refused for the pixel cap left a canvas that is not the drawing
   // asked for: fail before the file is created or truncated.
   if (isSizeRefused()) return false;
-  qor::ofstream file;
-  if (!file.open(fileName)) return false;
-  DrawBMP* canvas = getCanvas();
-  const bool written = canvas && writer(*canvas, file, quality);
-  // close() also reports a write the file refused earlier.
-  const bool closed = file.close();
-  return written && closed;
+  // The canvas is made only once the file is open.
+  return qor::writeFile(fileName, [&](qor::ostream& out) {
+    DrawBMP* canvas = getCanvas();
+    return canvas && writer(*canvas, out, quality);
+  });
 }
 
 ByteBlock DrawAreaImpl::writeCanvasMemory(CanvasWriter writer, int32_t quality) {

@@ -16,11 +16,7 @@ bool DrawAreaImpl::writePDF(qor::ostream& out) {
 }
 
 bool DrawAreaImpl::outPDF(const char* fileName) {
-  qor::ofstream file;
-  if (!file.open(fileName)) return false;
-  const bool written = writePDF(file);
-  const bool closed = file.close();
-  return written && closed;
+  return qor::writeFile(fileName, [this](qor::ostream& out) { return writePDF(out); });
 }
 
 ByteBlock DrawAreaImpl::outPDF2() {

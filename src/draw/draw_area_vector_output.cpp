@@ -61,11 +61,9 @@ bool DrawAreaImpl::writeSVG(qor::ostream& out, const char* options) {
 }
 
 bool DrawAreaImpl::outSVG(const char* fileName, const char* options) {
-  qor::ofstream file;
-  if (!file.open(fileName)) return false;
-  const bool written = writeSVG(file, options);
-  const bool closed = file.close();
-  return written && closed;
+  // The options are applied only once the file is open.
+  return qor::writeFile(fileName,
+                        [&](qor::ostream& out) { return writeSVG(out, options); });
 }
 
 ByteBlock DrawAreaImpl::outSVG2(const char* options) {

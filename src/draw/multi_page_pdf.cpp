@@ -32,11 +32,7 @@ class PDFBuilder final : public MultiPagePDF {
   }
 
   bool outPDF(const char* fileName) override {
-    qor::ofstream file;
-    if (!file.open(fileName)) return false;
-    const bool written = write(file);
-    const bool closed = file.close();
-    return written && closed;
+    return qor::writeFile(fileName, [this](qor::ostream& out) { return write(out); });
   }
 
   ByteBlock outPDF2() override {

@@ -23,7 +23,8 @@ class MultiPagePDF {
   // next page, placed by its page options; a surface being replayed adds no
   // page. The surface's output options are emptied either way.
   virtual void addPage(DrawArea* area) = 0;
-  // False (an empty file stays) before any page.
+  // Writes the document to the file. False before any page, and when the
+  // write fails part way; a file at the path is then left as it was.
   [[nodiscard]] virtual bool outPDF(const char* fileName) = 0;
   // The document in the builder's buffer, valid until the next outPDF2 or
   // destroy; (0, null) before any page.

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "raster/image_decode.h"
+#include "raster/png_messages.h"
 
 namespace zd {
 
@@ -49,12 +50,6 @@ bool pngDataCanFill(const PngReadJob& job) {
   const int64_t raw = rowBytes * job.height;
   return raw <= (int64_t{job.length} + 1) * kMaxInflation;
 }
-
-// libpng's own handlers print to stderr; a library serving untrusted files
-// stays quiet: an error only long-jumps back to the guarded step, a warning
-// is dropped.
-void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void pngWarning(png_structp, png_const_charp) {}
 
 void pngReadCallback(png_structp png, png_bytep out, size_t requested) {
   auto* job = static_cast<PngReadJob*>(png_get_io_ptr(png));
@@ -136,7 +131,7 @@ DecodeStatus readPngImage(const uint8_t* data, int32_t length, const DecodeLimit
                           DecodedImage& out) {
   out = DecodedImage{};
   if (data == nullptr || length < 1) return DecodeStatus::Corrupt;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  png_structp png = detail::createPngRead();
   if (png == nullptr) return DecodeStatus::Corrupt;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

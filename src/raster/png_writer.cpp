@@ -15,6 +15,7 @@
 
 #include "core/stream.h"
 #include "raster/draw_bmp_impl.h"
+#include "raster/png_messages.h"
 
 namespace zd {
 
@@ -184,7 +185,7 @@ bool runGuarded(png_structp png, png_infop info, const PngJob* job) {
 }
 
 bool runPngJob(const PngJob& job) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = detail::createPngWrite();
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -20,6 +22,8 @@
 #include "chart/value_formatter.h"
 #include "core/value_array.h"
 #include "draw/draw_area.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 #include "support/wbmp_reader.h"
 
 namespace zd {
@@ -466,6 +470,20 @@ TEST(BaseChartRender, MakeChartWritesTheFileItNames) {
   ChartPtr bad = newChart(60, 40);
   EXPECT_FALSE(bad->makeChart((std::string(ZUDORI_TEST_OUTPUT) + "/no/such/dir/x.png").c_str()));
   EXPECT_EQ(bad->drawCalls, 1);
+}
+
+// The chart's file goes through the surface's output to a file: a write
+// that stops at a file-size limit answers false and keeps the older file.
+TEST(BaseChartRender, MakeChartThatFailsPartWayKeepsTheOlderFile) {
+  test::TempDir dir("make_chart");
+  const std::string path = dir.file("chart.pdf");
+  std::ofstream(path, std::ios::binary) << "older chart";
+  ChartPtr c = newChart(60, 40);
+  c->bodyColor = 0x123456;
+  EXPECT_EQ(test::answerUnderFileSizeLimit(100, [&] { return c->makeChart(path.c_str()); }), 0);
+  EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"chart.pdf"});
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older chart");
 }
 
 TEST(BaseChartRender, MakeChart2GivesTheFormatOfItsCode) {

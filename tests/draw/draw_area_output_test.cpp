@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -18,9 +19,11 @@
 #include "draw/draw_bmp.h"
 #include "draw_area_records.h"
 #include "raster/draw_bmp_impl.h"
+#include "support/file_size_limit.h"
 #include "support/gif_reader.h"
 #include "support/jpeg_reader.h"
 #include "support/png_reader.h"
+#include "support/temp_dir.h"
 #include "support/wbmp_reader.h"
 
 namespace zd {
@@ -669,6 +672,43 @@ TEST(DrawAreaOutput, FileOutputsThatCannotBeWrittenReportFalse) {
     EXPECT_FALSE(a->outGIF("/dev/full"));
     EXPECT_FALSE(a->outJPG("/dev/full", 80));
     EXPECT_FALSE(a->outWMP("/dev/full"));
+  }
+}
+
+// A write that stops part way (here at a file-size limit, as on a full disk)
+// answers false and leaves the older file byte for byte, with nothing left
+// beside it; a write that succeeds replaces it with the whole output.
+TEST(DrawAreaOutput, AFileOutputThatFailsPartWayKeepsTheOlderFile) {
+  constexpr rlim_t kLimit = 100;
+  struct Case {
+    const char* name;
+    ByteBlock (*memory)(DrawAreaImpl&);  // the same output to memory
+  };
+  const Case cases[] = {
+      {"chart.png", [](DrawAreaImpl& a) { return a.outPNG3(); }},
+      {"chart.svg", [](DrawAreaImpl& a) { return a.outSVG3(); }},
+      {"chart.pdf", [](DrawAreaImpl& a) { return a.outPDF2(); }},
+      {"chart.kvg", [](DrawAreaImpl& a) { return a.outKVG2(); }},
+  };
+  const std::string older = "the older file, which must survive\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir("failed_output");
+    const std::string path = dir.file(c.name);
+    std::ofstream(path, std::ios::binary) << older;
+    Area a(kW, kH);
+    drawFirst(*a);
+    const auto out = [&] { return a->out(path.c_str()); };
+    EXPECT_EQ(test::answerUnderFileSizeLimit(kLimit, out), 0);
+    EXPECT_EQ(fileBytes(path), older);
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{c.name});
+    // Without the limit. In a child too, so that the output to memory below
+    // is, like the file, the area's first (SVG ids count the outputs).
+    EXPECT_EQ(test::answerUnderFileSizeLimit(RLIM_INFINITY, out), 1);
+    const std::string whole = text(c.memory(*a));
+    EXPECT_GT(whole.size(), kLimit);
+    EXPECT_EQ(fileBytes(path), whole);
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{c.name});
   }
 }
 
