@@ -22,9 +22,12 @@ class LibTTFFontDriver;
 class LibTTFSizedFontFace;
 
 // Glyph bitmaps above this many bytes (glyphs of about 190 points) are not
-// kept: such a glyph holds its metrics, and its rows are rendered when it is
-// drawn, as far as the painter shows them. A huge title would otherwise hold
-// size^2 bytes per distinct character, most of them never on the surface.
+// kept: such a glyph holds its metrics, and only when a painter draws it
+// inside its clip is it rendered, for the rows the painter shows. A huge
+// title would otherwise hold size^2 bytes per distinct character, most of
+// them never on the surface. (The rows are cut from a whole rendering:
+// FreeType's grey rasteriser, given the outline moved by whole pixels, can
+// differ by one in a few coverage bytes, and the images must not change.)
 inline constexpr int64_t kDeferredGlyphBytes = int64_t{1} << 16;
 
 // Style bits of faces and lookups.

@@ -434,6 +434,8 @@ TEST_F(SizedFaceTest, LargeGlyphsKeepNoPixelsAndRenderTheSameRows) {
   };
   const Case cases[] = {
       {0, 1, true},
+      {kStyleBold, 1, true},
+      {0, 1 | 4 << 16, true},  // unhinted
       {0, 0, true},
       {0, 4, true},
       {0, 5, true},
@@ -474,11 +476,16 @@ TEST_F(SizedFaceTest, LargeGlyphsKeepNoPixelsAndRenderTheSameRows) {
       std::vector<uint8_t> rows;
       ASSERT_TRUE(a->renderRows(0, a->rows, rows));
       EXPECT_TRUE(rows == b->pixels);
+      const std::pair<int32_t, int32_t> windows[] = {
+          {a->rows / 3, a->rows / 2}, {0, 1}, {a->rows - 1, a->rows}};
+      for (const auto& [from, to] : windows) {
+        ASSERT_TRUE(a->renderRows(from, to, rows));
+        ASSERT_EQ(rows.size(), static_cast<size_t>(to - from) * pitch);
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), b->pixels.begin() + from * b->pitch))
+            << from << " to " << to;
+      }
       const int32_t from = a->rows / 3;
       const int32_t to = a->rows / 2;
-      ASSERT_TRUE(a->renderRows(from, to, rows));
-      ASSERT_EQ(rows.size(), static_cast<size_t>(to - from) * pitch);
-      EXPECT_TRUE(std::equal(rows.begin(), rows.end(), b->pixels.begin() + from * b->pitch));
       EXPECT_FALSE(a->renderRows(to, from, rows));
       EXPECT_FALSE(a->renderRows(0, a->rows + 1, rows));
     }
