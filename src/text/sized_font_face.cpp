@@ -223,10 +223,21 @@ GlyphModes glyphModes(int32_t textAACode) {
   if ((textAACode & 0xF00000) == 0x100000) m.flags |= FT_LOAD_FORCE_AUTOHINT;
   switch (hint) {
     case 2: break;
-    case 3: m.flags |= FT_LOAD_TARGET_LIGHT; m.loadMode = FT_RENDER_MODE_LIGHT; m.linear = true; break;
+    case 3:
+      m.flags |= FT_LOAD_TARGET_LIGHT;
+      m.loadMode = FT_RENDER_MODE_LIGHT;
+      m.linear = true;
+      break;
     case 4: m.flags |= FT_LOAD_NO_HINTING; break;
-    case 5: m.flags |= FT_LOAD_TARGET_LCD; m.loadMode = FT_RENDER_MODE_LCD; m.linear = true; break;
-    case 6: m.flags |= FT_LOAD_TARGET_MONO; m.loadMode = FT_RENDER_MODE_MONO; break;
+    case 5:
+      m.flags |= FT_LOAD_TARGET_LCD;
+      m.loadMode = FT_RENDER_MODE_LCD;
+      m.linear = true;
+      break;
+    case 6:
+      m.flags |= FT_LOAD_TARGET_MONO;
+      m.loadMode = FT_RENDER_MODE_MONO;
+      break;
     default:
       if (m.aa == 4 || m.aa == 5) {
         m.flags |= FT_LOAD_TARGET_LCD;
@@ -469,10 +480,12 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
 
   // A large glyph is measured from the box FreeType set out at the load and
   // rendered only when drawn.
+  const int64_t keptBytes =
+      fontFile->driver ? fontFile->driver->deferredGlyphBytes : kDeferredGlyphBytes;
   std::unique_ptr<FontGlyph> glyph;
   auto deferred = std::make_unique<DeferredGlyph>(this, glyphIndex, textAACode);
   if (renderLoaded(textAACode, italicDone, *deferred, nullptr) &&
-      int64_t{deferred->rows} * deferred->pitch > fontFile->driver->deferredGlyphBytes) {
+      int64_t{deferred->rows} * deferred->pitch > keptBytes) {
     glyph = std::move(deferred);
   } else {
     glyph = std::make_unique<FontGlyph>();
