@@ -153,9 +153,10 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const FontGlyph& glyph = *record->glyph;
     if (c0 == 0xFF000000u || glyph.rows < 1 || glyph.pitch < 1) continue;
     const int64_t pitch = glyph.pitch;
-    if (static_cast<uint64_t>(glyph.rows) * static_cast<uint64_t>(pitch) > glyph.pixels.size()) {
-      continue;
-    }
+    // A glyph too large to keep has no pixels: its visible rows are
+    // rendered below, once the clip has been applied.
+    const bool kept =
+        static_cast<uint64_t>(glyph.rows) * static_cast<uint64_t>(pitch) <= glyph.pixels.size();
     const bool subpixel =
         glyph.pixelMode == kGlyphSubpixelGrey || glyph.pixelMode == kGlyphSubpixelColor;
     const int64_t step = subpixel ? 3 : 1;
@@ -202,9 +203,20 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const int64_t firstColumn = std::max<int64_t>(0, clipRect.left - column0);
     const int64_t endColumn = std::min<int64_t>(drawWidth, int64_t{clipRect.right} - column0 + 1);
     if (firstRow >= endRow || firstColumn >= endColumn) continue;
+    const uint8_t* bits = glyph.pixels.data();
+    int64_t bitsRow = 0;  // the bitmap row bits starts with
+    if (!kept) {
+      if (!record->glyph->renderRows(static_cast<int32_t>(firstRow), static_cast<int32_t>(endRow),
+                                     glyphRows) ||
+          glyphRows.size() != static_cast<size_t>((endRow - firstRow) * pitch)) {
+        continue;
+      }
+      bits = glyphRows.data();
+      bitsRow = firstRow;
+    }
 
     for (int64_t r = firstRow; r < endRow; ++r) {
-      const uint8_t* src = glyph.pixels.data() + static_cast<size_t>(r * pitch);
+      const uint8_t* src = bits + static_cast<size_t>((r - bitsRow) * pitch);
       if (shift != 0) {
         uint8_t* scratch = glyphScratch.data();
         std::memset(scratch, 0, static_cast<size_t>(drawWidth * 3));

@@ -83,6 +83,20 @@ class FontGlyph {
 
   virtual void addRef() { ++refCount; }
   virtual void release() { --refCount; }
+
+  // A glyph too large to keep rendered holds its metrics and no pixels;
+  // painting asks it for the rows it shows, rendered anew for each call:
+  // rows [firstRow, endRow) of the bitmap, (endRow - firstRow) * pitch bytes
+  // into out. It takes textMutex itself (the caller must not hold it).
+  // False for a glyph whose pixels are all kept, or rows that cannot be
+  // made.
+  [[nodiscard]] virtual bool renderRows(int32_t firstRow, int32_t endRow,
+                                        std::vector<uint8_t>& out) {
+    (void)firstRow;
+    (void)endRow;
+    (void)out;
+    return false;
+  }
 };
 
 }  // namespace zd

@@ -21,6 +21,15 @@ class FontGlyph;
 class LibTTFFontDriver;
 class LibTTFSizedFontFace;
 
+// Glyph bitmaps above this many bytes (glyphs of about 190 points) are not
+// kept: such a glyph holds its metrics, and only when a painter draws it
+// inside its clip is it rendered, for the rows the painter shows. A huge
+// title would otherwise hold size^2 bytes per distinct character, most of
+// them never on the surface. (The rows are cut from a whole rendering:
+// FreeType's grey rasteriser, given the outline moved by whole pixels, can
+// differ by one in a few coverage bytes, and the images must not change.)
+inline constexpr int64_t kDeferredGlyphBytes = int64_t{1} << 16;
+
 // Style bits of faces and lookups.
 inline constexpr int32_t kStyleBold = 2;
 inline constexpr int32_t kStyleItalic = 4;
@@ -107,6 +116,10 @@ class LibTTFFontDriver final : public FontDriver {
   std::map<std::string, std::unique_ptr<FallbackFontFace>> fallbackCache;
   std::map<FontKey, std::unique_ptr<LibTTFFontFile>, FontKeyLess> faceCache;
   std::map<FontKey, FontAlias, FontKeyLess> aliasCache;
+  // Glyphs whose bitmap would take more bytes than this keep only their
+  // metrics and render the rows a painter shows when it draws them
+  // (kDeferredGlyphBytes; a test sets it to compare both ways).
+  int64_t deferredGlyphBytes = kDeferredGlyphBytes;
 };
 
 // The directory list for a search path (split at ';', at ':' only where no

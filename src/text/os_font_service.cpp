@@ -27,6 +27,10 @@ namespace {
 
 FcConfig* serviceConfig = nullptr;
 bool serviceFailed = false;
+// The union of the coverage of every font the configuration offers, made at
+// the first fallback question and kept with the configuration.
+FcCharSet* serviceCoverage = nullptr;
+uint64_t queryCount = 0;
 
 FcConfig* config() {
   if (!serviceConfig && !serviceFailed) {
@@ -284,9 +288,34 @@ std::string osFontPostScriptName(const OSFont* font) {
   return reinterpret_cast<const char*>(name);
 }
 
+bool osFontsCoverCharacter(uint32_t character) {
+  FcConfig* cfg = config();
+  if (!cfg) return false;
+  if (!serviceCoverage) {
+    serviceCoverage = FcCharSetCreate();
+    if (!serviceCoverage) return true;  // unknown: the query decides
+    // The font sets a sort ranks: the system's and the application's.
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+      FcFontSet* fonts = FcConfigGetFonts(cfg, set);
+      for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* coverage = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &coverage) == FcResultMatch)
+          (void)FcCharSetMerge(serviceCoverage, coverage, nullptr);
+      }
+    }
+  }
+  return FcCharSetHasChar(serviceCoverage, character);
+}
+
+uint64_t osFontQueryCount() { return queryCount; }
+
 OSFont* osFontForCharacter(const OSFont* base, uint32_t character) {
   FcConfig* cfg = config();
   if (!cfg) return nullptr;
+  // Only fonts that cover the character can answer; when none does, the
+  // sort below would find nothing.
+  if (!osFontsCoverCharacter(character)) return nullptr;
+  ++queryCount;
   FcPattern* request = FcPatternCreate();
   FcCharSet* wanted = FcCharSetCreate();
   OSFont* result = nullptr;
@@ -328,6 +357,8 @@ OSFont* osFontForCharacter(const OSFont* base, uint32_t character) {
 }
 
 void shutdownOSFontService() {
+  if (serviceCoverage) FcCharSetDestroy(serviceCoverage);
+  serviceCoverage = nullptr;
   if (serviceConfig) FcConfigDestroy(serviceConfig);
   serviceConfig = nullptr;
   serviceFailed = false;

@@ -40,6 +40,12 @@ void releaseOSFont(OSFont* font);
 // A font that can show the character, preferring base's family and style;
 // null when none can.
 [[nodiscard]] OSFont* osFontForCharacter(const OSFont* base, uint32_t character);
+// Whether any font of the service covers the character: a character none
+// covers needs no query, which would rank every font only to find nothing.
+[[nodiscard]] bool osFontsCoverCharacter(uint32_t character);
+// Queries osFontForCharacter has put to the service so far, for the tests
+// that hold the fallback to one query per font it opens.
+[[nodiscard]] uint64_t osFontQueryCount();
 
 // One table of face faceIndex of an sfnt file or 'ttcf' collection, every
 // offset checked against the file's size; only regular files are read.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/int_clamp.h"
+#include "text/font_driver.h"
 
 namespace zd {
 
@@ -204,128 +205,153 @@ bool coverageFromBitmap(const FT_Bitmap& bitmap, std::vector<uint8_t>& out, int3
   return true;
 }
 
-FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
-  const int32_t aa = textAACode & 63;
-  const int32_t hint = (textAACode >> 16) & 15;
-  const bool autohint = (textAACode & 0xF00000) == 0x100000;
-  const uint64_t key = glyphKey(character, aa, hint);
-  auto cached = glyphs.find(key);
-  if (cached != glyphs.end()) {
-    cached->second->addRef();
-    return cached->second.get();
-  }
-  FT_Face face = fontFile ? fontFile->face : nullptr;
-  if (!face) return nullptr;
-  const FT_UInt glyphIndex =
-      character == 0 ? 0 : FT_Get_Char_Index(face, static_cast<uint32_t>(character));
-  if (character != 0 && glyphIndex == 0) return nullptr;
+namespace {
 
+// How a glyph is loaded and rendered for a text anti-alias code.
+struct GlyphModes {
   FT_Int32 flags = FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
-  if (autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
-  bool linear = false;
+  FT_Render_Mode loadMode = FT_RENDER_MODE_NORMAL;  // the target the flags name
+  FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
+  bool linear = false;  // advances from the unhinted widths
+  int32_t aa = 0;
+};
+
+GlyphModes glyphModes(int32_t textAACode) {
+  GlyphModes m;
+  m.aa = textAACode & 63;
+  const int32_t hint = (textAACode >> 16) & 15;
+  if ((textAACode & 0xF00000) == 0x100000) m.flags |= FT_LOAD_FORCE_AUTOHINT;
   switch (hint) {
     case 2: break;
-    case 3: flags |= FT_LOAD_TARGET_LIGHT; linear = true; break;
-    case 4: flags |= FT_LOAD_NO_HINTING; break;
-    case 5: flags |= FT_LOAD_TARGET_LCD; linear = true; break;
-    case 6: flags |= FT_LOAD_TARGET_MONO; break;
+    case 3:
+      m.flags |= FT_LOAD_TARGET_LIGHT;
+      m.loadMode = FT_RENDER_MODE_LIGHT;
+      m.linear = true;
+      break;
+    case 4: m.flags |= FT_LOAD_NO_HINTING; break;
+    case 5:
+      m.flags |= FT_LOAD_TARGET_LCD;
+      m.loadMode = FT_RENDER_MODE_LCD;
+      m.linear = true;
+      break;
+    case 6:
+      m.flags |= FT_LOAD_TARGET_MONO;
+      m.loadMode = FT_RENDER_MODE_MONO;
+      break;
     default:
-      if (aa == 4 || aa == 5) {
-        flags |= FT_LOAD_TARGET_LCD;
-        linear = true;
-      } else if (aa == 0) {
-        flags |= FT_LOAD_TARGET_MONO;
+      if (m.aa == 4 || m.aa == 5) {
+        m.flags |= FT_LOAD_TARGET_LCD;
+        m.loadMode = FT_RENDER_MODE_LCD;
+        m.linear = true;
+      } else if (m.aa == 0) {
+        m.flags |= FT_LOAD_TARGET_MONO;
+        m.loadMode = FT_RENDER_MODE_MONO;
       }
       break;
   }
-  setPixelSizes(fontFile, width, size);
-  if (FT_Load_Glyph(face, glyphIndex, flags) != 0) return nullptr;
-  FT_GlyphSlot slot = face->glyph;
+  if (m.aa == 0) m.renderMode = FT_RENDER_MODE_MONO;
+  else if (m.aa == 4 || m.aa == 5) m.renderMode = FT_RENDER_MODE_LCD;
+  return m;
+}
 
-  auto glyph = std::make_unique<FontGlyph>();
-  glyph->face = this;
-  glyph->advance = linear ? slot->linearHoriAdvance / 65536.0 : slot->advance.x / 64.0;
-  glyph->verticalAdvance = -lineSpacing;
+// Where the finished bitmap lies, from FreeType's bitmap (columns bytes of
+// coverage per row, subpixels for LCD) and the synthetic styles still to be
+// done: pitch after the bold, the italic shifts of the bottom and top rows,
+// and the final pitch and placement.
+struct BitmapPlan {
+  int64_t columns = 0;
+  int64_t rows = 0;
+  int64_t bpp = 1;
+  int64_t boldPitch = 0;
+  int64_t shiftBottom = 0;
+  int64_t shiftTop = 0;
+  int64_t pitch = 0;
+  int64_t top = 0;
+  int64_t left = 0;
+  int32_t pixelMode = kGlyphGrey;
+  bool mono = false;
+  bool bold = false;
+  bool italic = false;
+};
 
-  bool italicDone = false;
-  if (aa != 0 && (style & kStyleItalic) && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};
-    FT_Outline_Transform(&slot->outline, &shear);
-    italicDone = true;
-  }
-  FT_Render_Mode mode = FT_RENDER_MODE_NORMAL;
-  if (aa == 0) mode = FT_RENDER_MODE_MONO;
-  else if (aa == 4 || aa == 5) mode = FT_RENDER_MODE_LCD;
-  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    // FreeType would allocate the whole bitmap of a huge glyph itself.
-    FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
-    const int64_t w = (int64_t{box.xMax} - box.xMin) / 64 + 3;
-    const int64_t h = (int64_t{box.yMax} - box.yMin) / 64 + 3;
-    if (w * (mode == FT_RENDER_MODE_LCD ? 3 : 1) * h > kMaxGlyphBytes) return nullptr;
-  }
-  (void)FT_Render_Glyph(slot, mode);
+// False when the finished bitmap would pass kMaxGlyphBytes or be placed
+// beyond the int range (only a broken font does that).
+bool planBitmap(int64_t columns, int64_t rows, int64_t top, int64_t left, int32_t pixelMode,
+                int32_t aa, bool bold, bool italic, BitmapPlan& plan) {
+  const bool lcd = pixelMode == FT_PIXEL_MODE_LCD;
+  plan.columns = columns;
+  plan.rows = columns == 0 ? 0 : rows;
+  plan.bpp = lcd ? 3 : 1;
+  plan.mono = pixelMode == FT_PIXEL_MODE_MONO;
+  plan.bold = bold;
+  plan.italic = italic;
+  plan.pixelMode = lcd ? (aa == 5 ? kGlyphSubpixelColor : kGlyphSubpixelGrey) : kGlyphGrey;
+  plan.boldPitch = columns + (bold ? plan.bpp : 0);
+  const int64_t k = plan.bpp * 64;
+  plan.shiftBottom = italic ? syntheticItalicShift(top - plan.rows, k) : 0;
+  plan.shiftTop = italic ? syntheticItalicShift(top, k) : 0;
+  const bool filtered = plan.pixelMode == kGlyphSubpixelColor;
+  plan.pitch = plan.boldPitch + (plan.shiftTop - plan.shiftBottom) + (filtered ? 6 : 0);
+  plan.top = top;
+  plan.left = left + plan.shiftBottom - (filtered ? 1 : 0);
+  if (plan.pitch > kMaxGlyphBytes || plan.rows * plan.pitch > kMaxGlyphBytes) return false;
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  return plan.top >= kMin && plan.top <= kMax && plan.left >= kMin && plan.left <= kMax;
+}
 
-  const FT_Bitmap& bitmap = slot->bitmap;
-  std::vector<uint8_t> source;
-  int32_t columns = 0;
-  if (!coverageFromBitmap(bitmap, source, columns)) return nullptr;
-  const bool lcd = bitmap.pixel_mode == FT_PIXEL_MODE_LCD;
-  const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  const int64_t bpp = lcd ? 3 : 1;
-  const int64_t rows = columns == 0 ? 0 : bitmap.rows;
-  const bool bold = (style & kStyleBold) != 0;
-  const bool italic = (style & kStyleItalic) && !italicDone;
-  glyph->pixelMode = lcd ? (aa == 5 ? kGlyphSubpixelColor : kGlyphSubpixelGrey) : kGlyphGrey;
+void placeGlyph(const BitmapPlan& plan, FontGlyph& glyph) {
+  glyph.pixelMode = plan.pixelMode;
+  glyph.top = static_cast<int32_t>(plan.top);
+  glyph.left = static_cast<int32_t>(plan.left);
+  glyph.pitch = static_cast<int32_t>(plan.pitch);
+  glyph.rows = static_cast<int32_t>(plan.rows);
+}
 
-  int64_t pitch = columns + (bold ? bpp : 0);
-  int64_t top = slot->bitmap_top;
-  int64_t left = slot->bitmap_left;
-  // Every growth of the bitmap is known up front: check the largest form.
-  const int64_t k = bpp * 64;
-  const int64_t shiftBottom = italic ? syntheticItalicShift(top - rows, k) : 0;
-  const int64_t shiftTop = italic ? syntheticItalicShift(top, k) : 0;
-  const int64_t finalPitch = pitch + (shiftTop - shiftBottom) +
-                             (glyph->pixelMode == kGlyphSubpixelColor ? 6 : 0);
-  if (finalPitch > kMaxGlyphBytes || rows * finalPitch > kMaxGlyphBytes) return nullptr;
-
+// The finished bitmap from FreeType's coverage: synthetic bold and italic,
+// the small-size boost and the colour subpixel filter.
+std::vector<uint8_t> finishBitmap(const BitmapPlan& plan, const std::vector<uint8_t>& source,
+                                  int32_t pixelSize) {
+  const int64_t rows = plan.rows;
+  const int64_t columns = plan.columns;
+  int64_t pitch = plan.boldPitch;
   std::vector<uint8_t> pixels(static_cast<size_t>(rows * pitch), 0);
   for (int64_t row = 0; row < rows; ++row) {
     const uint8_t* s = source.data() + row * columns;
     uint8_t* d = pixels.data() + row * pitch;
-    if (!bold) {
+    if (!plan.bold) {
       std::copy(s, s + columns, d);
       continue;
     }
     // The glyph plus itself one pixel to the right, capped.
     for (int64_t x = 0; x < columns; ++x) {
       d[x] = static_cast<uint8_t>(std::min(255, d[x] + s[x]));
-      d[x + bpp] = s[x];
+      d[x + plan.bpp] = s[x];
     }
   }
 
-  if (italic) {
-    const int64_t newPitch = shiftTop - shiftBottom + pitch;
+  if (plan.italic) {
+    const int64_t newPitch = plan.shiftTop - plan.shiftBottom + pitch;
+    const int64_t k = plan.bpp * 64;
     std::vector<uint8_t> slanted(static_cast<size_t>(rows * newPitch), 0);
     for (int64_t row = 0; row < rows; ++row) {
-      const int64_t column = syntheticItalicShift(top - row, k) - shiftBottom;
+      const int64_t column = syntheticItalicShift(plan.top - row, k) - plan.shiftBottom;
       std::copy(pixels.data() + row * pitch, pixels.data() + (row + 1) * pitch,
                 slanted.data() + row * newPitch + column);
     }
     pixels.swap(slanted);
     pitch = newPitch;
-    left += shiftBottom;
   }
 
-  if (!mono) {
-    const int32_t p = std::max(11, getPixelSize());
+  if (!plan.mono) {
+    const int32_t p = std::max(11, pixelSize);
     if (p < 19) {
       const int32_t gain = 1024 + 20 * (19 - p);
       for (uint8_t& v : pixels) v = static_cast<uint8_t>(std::min(255, (v * gain) >> 10));
     }
   }
 
-  if (glyph->pixelMode == kGlyphSubpixelColor) {
+  if (plan.pixelMode == kGlyphSubpixelColor) {
     // A [85, 86, 85]/256 filter across neighbouring subpixels, rounded to
     // multiples of 32 (256 stored as 255).
     const int64_t newPitch = pitch + 6;
@@ -341,23 +367,156 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
       }
     }
     pixels.swap(filtered);
-    pitch = newPitch;
-    left -= 1;
+  }
+  return pixels;
+}
+
+// A glyph whose bitmap is too large to keep: the face renders the rows a
+// painter asks for, each time.
+class DeferredGlyph final : public FontGlyph {
+ public:
+  DeferredGlyph(LibTTFSizedFontFace* owner, FT_UInt index, int32_t aaCode)
+      : sizedFace(owner), glyphIndex(index), textAACode(aaCode) {}
+
+  bool renderRows(int32_t firstRow, int32_t endRow, std::vector<uint8_t>& out) override {
+    CountedLock lock(textMutex);
+    return sizedFace->renderDeferredRows(*this, glyphIndex, textAACode, firstRow, endRow, out);
   }
 
-  // Placement beyond the int range would only come from a broken font.
-  if (top < std::numeric_limits<int32_t>::min() || top > std::numeric_limits<int32_t>::max() ||
-      left < std::numeric_limits<int32_t>::min() || left > std::numeric_limits<int32_t>::max())
-    return nullptr;
-  glyph->top = static_cast<int32_t>(top);
-  glyph->left = static_cast<int32_t>(left);
-  glyph->pitch = static_cast<int32_t>(pitch);
-  glyph->rows = static_cast<int32_t>(rows);
-  glyph->pixels = std::move(pixels);
+ private:
+  LibTTFSizedFontFace* sizedFace;
+  FT_UInt glyphIndex;
+  int32_t textAACode;
+};
+
+}  // namespace
+
+bool LibTTFSizedFontFace::loadGlyph(FT_UInt glyphIndex, int32_t textAACode, bool& italicDone) {
+  FT_Face face = fontFile ? fontFile->face : nullptr;
+  if (!face) return false;
+  const GlyphModes modes = glyphModes(textAACode);
+  setPixelSizes(fontFile, width, size);
+  if (FT_Load_Glyph(face, glyphIndex, modes.flags) != 0) return false;
+  FT_GlyphSlot slot = face->glyph;
+  italicDone = false;
+  if (modes.aa != 0 && (style & kStyleItalic) && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};
+    FT_Outline_Transform(&slot->outline, &shear);
+    italicDone = true;
+  }
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // FreeType would allocate the whole bitmap of a huge glyph itself.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const int64_t w = (int64_t{box.xMax} - box.xMin) / 64 + 3;
+    const int64_t h = (int64_t{box.yMax} - box.yMin) / 64 + 3;
+    if (w * (modes.renderMode == FT_RENDER_MODE_LCD ? 3 : 1) * h > kMaxGlyphBytes) return false;
+  }
+  return true;
+}
+
+bool LibTTFSizedFontFace::renderLoaded(int32_t textAACode, bool italicDone, FontGlyph& glyph,
+                                       std::vector<uint8_t>* pixels) {
+  FT_GlyphSlot slot = fontFile->face->glyph;
+  const GlyphModes modes = glyphModes(textAACode);
+  const bool bold = (style & kStyleBold) != 0;
+  const bool italic = (style & kStyleItalic) && !italicDone;
+  if (!pixels) {
+    // FreeType sets out the bitmap of an outline when it loads it, for the
+    // mode the load names; when that is the mode rendered and the outline
+    // is not changed after the load, the box is the rendered bitmap's.
+    const FT_Bitmap& preset = slot->bitmap;
+    const FT_Pixel_Mode wanted = modes.renderMode == FT_RENDER_MODE_MONO  ? FT_PIXEL_MODE_MONO
+                                 : modes.renderMode == FT_RENDER_MODE_LCD ? FT_PIXEL_MODE_LCD
+                                                                          : FT_PIXEL_MODE_GRAY;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || italicDone ||
+        modes.loadMode != modes.renderMode || preset.pixel_mode != wanted || preset.rows == 0 ||
+        preset.width == 0)
+      return false;
+    // FreeType renders only boxes inside 16-bit coordinates.
+    const int64_t columns = preset.width / (wanted == FT_PIXEL_MODE_LCD ? 3 : 1);
+    if (slot->bitmap_left < -0x8000 || slot->bitmap_left + columns > 0x7FFF ||
+        slot->bitmap_top > 0x7FFF || int64_t{slot->bitmap_top} - preset.rows < -0x8000)
+      return false;
+    if (int64_t{preset.rows} * preset.width > kMaxGlyphBytes) return false;
+    BitmapPlan plan;
+    if (!planBitmap(preset.width, preset.rows, slot->bitmap_top, slot->bitmap_left,
+                    preset.pixel_mode, modes.aa, bold, italic, plan))
+      return false;
+    placeGlyph(plan, glyph);
+    return true;
+  }
+  (void)FT_Render_Glyph(slot, modes.renderMode);
+  const FT_Bitmap& bitmap = slot->bitmap;
+  std::vector<uint8_t> source;
+  int32_t columns = 0;
+  if (!coverageFromBitmap(bitmap, source, columns)) return false;
+  BitmapPlan plan;
+  if (!planBitmap(columns, bitmap.rows, slot->bitmap_top, slot->bitmap_left, bitmap.pixel_mode,
+                  modes.aa, bold, italic, plan))
+    return false;
+  placeGlyph(plan, glyph);
+  *pixels = finishBitmap(plan, source, getPixelSize());
+  return true;
+}
+
+FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
+  const GlyphModes modes = glyphModes(textAACode);
+  const uint64_t key = glyphKey(character, modes.aa, (textAACode >> 16) & 15);
+  auto cached = glyphs.find(key);
+  if (cached != glyphs.end()) {
+    cached->second->addRef();
+    return cached->second.get();
+  }
+  FT_Face face = fontFile ? fontFile->face : nullptr;
+  if (!face) return nullptr;
+  const FT_UInt glyphIndex =
+      character == 0 ? 0 : FT_Get_Char_Index(face, static_cast<uint32_t>(character));
+  if (character != 0 && glyphIndex == 0) return nullptr;
+  bool italicDone = false;
+  if (!loadGlyph(glyphIndex, textAACode, italicDone)) return nullptr;
+  FT_GlyphSlot slot = face->glyph;
+  const double advance = modes.linear ? slot->linearHoriAdvance / 65536.0 : slot->advance.x / 64.0;
+
+  // A large glyph is measured from the box FreeType set out at the load and
+  // rendered only when drawn.
+  const int64_t keptBytes =
+      fontFile->driver ? fontFile->driver->deferredGlyphBytes : kDeferredGlyphBytes;
+  std::unique_ptr<FontGlyph> glyph;
+  auto deferred = std::make_unique<DeferredGlyph>(this, glyphIndex, textAACode);
+  if (renderLoaded(textAACode, italicDone, *deferred, nullptr) &&
+      int64_t{deferred->rows} * deferred->pitch > keptBytes) {
+    glyph = std::move(deferred);
+  } else {
+    glyph = std::make_unique<FontGlyph>();
+    if (!renderLoaded(textAACode, italicDone, *glyph, &glyph->pixels)) return nullptr;
+  }
+  glyph->face = this;
+  glyph->advance = advance;
+  glyph->verticalAdvance = -lineSpacing;
   FontGlyph* result = glyph.get();
   glyphs[key] = std::move(glyph);
   result->addRef();
   return result;
+}
+
+bool LibTTFSizedFontFace::renderDeferredRows(const FontGlyph& glyph, uint32_t glyphIndex,
+                                             int32_t textAACode, int32_t firstRow,
+                                             int32_t endRow, std::vector<uint8_t>& out) {
+  if (firstRow < 0 || endRow > glyph.rows || firstRow >= endRow) return false;
+  bool italicDone = false;
+  if (!loadGlyph(glyphIndex, textAACode, italicDone)) return false;
+  FontGlyph rendered;
+  std::vector<uint8_t> pixels;
+  if (!renderLoaded(textAACode, italicDone, rendered, &pixels)) return false;
+  // The bitmap must be the one the glyph was measured as.
+  if (rendered.rows != glyph.rows || rendered.pitch != glyph.pitch ||
+      rendered.top != glyph.top || rendered.left != glyph.left)
+    return false;
+  const auto pitch = static_cast<size_t>(glyph.pitch);
+  out.assign(pixels.begin() + static_cast<ptrdiff_t>(firstRow * pitch),
+             pixels.begin() + static_cast<ptrdiff_t>(endRow * pitch));
+  return true;
 }
 
 }  // namespace zd

@@ -35,6 +35,12 @@ class LibTTFSizedFontFace final : public FontFace {
   const char* getFileName() override;
   int32_t getFaceIndex() override;
 
+  // Rows [firstRow, endRow) of a glyph measured without its bitmap,
+  // rendered anew; false when they cannot be made. textMutex is held.
+  [[nodiscard]] bool renderDeferredRows(const FontGlyph& glyph, uint32_t glyphIndex,
+                                        int32_t textAACode, int32_t firstRow, int32_t endRow,
+                                        std::vector<uint8_t>& out);
+
   LibTTFFontFile* fontFile;               // not owned
   FallbackFontFace* fallback = nullptr;   // not owned; the driver's cache holds it
   double width;                           // points
@@ -43,6 +49,17 @@ class LibTTFSizedFontFace final : public FontFace {
   int32_t refCount = 0;
   // Rendered glyphs by (character, anti-alias mode, hinting mode).
   std::map<uint64_t, std::unique_ptr<FontGlyph>> glyphs;
+
+ private:
+  // Loads the glyph into the font's slot at this face's sizes, slanting the
+  // outline when italic is synthesised that way (italicDone); false when
+  // FreeType cannot load it or its bitmap would be too large.
+  [[nodiscard]] bool loadGlyph(FT_UInt glyphIndex, int32_t textAACode, bool& italicDone);
+  // The loaded glyph's bitmap placement, and with pixels its finished
+  // bitmap; without pixels only FreeType's preset box is used, and false
+  // means the glyph must be rendered to be measured.
+  [[nodiscard]] bool renderLoaded(int32_t textAACode, bool italicDone, FontGlyph& glyph,
+                                  std::vector<uint8_t>* pixels);
 };
 
 // The sized face of a font file for (style, size, width), made once and

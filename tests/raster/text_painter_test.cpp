@@ -349,6 +349,52 @@ TEST(TextPainter, KeepsToTheClip) {
   }
 }
 
+// A glyph that keeps no pixels (a huge one) is asked only for the rows the
+// clip shows, and its rows are painted as a kept bitmap's would be.
+class RowsOnRequest final : public FontGlyph {
+ public:
+  bool renderRows(int32_t firstRow, int32_t endRow, std::vector<uint8_t>& out) override {
+    requests.emplace_back(firstRow, endRow);
+    if (!answer) return false;
+    out.assign(static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(pitch), 0);
+    // Row r holds coverage 255 in column r only: a diagonal.
+    for (int32_t r = firstRow; r < endRow; ++r) {
+      if (r < pitch) out[static_cast<size_t>(r - firstRow) * static_cast<size_t>(pitch) + r] = 255;
+    }
+    return true;
+  }
+  std::vector<std::pair<int32_t, int32_t>> requests;
+  bool answer = true;
+};
+
+TEST(TextPainter, GlyphsWithoutPixelsRenderOnlyTheRowsInTheClip) {
+  RowsOnRequest glyph;
+  glyph.pitch = 20000;
+  glyph.rows = 20000;  // 400 MB if it were rendered whole
+  glyph.top = 100;     // row 100 lies on the baseline
+  auto canvas = makeCanvas(8, 8, kWhite);
+  canvas->setClipRect(1, 2, 6, 5);
+  // The pen at (-100, 0) with the baseline at y 0: bitmap row r, column c
+  // land on pixel (c - 100, r - 100).
+  paint(*canvas, placed(&glyph, -100), 0, 0);
+  ASSERT_EQ(glyph.requests.size(), 1u);
+  EXPECT_EQ(glyph.requests[0], std::make_pair(102, 106));
+  for (int32_t py = 0; py < 8; ++py) {
+    for (int32_t px = 0; px < 8; ++px) {
+      const bool inked = px == py && px >= 2 && px <= 5;
+      ASSERT_EQ(canvas->getPixel(px, py), inked ? kBlack : kWhite) << px << "," << py;
+    }
+  }
+  // Rows that cannot be made draw nothing.
+  glyph.answer = false;
+  auto blank = makeCanvas(8, 8, kWhite);
+  paint(*blank, placed(&glyph, -100), 0, 0);
+  EXPECT_EQ(glyph.requests.size(), 2u);
+  for (int32_t py = 0; py < 8; ++py) {
+    for (int32_t px = 0; px < 8; ++px) ASSERT_EQ(blank->getPixel(px, py), kWhite);
+  }
+}
+
 // --- hostile glyphs and positions ------------------------------------------------------
 
 TEST(TextPainter, BitmapsAndPositionsThatCannotBeDrawnDrawNothing) {

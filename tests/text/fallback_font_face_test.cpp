@@ -95,5 +95,26 @@ TEST_F(FallbackTest, FallbackFacesRememberTheFontsTheyOpened) {
   EXPECT_EQ(fallback.faces.size(), 1u);
 }
 
+// A text of characters no font has must not ask the service once per
+// character (each question ranks every font it knows); the characters the
+// fonts do have still come from the service as before.
+TEST_F(FallbackTest, CharactersNoFontHasCostNoQuery) {
+  LibTTFSizedFontFace* face = open("LiberationSans-Regular.ttf");
+  ASSERT_NE(face, nullptr);
+  FontGlyph* box = face->renderGlyph(0, 1);
+  ASSERT_NE(box, nullptr);
+  const uint64_t before = osFontQueryCount();
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {
+      ASSERT_EQ(face->fallbackGlyph(c, 1), box) << c;
+    }
+  }
+  EXPECT_EQ(osFontQueryCount(), before);
+  FontGlyph* alef = face->fallbackGlyph(kArabicAlef, 1);
+  ASSERT_NE(alef, nullptr);
+  EXPECT_STREQ(alef->face->getFamilyName(), "DejaVu Sans");
+  EXPECT_EQ(osFontQueryCount(), before + 1);
+}
+
 }  // namespace
 }  // namespace zd

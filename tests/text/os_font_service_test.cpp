@@ -245,8 +245,11 @@ TEST(OSFontService, FontForCharacter) {
                         {0x05D0, "LiberationSans-Regular.ttf"},  // Hebrew: base has it
                         {0x0E81, "DejaVuSans.ttf"},   // Lao (FreeSans.otf has Armenian)
                         {0x0627, "DejaVuSans.ttf"},   // Arabic alef
+                        {0x0905, nullptr},   // Devanagari: only the hidden FreeSans.otf
+                        {0x4E00, nullptr},   // CJK: no test font
                         {0x10FFFD, nullptr}};
   for (const Case& c : cases) {
+    EXPECT_EQ(osFontsCoverCharacter(c.character), c.file != nullptr) << c.character;
     OSFont* found = osFontForCharacter(base, c.character);
     if (!c.file) {
       EXPECT_EQ(found, nullptr) << c.character;

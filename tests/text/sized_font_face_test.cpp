@@ -6,10 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/resources.h"
+#include "draw/draw_area.h"
+#include "draw/ttf_text.h"
+#include "support/heap_bytes.h"
+#include "support/png_reader.h"
 
 namespace zd {
 namespace {
@@ -407,6 +416,152 @@ TEST_F(SizedFaceTest, HugeAndInvalidSizesGiveNoGlyphAndNoFault) {
   }
   // 1e12 points would need a bitmap of gigabytes.
   EXPECT_EQ(createSizedFace(regular, 0, 1e12, 1e12)->renderGlyph('W', 1), nullptr);
+}
+
+// Glyphs too large to keep are measured from the box FreeType sets out at
+// the load and render their rows when drawn: their metrics and rows must be
+// those of the same glyph rendered at once (a driver that keeps every
+// bitmap), in every mode, with and without synthetic styles.
+TEST_F(SizedFaceTest, LargeGlyphsKeepNoPixelsAndRenderTheSameRows) {
+  LibTTFFontDriver keeping{nullptr, ZUDORI_TEST_FONTS};
+  keeping.deferredGlyphBytes = std::numeric_limits<int64_t>::max();
+  LibTTFFontFile* keptFile = openFile(keeping, "LiberationSans-Regular.ttf");
+  ASSERT_NE(keptFile, nullptr);
+  struct Case {
+    int32_t style;
+    int32_t textAACode;
+    bool deferred;  // for 'W'
+  };
+  const Case cases[] = {
+      {0, 1, true},
+      {kStyleBold, 1, true},
+      {0, 1 | 4 << 16, true},  // unhinted
+      {0, 0, true},
+      {0, 4, true},
+      {0, 5, true},
+      {kStyleBold, 5, true},
+      {kStyleBold | kStyleItalic, 0, true},  // slanted on the monochrome bitmap
+      {kStyleItalic, 1, false},              // the outline is slanted after the load
+      {0, 1 | 3 << 16, false},               // loaded for light, rendered normal
+      {0, 0 | 2 << 16, false},               // loaded for grey, rendered monochrome
+      {0, 5 | 5 << 16, true},
+      {0, 1 | 0x100000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.style << " code " << c.textAACode);
+    LibTTFSizedFontFace* lazy = createSizedFace(regular, c.style, 300, 300);
+    LibTTFSizedFontFace* kept = createSizedFace(keptFile, c.style, 300, 300);
+    for (const int32_t ch : {'W', '@', 'g'}) {
+      SCOPED_TRACE(ch);
+      FontGlyph* a = lazy->renderGlyph(ch, c.textAACode);
+      FontGlyph* b = kept->renderGlyph(ch, c.textAACode);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      const auto pitch = static_cast<size_t>(b->pitch);
+      ASSERT_EQ(b->pixels.size(), static_cast<size_t>(b->rows) * pitch);
+      EXPECT_EQ(a->top, b->top);
+      EXPECT_EQ(a->left, b->left);
+      ASSERT_EQ(a->pitch, b->pitch);
+      ASSERT_EQ(a->rows, b->rows);
+      EXPECT_EQ(a->pixelMode, b->pixelMode);
+      EXPECT_EQ(a->advance, b->advance);
+      const bool deferred = a->pixels.empty();
+      if (ch == 'W') {
+        EXPECT_EQ(deferred, c.deferred);
+      }
+      if (!deferred) {
+        EXPECT_EQ(a->pixels, b->pixels);
+        continue;
+      }
+      std::vector<uint8_t> rows;
+      ASSERT_TRUE(a->renderRows(0, a->rows, rows));
+      EXPECT_TRUE(rows == b->pixels);
+      const std::pair<int32_t, int32_t> windows[] = {
+          {a->rows / 3, a->rows / 2}, {0, 1}, {a->rows - 1, a->rows}};
+      for (const auto& [from, to] : windows) {
+        ASSERT_TRUE(a->renderRows(from, to, rows));
+        ASSERT_EQ(rows.size(), static_cast<size_t>(to - from) * pitch);
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), b->pixels.begin() + from * b->pitch))
+            << from << " to " << to;
+      }
+      const int32_t from = a->rows / 3;
+      const int32_t to = a->rows / 2;
+      EXPECT_FALSE(a->renderRows(to, from, rows));
+      EXPECT_FALSE(a->renderRows(0, a->rows + 1, rows));
+    }
+  }
+}
+
+// A title of 2,000 points: laying it out measures its glyphs without
+// rendering them (each would take megabytes).
+TEST(SizedFontFace, HugeTextIsMeasuredWithoutItsBitmaps) {
+  setFontSearchPath(ZUDORI_TEST_FONTS);
+  DrawArea* area = createDrawArea();
+  const size_t before = test::heapBytesInUse();
+  TTFText* text = area->text3("abcdefghijklmnopqrstuvwxyzBCDEFGHIJKLMNO", "arial.ttf", 2001);
+  ASSERT_NE(text, nullptr);
+  const size_t after = test::heapBytesInUse();
+  EXPECT_GT(text->getWidth(), 40 * 1000);
+  EXPECT_LT(after - before, size_t{8} << 20);
+  area->close(text);
+  area->release();
+}
+
+// Text drawn now against images the library drew before large glyphs were
+// rendered only as they are drawn, pixel for pixel.
+TEST(SizedFontFace, TextDrawsTheReferenceImages) {
+  setFontSearchPath(ZUDORI_TEST_FONTS);
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* font;
+    double size;
+    int32_t textAA;
+    double angle;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"huge_grey", "AgW@", "arial.ttf", 2000, 1, 0, -1200, -1900},
+      {"huge_subpixel", "AgW@", "arial.ttf", 2000, 5, 0, -1200, -1900},
+      {"large_mono_bold_italic", "W@g", "Liberation Serif Bold Italic", 400, 0, 0, -100, -340},
+      {"large_slanted_outline", "W@g", "Liberation Serif Italic", 400, 1, 0, -100, -340},
+      {"large_turned_90", "AgW", "arial.ttf", 400, 4, 90, -100, -340},
+      {"large_turned_30", "AgW", "arial.ttf", 400, 1, 30, -100, -340},
+      {"fallback",
+       "Fallback \xd8\xa7\xd8\xa8\xd8\xaa \xe0\xba\x81 \xe4\xb8\x80\xe4\xb8\x81 end",
+       "arial.ttf", 12, 5, 0, 5, 40},
+      {"markup",
+       "Hello <*font=arialbd.ttf*>bold<*/font*> <*color=FF0000,underline=1*>red<*/*> "
+       "x<*sub*>2<*/*>y<*super*>3",
+       "arial.ttf", 11, 2, 0, 5, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(ZUDORI_TEST_FIXTURES) + "/text/" + c.name + ".png";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    const test::PngImage expected = test::readPng(bytes.data(), bytes.size());
+    ASSERT_EQ(expected.width, 200u);
+
+    DrawArea* area = createDrawArea();
+    area->setSize(200, 160, 0xFFFFFF);
+    area->setAntiAlias(true, c.textAA);
+    area->text2(c.text, c.font, 0, c.size, c.size, c.angle, false, c.x, c.y, 0x202080, 7);
+    const ByteBlock png = area->outPNG3();
+    const test::PngImage drawn = test::readPng(png.data, static_cast<size_t>(png.len));
+    const bool same = drawn.width == expected.width && drawn.height == expected.height &&
+                      drawn.pixels == expected.pixels;
+    EXPECT_TRUE(same);
+    if (!same) {
+      const std::string out = std::string(ZUDORI_TEST_OUTPUT) + "/" + c.name + ".png";
+      if (std::FILE* f = std::fopen(out.c_str(), "wb")) {
+        std::fwrite(png.data, 1, static_cast<size_t>(png.len), f);
+        std::fclose(f);
+      }
+    }
+    area->release();
+  }
 }
 
 TEST(SizedFontFace, CoverageFromBitmapConvertsEveryKnownForm) {
