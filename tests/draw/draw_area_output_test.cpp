@@ -20,6 +20,7 @@
 #include "draw_area_records.h"
 #include "raster/draw_bmp_impl.h"
 #include "support/file_size_limit.h"
+#include "support/fixed_pdf_date.h"
 #include "support/gif_reader.h"
 #include "support/jpeg_reader.h"
 #include "support/png_reader.h"
@@ -691,6 +692,7 @@ TEST(DrawAreaOutput, AFileOutputThatFailsPartWayKeepsTheOlderFile) {
       {"chart.kvg", [](DrawAreaImpl& a) { return a.outKVG2(); }},
   };
   const std::string older = "the older file, which must survive\n";
+  const test::FixedPdfDate date;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir("failed_output");

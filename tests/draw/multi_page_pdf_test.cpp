@@ -12,6 +12,7 @@
 #include "draw/draw_area_impl.h"
 #include "draw_area_records.h"
 #include "support/file_size_limit.h"
+#include "support/fixed_pdf_date.h"
 #include "support/temp_dir.h"
 
 namespace zd {
@@ -29,6 +30,7 @@ struct Document {
 
 TEST(MultiPagePdf, AFailedFileWriteKeepsTheOlderFile) {
   constexpr rlim_t kLimit = 200;
+  const test::FixedPdfDate date;
   test::TempDir dir("multi_page");
   const std::string path = dir.file("report.pdf");
   const std::string older = "the older report\n";
