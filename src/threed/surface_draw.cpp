@@ -10,6 +10,7 @@
 #include "draw/draw_area.h"
 #include "threed/surface_color.h"
 #include "threed/surface_lines.h"
+#include "threed/surface_mesh.h"
 #include "threed/three_d_scene.h"
 
 namespace zd {
@@ -416,14 +417,23 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
         }
     }
   }
+  // Filled cells without texture and zones go to the drawing surface as
+  // shaded meshes; anything else drawn in between writes the mesh out first.
+  const bool meshed = filled && !surfaceLayered(s);
+  SurfaceMesh mesh(d, meshed ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : 0);
   auto edge = [&](std::vector<bool>& bits, size_t at, const SurfaceNode& a, const SurfaceNode& e,
                   int32_t color) {
     if (bits.empty()) return;
-    if (bits[at])
+    if (bits[at]) {
+      mesh.flush();
       d->line(a.px, a.py, e.px, e.py, color, 1);
-    else
+    } else {
       bits[at] = true;
+    }
   };
+  // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
+  // one factor per side, which the triangles around it share.
+  const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
 
   // --- cells -------------------------------------------------------------------------
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
@@ -488,14 +498,35 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       const double* f = isA ? fA : fB;
       int32_t color;
       double g[3];
-      if (f[0] == kSurfaceMissing) {
+      bool zColor = false;
+      const bool backColor = f[0] == kSurfaceMissing;
+      if (backColor) {
         color = surfaceBackColor(s.backSideLighting[1]);
         g[0] = g[1] = g[2] = 1;
       } else {
-        color = surfaceElementColor(s, view, q0, q1, q2);
+        if (meshed) {
+          const SurfaceTriangleColor t = surfaceTriangleColor(s, view, q0, q1, q2);
+          color = t.color;
+          zColor = t.zColor;
+        } else {
+          color = surfaceElementColor(s, view, q0, q1, q2);
+        }
         for (int c = 0; c < 3; ++c) g[c] = usableFactor(f[c]);
       }
-      d->shadedTriangle(color, q0.px, q0.py, g[0], q1.px, q1.py, g[1], q2.px, q2.py, g[2]);
+      if (meshed && (zColor || !d->isDynamicColor(d->getARGBColor(color)))) {
+        const int64_t n00 = int64_t{i} * ny + j;
+        const int64_t n01 = n00 + 1, n10 = n00 + ny, n11 = n10 + 1;
+        const int64_t node[3] = {n00, isA ? n01 : n11, isA ? n11 : n10};
+        const SurfaceNode* corner[3] = {&q0, &q1, &q2};
+        const bool back = isA ? sideA : sideB;
+        int64_t factorKey[3] = {-1, -1, -1};
+        if (nodeFactors && !backColor)
+          for (int c = 0; c < 3; ++c) factorKey[c] = 2 * node[c] + (back ? 1 : 0);
+        mesh.add(node, corner, color, zColor, g, factorKey);
+      } else {
+        mesh.flush();
+        d->shadedTriangle(color, q0.px, q0.py, g[0], q1.px, q1.py, g[1], q2.px, q2.py, g[2]);
+      }
       if (isA) {
         edge(xEdgeDrawn, static_cast<size_t>(j) * nx + i, n[0], n[1], xGrid);
         edge(yEdgeDrawn, static_cast<size_t>(j + 1) * (nx - 1) + i, n[1], n[3], yGrid);
@@ -512,6 +543,8 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       }
     }
   }
+
+  mesh.flush();
 
   // --- overlays on the surface --------------------------------------------------------
   SurfaceOverlay o = base;
