@@ -434,6 +434,13 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
   // one factor per side, which the triangles around it share.
   const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
+  // A node's factor on one side, taken from the mesh when a triangle of the
+  // batch has it already.
+  auto nodeLight = [&](int32_t i, int32_t j, bool back) {
+    double f;
+    if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + (back ? 1 : 0), f)) return f;
+    return lightingValue(s, scene, vertexNormal(s, i, j), back);
+  };
 
   // --- cells -------------------------------------------------------------------------
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
@@ -472,17 +479,17 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       std::fill(fA, fA + 3, l);
       std::fill(fB, fB + 3, l);
     } else {
-      fA[0] = lightingValue(s, scene, vertexNormal(s, i, j), sideA);
-      fA[1] = lightingValue(s, scene, vertexNormal(s, i, j + 1), sideA);
-      fA[2] = lightingValue(s, scene, vertexNormal(s, i + 1, j + 1), sideA);
+      fA[0] = nodeLight(i, j, sideA);
+      fA[1] = nodeLight(i, j + 1, sideA);
+      fA[2] = nodeLight(i + 1, j + 1, sideA);
       if (sideB == sideA) {
         fB[0] = fA[0];
         fB[1] = fA[2];
       } else {
-        fB[0] = lightingValue(s, scene, vertexNormal(s, i, j), sideB);
-        fB[1] = lightingValue(s, scene, vertexNormal(s, i + 1, j + 1), sideB);
+        fB[0] = nodeLight(i, j, sideB);
+        fB[1] = nodeLight(i + 1, j + 1, sideB);
       }
-      fB[2] = lightingValue(s, scene, vertexNormal(s, i + 1, j), sideB);
+      fB[2] = nodeLight(i + 1, j, sideB);
     }
     const double x0 = s.gridXCoor[static_cast<size_t>(i)], x1 = s.gridXCoor[static_cast<size_t>(i) + 1];
     const double y0 = s.gridYCoor[static_cast<size_t>(j)], y1 = s.gridYCoor[static_cast<size_t>(j) + 1];

@@ -44,6 +44,14 @@ int32_t SurfaceMesh::factorAt(int64_t key, double f) {
   return local;
 }
 
+bool SurfaceMesh::sharedFactor(int64_t key, double& factor) const {
+  if (localFactor_.empty()) return false;
+  const int32_t local = localFactor_[static_cast<size_t>(key)];
+  if (local < 0) return false;
+  factor = factors_[static_cast<size_t>(local)];
+  return true;
+}
+
 void SurfaceMesh::add(const int64_t node[3], const SurfaceNode* corner[3], int32_t color,
                       bool zColor, const double factor[3], const int64_t factorKey[3]) {
   if (zColor) zColor_ = color;
@@ -81,7 +89,10 @@ void SurfaceMesh::flush() {
   const DoubleArray nodes(static_cast<int32_t>(nodes_.size()), nodes_.data());
   const DoubleArray factors(static_cast<int32_t>(factors_.size()), factors_.data());
   const IntArray triangles(static_cast<int32_t>(triangles_.size()), triangles_.data());
-  if (!d_->shadedMesh(zColor_, nodes, factors, triangles)) drawEach();
+  // A lone triangle (one between two lines of a data grid) is smaller as
+  // its own records.
+  if (triangles_.size() == kMeshTriangleWords || !d_->shadedMesh(zColor_, nodes, factors, triangles))
+    drawEach();
   for (const int64_t node : touchedNodes_) localNode_[static_cast<size_t>(node)] = -1;
   for (const int64_t key : touchedKeys_) localFactor_[static_cast<size_t>(key)] = -1;
   touchedNodes_.clear();

@@ -28,6 +28,8 @@ class SurfaceMesh {
   // -1 for a factor of this triangle alone).
   void add(const int64_t node[3], const SurfaceNode* corner[3], int32_t color, bool zColor,
            const double factor[3], const int64_t factorKey[3]);
+  // The factor stored under key by a triangle of the present batch.
+  [[nodiscard]] bool sharedFactor(int64_t key, double& factor) const;
   // Draws what was gathered; called before anything else is drawn.
   void flush();
 
