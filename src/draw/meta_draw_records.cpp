@@ -131,11 +131,19 @@ bool MetaDrawImpl::shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray fa
     k = off = 0;
   }
   // The colours as GouraudShadedTriangle records hold them; a triangle that
-  // draws nothing is left out, as the drawing surface leaves it out.
+  // draws nothing is left out, as the drawing surface leaves it out. Runs of
+  // one colour (most triangles take the z colour) are resolved once.
   meshScratch_.clear();
   meshScratch_.reserve(static_cast<size_t>(std::max(triangles.len, 0)));
+  uint32_t given = 0, resolved = 0;
+  bool known = false;
   for (int32_t t = 0; t + kMeshTriangleWords <= triangles.len; t += kMeshTriangleWords) {
-    const uint32_t c = resolveColor(static_cast<uint32_t>(triangles.data[t + 3]));
+    if (!known || static_cast<uint32_t>(triangles.data[t + 3]) != given) {
+      given = static_cast<uint32_t>(triangles.data[t + 3]);
+      resolved = resolveColor(given);
+      known = true;
+    }
+    const uint32_t c = resolved;
     if (c == 0xFF000000u) continue;
     meshScratch_.insert(meshScratch_.end(), triangles.data + t,
                         triangles.data + t + kMeshTriangleWords);

@@ -443,7 +443,32 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   };
 
   // --- cells -------------------------------------------------------------------------
+  // The cells come in distance order, which jumps about the grid: the nodes
+  // of the cells a few steps ahead are asked for early, in two stages (the
+  // column's pointer, then the point it names).
+  auto cellAhead = [&](size_t k, int32_t& i, int32_t& j) {
+    if (k >= s.cellOrder.size() || s.cellOrder[k] == kCellKeyMissing) return false;
+    i = static_cast<int32_t>((s.cellOrder[k] >> 16) & 0xFFFF);
+    j = static_cast<int32_t>(s.cellOrder[k] & 0xFFFF);
+    return true;
+  };
+  constexpr size_t kNear = 4, kFar = 12;
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
+    int32_t ai, aj;
+    if (cellAhead(k + kFar, ai, aj)) {
+      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai)][static_cast<size_t>(aj)]);
+      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai) + 1][static_cast<size_t>(aj)]);
+      if (meshed) {
+        mesh.prefetch(int64_t{ai} * ny + aj);
+        mesh.prefetch(int64_t{ai + 1} * ny + aj);
+      }
+    }
+    if (cellAhead(k + kNear, ai, aj)) {
+      __builtin_prefetch(painter.vertex(ai, aj));
+      __builtin_prefetch(painter.vertex(ai, aj + 1));
+      __builtin_prefetch(painter.vertex(ai + 1, aj));
+      __builtin_prefetch(painter.vertex(ai + 1, aj + 1));
+    }
     const int64_t key = s.cellOrder[k];
     if (key == kCellKeyMissing) continue;
     const auto i = static_cast<int32_t>((key >> 16) & 0xFFFF);

@@ -14,17 +14,16 @@ constexpr size_t kMeshBatchTriangles = 1 << 16;
 
 }  // namespace
 
-SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount)
-    : d_(d), localNode_(nodeCount, -1), nodeCount_(nodeCount) {}
+SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount) : d_(d), slots_(nodeCount) {}
 
 int32_t SurfaceMesh::nodeAt(int64_t node, const SurfaceNode& n) {
-  int32_t& local = localNode_[static_cast<size_t>(node)];
-  if (local < 0) {
-    local = static_cast<int32_t>(nodes_.size() / 3);
+  Slot& slot = slots_[static_cast<size_t>(node)];
+  if (slot.node < 0) {
+    if (slot.factor[0] < 0 && slot.factor[1] < 0) touched_.push_back(node);
+    slot.node = static_cast<int32_t>(nodes_.size() / 3);
     nodes_.insert(nodes_.end(), {n.px, n.py, n.v});
-    touchedNodes_.push_back(node);
   }
-  return local;
+  return slot.node;
 }
 
 int32_t SurfaceMesh::factorAt(int64_t key, double f) {
@@ -34,19 +33,18 @@ int32_t SurfaceMesh::factorAt(int64_t key, double f) {
     if (factors_.empty() || factors_.back() != f) factors_.push_back(f);
     return static_cast<int32_t>(factors_.size() - 1);
   }
-  if (localFactor_.empty()) localFactor_.assign(2 * nodeCount_, -1);
-  int32_t& local = localFactor_[static_cast<size_t>(key)];
+  Slot& slot = slots_[static_cast<size_t>(key / 2)];
+  int32_t& local = slot.factor[key % 2];
   if (local < 0) {
+    if (slot.node < 0 && slot.factor[1 - key % 2] < 0) touched_.push_back(key / 2);
     local = static_cast<int32_t>(factors_.size());
     factors_.push_back(f);
-    touchedKeys_.push_back(key);
   }
   return local;
 }
 
 bool SurfaceMesh::sharedFactor(int64_t key, double& factor) const {
-  if (localFactor_.empty()) return false;
-  const int32_t local = localFactor_[static_cast<size_t>(key)];
+  const int32_t local = slots_[static_cast<size_t>(key / 2)].factor[key % 2];
   if (local < 0) return false;
   factor = factors_[static_cast<size_t>(local)];
   return true;
@@ -93,10 +91,8 @@ void SurfaceMesh::flush() {
   // its own records.
   if (triangles_.size() == kMeshTriangleWords || !d_->shadedMesh(zColor_, nodes, factors, triangles))
     drawEach();
-  for (const int64_t node : touchedNodes_) localNode_[static_cast<size_t>(node)] = -1;
-  for (const int64_t key : touchedKeys_) localFactor_[static_cast<size_t>(key)] = -1;
-  touchedNodes_.clear();
-  touchedKeys_.clear();
+  for (const int64_t node : touched_) slots_[static_cast<size_t>(node)] = Slot();
+  touched_.clear();
   nodes_.clear();
   factors_.clear();
   triangles_.clear();

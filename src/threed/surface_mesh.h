@@ -30,6 +30,10 @@ class SurfaceMesh {
            const double factor[3], const int64_t factorKey[3]);
   // The factor stored under key by a triangle of the present batch.
   [[nodiscard]] bool sharedFactor(int64_t key, double& factor) const;
+  // Asks for the entries of a node that a later triangle will use.
+  void prefetch(int64_t node) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(node)]);
+  }
   // Draws what was gathered; called before anything else is drawn.
   void flush();
 
@@ -43,13 +47,15 @@ class SurfaceMesh {
   std::vector<double> nodes_;    // x, y, value
   std::vector<double> factors_;
   std::vector<int32_t> triangles_;
-  // Per grid node its entry in nodes_ (-1: none yet), per key its factor;
-  // reset through touched_ at each flush.
-  std::vector<int32_t> localNode_;
-  std::vector<int32_t> localFactor_;
-  std::vector<int64_t> touchedNodes_;
-  std::vector<int64_t> touchedKeys_;
-  size_t nodeCount_;
+  // Per grid node its entry in nodes_ and its factor on either side in
+  // factors_ (-1: none yet), side by side so that a node costs one cache
+  // line; reset through touched_ at each flush.
+  struct Slot {
+    int32_t node = -1;
+    int32_t factor[2] = {-1, -1};
+  };
+  std::vector<Slot> slots_;
+  std::vector<int64_t> touched_;
 };
 
 }  // namespace zd
