@@ -434,12 +434,25 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
   // one factor per side, which the triangles around it share.
   const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
-  // A node's factor on one side, taken from the mesh when a triangle of the
-  // batch has it already.
+  // The front factors of all nodes, worked out row by row beforehand: the
+  // cells come in distance order, in which the neighbours that a node's
+  // normal needs are far apart in memory, while row by row they are at hand.
+  // Back factors, which few nodes need, are taken from the mesh batch when a
+  // triangle of it has them already.
+  std::vector<double> frontFactors;
+  if (filled && nodeFactors) {
+    frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = 0; i < nx; ++i)
+        if (painter.vertex(i, j))
+          frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
+              lightingValue(s, scene, vertexNormal(s, i, j), false);
+  }
   auto nodeLight = [&](int32_t i, int32_t j, bool back) {
+    if (!back) return frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
     double f;
-    if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + (back ? 1 : 0), f)) return f;
-    return lightingValue(s, scene, vertexNormal(s, i, j), back);
+    if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + 1, f)) return f;
+    return lightingValue(s, scene, vertexNormal(s, i, j), true);
   };
 
   // --- cells -------------------------------------------------------------------------
@@ -452,7 +465,7 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
     j = static_cast<int32_t>(s.cellOrder[k] & 0xFFFF);
     return true;
   };
-  constexpr size_t kNear = 4, kFar = 12;
+  constexpr size_t kNear = 16, kFar = 48;
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
     int32_t ai, aj;
     if (cellAhead(k + kFar, ai, aj)) {
