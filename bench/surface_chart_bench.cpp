@@ -69,20 +69,23 @@ CSurfaceChart* surface(int n, int width, int height, bool overlays) {
   return c;
 }
 
+// One chart made, rendered to PNG in memory and destroyed.
+void renderSurface(int n, int width, int height, bool overlays) {
+  CSurfaceChart* c = surface(n, width, height, overlays);
+  CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
+  const char* bytes = nullptr;
+  int length = 0;
+  CBaseChart_makeChart2(b, 0, &bytes, &length);
+  benchmark::DoNotOptimize(length);
+  CBaseChart_destroy(b);
+}
+
 void BM_SurfacePNG(benchmark::State& state) {
   useTestFonts();
   const int n = static_cast<int>(state.range(0));
   const int width = state.range(1) ? 2000 : 640, height = state.range(1) ? 1500 : 480;
   const bool overlays = state.range(2) != 0;
-  for (auto _ : state) {
-    CSurfaceChart* c = surface(n, width, height, overlays);
-    CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
-    const char* bytes = nullptr;
-    int length = 0;
-    CBaseChart_makeChart2(b, 0, &bytes, &length);
-    benchmark::DoNotOptimize(length);
-    CBaseChart_destroy(b);
-  }
+  for (auto _ : state) renderSurface(n, width, height, overlays);
   state.counters["cells"] = benchmark::Counter(static_cast<double>(n - 1) * (n - 1),
                                                benchmark::Counter::kIsIterationInvariantRate);
   // The peak before the KVG script of the record count is written.
@@ -105,17 +108,10 @@ void BM_SurfaceFullGrid(benchmark::State& state) {
   const bool overlays = state.range(1) != 0;
   const double cells = static_cast<double>(n - 1) * (n - 1);
   (void)hills(n);
-  for (auto _ : state) {
-    CSurfaceChart* c = surface(n, 640, 480, overlays);
-    CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
-    const char* bytes = nullptr;
-    int length = 0;
-    CBaseChart_makeChart2(b, 0, &bytes, &length);
-    benchmark::DoNotOptimize(length);
-    CBaseChart_destroy(b);
-  }
-  state.counters["usPerCell"] = benchmark::Counter(cells * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+  for (auto _ : state) renderSurface(n, 640, 480, overlays);
+  // Seconds per million cells, printed with an "s": microseconds per cell.
+  state.counters["usPerCell"] = benchmark::Counter(
+      cells * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["bytesPerCell"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / cells;
