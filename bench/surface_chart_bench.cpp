@@ -9,6 +9,11 @@
 // "records" (the lines of the chart's KVG script, counted once outside the
 // timing) and "peakMB" (the process's peak resident size after the timed
 // runs; run one case per process for a figure of that case alone).
+// - BM_SurfaceFullGrid/n/overlays: the full grids of n = 1,000 and 2,000 in
+//   the chart of 640 x 480, as large as a surface is drawn, one run each;
+//   "usPerCell" is the time of a chart per cell and "bytesPerCell" the
+//   process's peak resident size per cell, meaningful with one case per
+//   process (--benchmark_filter=BM_SurfaceFullGrid/2000/0).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -64,20 +69,23 @@ CSurfaceChart* surface(int n, int width, int height, bool overlays) {
   return c;
 }
 
+// One chart made, rendered to PNG in memory and destroyed.
+void renderSurface(int n, int width, int height, bool overlays) {
+  CSurfaceChart* c = surface(n, width, height, overlays);
+  CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
+  const char* bytes = nullptr;
+  int length = 0;
+  CBaseChart_makeChart2(b, 0, &bytes, &length);
+  benchmark::DoNotOptimize(length);
+  CBaseChart_destroy(b);
+}
+
 void BM_SurfacePNG(benchmark::State& state) {
   useTestFonts();
   const int n = static_cast<int>(state.range(0));
   const int width = state.range(1) ? 2000 : 640, height = state.range(1) ? 1500 : 480;
   const bool overlays = state.range(2) != 0;
-  for (auto _ : state) {
-    CSurfaceChart* c = surface(n, width, height, overlays);
-    CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
-    const char* bytes = nullptr;
-    int length = 0;
-    CBaseChart_makeChart2(b, 0, &bytes, &length);
-    benchmark::DoNotOptimize(length);
-    CBaseChart_destroy(b);
-  }
+  for (auto _ : state) renderSurface(n, width, height, overlays);
   state.counters["cells"] = benchmark::Counter(static_cast<double>(n - 1) * (n - 1),
                                                benchmark::Counter::kIsIterationInvariantRate);
   // The peak before the KVG script of the record count is written.
@@ -92,6 +100,26 @@ void BM_SurfacePNG(benchmark::State& state) {
 BENCHMARK(BM_SurfacePNG)
     ->ArgsProduct({{100, 300, 1000}, {0, 1}, {0, 1}})
     ->ArgNames({"n", "size", "overlays"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceFullGrid(benchmark::State& state) {
+  useTestFonts();
+  const int n = static_cast<int>(state.range(0));
+  const bool overlays = state.range(1) != 0;
+  const double cells = static_cast<double>(n - 1) * (n - 1);
+  (void)hills(n);
+  for (auto _ : state) renderSurface(n, 640, 480, overlays);
+  // Seconds per million cells, printed with an "s": microseconds per cell.
+  state.counters["usPerCell"] = benchmark::Counter(
+      cells * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["bytesPerCell"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / cells;
+}
+BENCHMARK(BM_SurfaceFullGrid)
+    ->ArgsProduct({{1000, 2000}, {0, 1}})
+    ->ArgNames({"n", "overlays"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

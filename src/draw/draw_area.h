@@ -200,6 +200,14 @@ class DrawArea : public ImageResource {
   // A triangle whose corner brightness (1.0 unchanged) is blended across it.
   virtual void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1,
                               double y1, double s1, double x2, double y2, double s2) = 0;
+  // Many shadedTriangle calls over one table of nodes (x, y, value), each
+  // triangle seven words (draw/shaded_mesh.h): three node indices, the
+  // colour, three indices into factors. A triangle flagged in its first index
+  // first sets the z colour zColor to the plane of its nodes' values, as
+  // setZColorTransform with f = 1 would. Colours are plain or zColor. False,
+  // with nothing drawn, when zColor is no z colour this area can transform.
+  [[nodiscard]] virtual bool shadedMesh(int32_t zColor, DoubleArray nodes, DoubleArray factors,
+                                        IntArray triangles) = 0;
   // Flood fills on the raster canvas (not recorded: raster output only, lost
   // when the canvas is rebuilt): fill2 up to pixels of the border colour,
   // fill over the region of the starting pixel's colour.

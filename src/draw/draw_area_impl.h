@@ -138,6 +138,8 @@ class DrawAreaImpl : public DrawArea {
   void ringEx(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t rx2, int32_t ry2,
               int32_t outerEdgeColor, int32_t innerEdgeColor, int32_t width, int32_t fillColor,
               bool shapeFlag, bool innerEdgeFlag) override;
+  bool shadedMesh(int32_t zColor, DoubleArray nodes, DoubleArray factors,
+                  IntArray triangles) override;
   void shadedTriangle(int32_t color, double x0, double y0, double s0, double x1, double y1,
                       double s1, double x2, double y2, double s2) override;
   void fill2(int32_t x, int32_t y, int32_t color, int32_t borderColor) override;

@@ -231,6 +231,11 @@ void DrawAreaImpl::shadedTriangle(int32_t color, double x0, double y0, double s0
   recording_->gouraudShadedTriangle(c, x0, y0, s0, x1, y1, s1, x2, y2, s2);
 }
 
+bool DrawAreaImpl::shadedMesh(int32_t zColor, DoubleArray nodes, DoubleArray factors,
+                              IntArray triangles) {
+  return recording_->shadedMesh(static_cast<uint32_t>(zColor), nodes, factors, triangles);
+}
+
 void DrawAreaImpl::fillBetweenCurves(bool swap, LineObj* curveA, LineObj* curveB, int32_t c1,
                                      int32_t c2, int32_t c3, int32_t c4, int32_t xOffset,
                                      int32_t yOffset, int32_t columns, int32_t extent) {

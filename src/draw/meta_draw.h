@@ -175,6 +175,13 @@ class MetaDraw {
   // Three vertices, each x, y and a shading value.
   virtual void gouraudShadedTriangle(uint32_t color, double x0, double y0, double k0, double x1,
                                      double y1, double k1, double x2, double y2, double k2) = 0;
+  // GouraudShadedTriangle records over one node table, as one ShadedMesh
+  // record (records.def): nodes are x, y and value; each triangle is
+  // kMeshTriangleWords words. Triangles flagged for the z colour zColor take
+  // its transform over the plane of their values first. False, with nothing
+  // recorded, when zColor is no z colour with a strip.
+  [[nodiscard]] virtual bool shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray factors,
+                                        IntArray triangles) = 0;
   virtual void commitSuperPixels() = 0;
   // The band between two curves sampled at the columns 0 .. columns - 1: c1
   // and c2 where B lies above or below A, c3 and c4 for the columns either

@@ -207,23 +207,30 @@ void MetaDrawImpl::transformableZColor(uint32_t id, TransformableGradient* gradi
   storeBrush(key, brush);
 }
 
-void MetaDrawImpl::setZColorTransform(uint32_t id, double a, double b, double c, double f) {
+bool MetaDrawImpl::zColorStrip(uint32_t id, uint32_t& strip, double& scale, double& offset) {
   auto* z = dynamic_cast<MetaTransformableZColor*>(findBrush(static_cast<int32_t>(id)));
-  if (!z) return;
+  if (!z) return false;
   z->prepareZColor(this);
-  const uint32_t strip = z->stripColor();
-  if (strip == 0) return;
-
+  strip = z->stripColor();
+  if (strip == 0) return false;
   // Levels too large to be widened apart, or undefined ones, leave no range
   // to divide by: every z value then maps to the strip's lowest colour.
   const double lowest = z->lowestLevel();
   const double range = z->highestLevel() - lowest;
-  double k = 0;
-  double off = kStripStart;
+  scale = 0;
+  offset = kStripStart;
   if (std::isfinite(range) && range != 0) {
-    k = kStripScale / range * kStripUnit;
-    off = kStripStart - lowest * k;
+    scale = kStripScale / range * kStripUnit;
+    offset = kStripStart - lowest * scale;
   }
+  return true;
+}
+
+void MetaDrawImpl::setZColorTransform(uint32_t id, double a, double b, double c, double f) {
+  uint32_t strip = 0;
+  double k = 0, off = 0;
+  if (!zColorStrip(id, strip, k, off)) return;
+  auto* z = static_cast<MetaTransformableZColor*>(findBrush(static_cast<int32_t>(id)));
   const double m0 = k * a;
   const double m1 = k * b;
   const double m2 = k * c + off;

@@ -180,6 +180,8 @@ class MetaDrawImpl final : public MetaDraw {
   void exactPolygon(DoubleArray x, DoubleArray y, uint32_t color) override;
   void gouraudShadedTriangle(uint32_t color, double x0, double y0, double k0, double x1,
                              double y1, double k1, double x2, double y2, double k2) override;
+  bool shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray factors,
+                  IntArray triangles) override;
   void commitSuperPixels() override;
   void fillBetweenCurves(bool swap, LineObj* curveA, LineObj* curveB, uint32_t c1, uint32_t c2,
                          uint32_t c3, uint32_t c4, int32_t xOffset, int32_t yOffset,
@@ -220,6 +222,10 @@ class MetaDrawImpl final : public MetaDraw {
   void multiLayerColor(uint32_t id, ColorArray colors) override;
   void transformableZColor(uint32_t id, TransformableGradient* gradient) override;
   void setZColorTransform(uint32_t id, double a, double b, double c, double f) override;
+  // The strip of the z colour id (prepared on first use) and the scale and
+  // offset that take a z value onto it; false when id is no z colour or its
+  // strip could not be made.
+  bool zColorStrip(uint32_t id, uint32_t& strip, double& scale, double& offset);
 
   void text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
             uint32_t color) override;
@@ -339,6 +345,9 @@ class MetaDrawImpl final : public MetaDraw {
   std::map<int32_t, MetaBrush*> brushes_;
   int32_t realiseDepth_ = 0;
   std::vector<int32_t> registeredIds_;
+  // The triangles of a shaded mesh with their colours resolved, reused from
+  // one mesh to the next.
+  std::vector<int32_t> meshScratch_;
   int32_t dynamicLayerMark_ = -1;
   int32_t registeredAtMark_ = 0;
   OutputOptions outputOptions_;

@@ -1,6 +1,7 @@
 // The drawing records: what each drawing operation of the recording resolves,
 // chooses and registers before it writes its record, the path builder, and
 // the band between two curves.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "draw/glyph_container.h"
 #include "draw/line_obj.h"
 #include "draw/meta_draw_impl.h"
+#include "draw/shaded_mesh.h"
 
 namespace zd {
 
@@ -115,6 +117,41 @@ void MetaDrawImpl::gouraudShadedTriangle(uint32_t color, double x0, double y0, d
                                          double x1, double y1, double k1, double x2, double y2,
                                          double k2) {
   record<Op::GouraudShadedTriangle>(x0, y0, k0, x1, y1, k1, x2, y2, k2, resolveColor(color));
+}
+
+bool MetaDrawImpl::shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray factors,
+                              IntArray triangles) {
+  uint32_t strip = 0;
+  double k = 0, off = 0;
+  if (!zColorStrip(zColor, strip, k, off)) {
+    // Without a strip only a mesh that never takes the z colour is drawn.
+    for (int32_t t = 0; t + kMeshTriangleWords <= triangles.len; t += kMeshTriangleWords)
+      if (static_cast<uint32_t>(triangles.data[t]) & kMeshZColorFlag) return false;
+    strip = 0;
+    k = off = 0;
+  }
+  // The colours as GouraudShadedTriangle records hold them; a triangle that
+  // draws nothing is left out, as the drawing surface leaves it out. Runs of
+  // one colour (most triangles take the z colour) are resolved once.
+  meshScratch_.clear();
+  meshScratch_.reserve(static_cast<size_t>(std::max(triangles.len, 0)));
+  uint32_t given = 0, resolved = 0;
+  bool known = false;
+  for (int32_t t = 0; t + kMeshTriangleWords <= triangles.len; t += kMeshTriangleWords) {
+    if (!known || static_cast<uint32_t>(triangles.data[t + 3]) != given) {
+      given = static_cast<uint32_t>(triangles.data[t + 3]);
+      resolved = resolveColor(given);
+      known = true;
+    }
+    const uint32_t c = resolved;
+    if (c == 0xFF000000u) continue;
+    meshScratch_.insert(meshScratch_.end(), triangles.data + t,
+                        triangles.data + t + kMeshTriangleWords);
+    meshScratch_[meshScratch_.size() - 4] = static_cast<int32_t>(c);
+  }
+  const IntArray kept(static_cast<int32_t>(meshScratch_.size()), meshScratch_.data());
+  (void)record<Op::ShadedMesh>(zColor, strip, k, off, nodes, factors, kept);
+  return true;
 }
 
 void MetaDrawImpl::commitSuperPixels() { record<Op::CommitSuperPixels>(); }

@@ -24,6 +24,7 @@
 #include "draw/meta_draw_impl.h"
 #include "draw/meta_draw_stream.h"
 #include "draw/replay_support.h"
+#include "draw/shaded_mesh.h"
 
 namespace zd {
 
@@ -493,9 +494,24 @@ class Interpreter {
     for (double& d : v) d = in.readDouble();
     const uint32_t c = in.readColor();
     if (!in.ok()) return;
-    // x, y and a shading value per vertex; the shading values stay.
-    canvas_.gouraudShadedTriangle(D(v[0]), D(v[1]), v[2], D(v[3]), D(v[4]), v[5], D(v[6]), D(v[7]),
-                                  v[8], c);
+    shadedTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], c);
+  }
+  // x, y and a shading value per vertex; the shading values stay.
+  void shadedTriangle(double x0, double y0, double k0, double x1, double y1, double k1, double x2,
+                      double y2, double k2, uint32_t c) {
+    canvas_.gouraudShadedTriangle(D(x0), D(y0), k0, D(x1), D(y1), k1, D(x2), D(y2), k2, c);
+  }
+
+  void onShadedMesh(RecordReader& in) {
+    (void)replayShadedMesh(
+        in,
+        [this](uint32_t id, uint32_t strip, const MeshTransform& t) {
+          transformColor<false>(id, strip, t.m);
+        },
+        [this](double x0, double y0, double k0, double x1, double y1, double k1, double x2,
+               double y2, double k2, uint32_t c) {
+          shadedTriangle(x0, y0, k0, x1, y1, k1, x2, y2, k2, c);
+        });
   }
 
   void onBeginSuperPixelMode(RecordReader&) {
@@ -661,6 +677,10 @@ class Interpreter {
     double m[6];
     for (double& v : m) v = in.readDouble();
     if (!in.ok()) return;
+    transformColor<precise>(id, c, m);
+  }
+  template <bool precise>
+  void transformColor(uint32_t id, uint32_t c, const double* m) {
     if (precise)
       canvas_.preciseTransformColor(id, c, m[0], m[1], D(m[2]), m[3], m[4], D(m[5]));
     else

@@ -25,6 +25,7 @@
 #include "draw/meta_draw_stream.h"
 #include "draw/record_args.h"
 #include "draw/replay_support.h"
+#include "draw/shaded_mesh.h"
 
 namespace zd {
 
@@ -286,6 +287,17 @@ class VectorReplay {
   void onGouraudShadedTriangle(RecordReader& in) {
     const auto [x0, y0, w0, x1, y1, w1, x2, y2, w2, c] = readArgs<Op::GouraudShadedTriangle>(in);
     if (in.ok()) dev_.gouraudShadedTriangle(x0, y0, w0, x1, y1, w1, x2, y2, w2, c);
+  }
+  void onShadedMesh(RecordReader& in) {
+    (void)replayShadedMesh(
+        in,
+        [this](uint32_t id, uint32_t strip, const MeshTransform& t) {
+          (void)dev_.transformedColor(id, strip, t.m[0], t.m[1], t.m[2], t.m[3], t.m[4], t.m[5]);
+        },
+        [this](double x0, double y0, double w0, double x1, double y1, double w1, double x2,
+               double y2, double w2, uint32_t c) {
+          dev_.gouraudShadedTriangle(x0, y0, w0, x1, y1, w1, x2, y2, w2, c);
+        });
   }
   // Handled by the loop before dispatch.
   void onBeginSuperPixelMode(RecordReader&) {}

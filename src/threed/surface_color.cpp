@@ -27,8 +27,6 @@ int32_t surfaceBackColor(double value) {
 
 namespace {
 
-double surfaceSign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
-
 // The z colour, made the first time a gradient is needed and kept for the
 // chart's life.
 int32_t surfaceZColor(SurfaceState& s, const SurfaceView& view) {
@@ -41,11 +39,9 @@ int32_t surfaceBaseColor(SurfaceState& s, const SurfaceView& view, const Surface
   ColorAxisImpl* axis = view.colorAxis;
   DrawArea* d = view.drawArea;
   if (c.px != kSurfaceMissing) {
-    const SurfacePlane p = fitPlane(a.px, a.py, a.v, b.px, b.py, b.v, c.px, c.py, c.v);
-    if (p.a == 0 && p.b == 0) return axis->getColor(p.c);
-    const int32_t z = surfaceZColor(s, view);
-    d->setZColorTransform(z, p.a, p.b, p.c, 1.0);
-    return z;
+    const SurfaceTriangleColor t = surfaceTriangleColor(s, view, a, b, c);
+    if (t.zColor) d->setZColorTransform(t.color, t.plane.a, t.plane.b, t.plane.c, 1.0);
+    return t.color;
   }
   const double lo = std::min(a.v, b.v);
   const double hi = std::max(a.v, b.v);
@@ -83,28 +79,18 @@ void prepareZone(SurfaceZone& zone, const SurfaceView& view) {
 
 }  // namespace
 
-SurfacePlane fitPlane(double x0, double y0, double q0, double x1, double y1, double q1,
-                      double x2, double y2, double q2) {
-  double dx1 = x1 - x0, dy1 = y1 - y0, dx2 = x2 - x0, dy2 = y2 - y0;
-  double det = dx1 * dy2 - dy1 * dx2;
-  if (!(std::fabs(det) >= 1e-9)) {
-    if (std::fabs(dx1) + std::fabs(dx2) > std::fabs(dy1) + std::fabs(dy2)) {
-      dy1 += surfaceSign(dx2) * 0.2;
-      dy2 -= surfaceSign(dx1) * 0.2;
-    } else {
-      dx1 += surfaceSign(dy2) * 0.2;
-      dx2 -= surfaceSign(dy1) * 0.2;
-    }
-    det = dx1 * dy2 - dy1 * dx2;
-    if (!(std::fabs(det) >= 1e-9)) return {0, 0, (q0 + q1 + q2) / 3};
+SurfaceTriangleColor surfaceTriangleColor(SurfaceState& s, const SurfaceView& view,
+                                          const SurfaceNode& a, const SurfaceNode& b,
+                                          const SurfaceNode& c) {
+  SurfaceTriangleColor t;
+  t.plane = fitPlane(a.px, a.py, a.v, b.px, b.py, b.v, c.px, c.py, c.v);
+  if (t.plane.a == 0 && t.plane.b == 0) {
+    t.color = view.colorAxis->getColor(t.plane.c);
+    return t;
   }
-  const double dq1 = q1 - q0;
-  const double dq2 = q2 - q0;
-  SurfacePlane p;
-  p.a = (dq1 * dy2 - dq2 * dy1) / det;
-  p.b = (dq2 * dx1 - dq1 * dx2) / det;
-  p.c = q0 - p.a * x0 - p.b * y0;
-  return p;
+  t.color = surfaceZColor(s, view);
+  t.zColor = true;
+  return t;
 }
 
 int32_t surfaceElementColor(SurfaceState& s, const SurfaceView& view, const SurfaceNode& a,
@@ -112,7 +98,7 @@ int32_t surfaceElementColor(SurfaceState& s, const SurfaceView& view, const Surf
   DrawArea* d = view.drawArea;
   const int32_t base = surfaceBaseColor(s, view, a, b, c);
   int32_t layer = s.surfaceTexture;
-  if (layer == kSurfaceNoColor && s.surfaceZones.empty()) return base;
+  if (!surfaceLayered(s)) return base;
 
   const double minX = std::min({a.x, b.x, c.x});
   const double maxX = std::max({a.x, b.x, c.x});

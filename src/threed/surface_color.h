@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "draw/plane_fit.h"
 #include "draw/transformable_gradient.h"
 #include "threed/surface_state.h"
 
@@ -27,17 +28,8 @@ class SurfaceColor final : public TransformableGradient {
   ColorAxisImpl* axis_;
 };
 
-// q = a x + b y + c.
-struct SurfacePlane {
-  double a = 0;
-  double b = 0;
-  double c = 0;
-};
-
-// The plane through three points (x, y, q). A degenerate triangle is opened
-// by 0.2 before the fit; one still degenerate gives the flat mean.
-[[nodiscard]] SurfacePlane fitPlane(double x0, double y0, double q0, double x1, double y1,
-                                    double q1, double x2, double y2, double q2);
+// The plane fit of the colouring (shared with the replays of a shaded mesh).
+using SurfacePlane = PlaneFit;
 
 // One node of an element: pixel position, plane position (column and depth
 // coordinate) and colour value. A segment passes its second node again as
@@ -47,6 +39,25 @@ struct SurfaceNode {
   double x = 0, y = 0;
   double v = 0;
 };
+
+// The colour of a triangle of a surface without texture and zones, before
+// its z colour transform: the colour axis's colour when its values are flat,
+// otherwise the z colour (made on first need) to be transformed by plane.
+struct SurfaceTriangleColor {
+  int32_t color = 0;
+  bool zColor = false;
+  SurfacePlane plane;
+};
+[[nodiscard]] SurfaceTriangleColor surfaceTriangleColor(SurfaceState& s, const SurfaceView& view,
+                                                        const SurfaceNode& a,
+                                                        const SurfaceNode& b,
+                                                        const SurfaceNode& c);
+
+// True when elements are painted with texture or zone layers over their
+// colour.
+[[nodiscard]] inline bool surfaceLayered(const SurfaceState& s) {
+  return s.surfaceTexture != kSurfaceNoColor || !s.surfaceZones.empty();
+}
 
 // The colour to paint an element with, right before it is painted: it may
 // record a z colour transform and reuse the chart's cached dynamic colours.

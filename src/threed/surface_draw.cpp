@@ -10,6 +10,7 @@
 #include "draw/draw_area.h"
 #include "threed/surface_color.h"
 #include "threed/surface_lines.h"
+#include "threed/surface_mesh.h"
 #include "threed/three_d_scene.h"
 
 namespace zd {
@@ -416,17 +417,71 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
         }
     }
   }
+  // Filled cells without texture and zones go to the drawing surface as
+  // shaded meshes; anything else drawn in between writes the mesh out first.
+  const bool meshed = filled && !surfaceLayered(s);
+  SurfaceMesh mesh(d, meshed ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : 0);
   auto edge = [&](std::vector<bool>& bits, size_t at, const SurfaceNode& a, const SurfaceNode& e,
                   int32_t color) {
     if (bits.empty()) return;
-    if (bits[at])
+    if (bits[at]) {
+      mesh.flush();
       d->line(a.px, a.py, e.px, e.py, color, 1);
-    else
+    } else {
       bits[at] = true;
+    }
+  };
+  // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
+  // one factor per side, which the triangles around it share.
+  const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
+  // The front factors of all nodes, worked out row by row beforehand: the
+  // cells come in distance order, in which the neighbours that a node's
+  // normal needs are far apart in memory, while row by row they are at hand.
+  // Back factors, which few nodes need, are taken from the mesh batch when a
+  // triangle of it has them already.
+  std::vector<double> frontFactors;
+  if (filled && nodeFactors) {
+    frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = 0; i < nx; ++i)
+        if (painter.vertex(i, j))
+          frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
+              lightingValue(s, scene, vertexNormal(s, i, j), false);
+  }
+  auto nodeLight = [&](int32_t i, int32_t j, bool back) {
+    if (!back) return frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+    double f;
+    if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + 1, f)) return f;
+    return lightingValue(s, scene, vertexNormal(s, i, j), true);
   };
 
   // --- cells -------------------------------------------------------------------------
+  // The cells come in distance order, which jumps about the grid: the nodes
+  // of the cells a few steps ahead are asked for early, in two stages (the
+  // column's pointer, then the point it names).
+  auto cellAhead = [&](size_t k, int32_t& i, int32_t& j) {
+    if (k >= s.cellOrder.size() || s.cellOrder[k] == kCellKeyMissing) return false;
+    i = static_cast<int32_t>((s.cellOrder[k] >> 16) & 0xFFFF);
+    j = static_cast<int32_t>(s.cellOrder[k] & 0xFFFF);
+    return true;
+  };
+  constexpr size_t kNear = 16, kFar = 48;
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
+    int32_t ai, aj;
+    if (cellAhead(k + kFar, ai, aj)) {
+      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai)][static_cast<size_t>(aj)]);
+      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai) + 1][static_cast<size_t>(aj)]);
+      if (meshed) {
+        mesh.prefetch(int64_t{ai} * ny + aj);
+        mesh.prefetch(int64_t{ai + 1} * ny + aj);
+      }
+    }
+    if (cellAhead(k + kNear, ai, aj)) {
+      __builtin_prefetch(painter.vertex(ai, aj));
+      __builtin_prefetch(painter.vertex(ai, aj + 1));
+      __builtin_prefetch(painter.vertex(ai + 1, aj));
+      __builtin_prefetch(painter.vertex(ai + 1, aj + 1));
+    }
     const int64_t key = s.cellOrder[k];
     if (key == kCellKeyMissing) continue;
     const auto i = static_cast<int32_t>((key >> 16) & 0xFFFF);
@@ -462,17 +517,17 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       std::fill(fA, fA + 3, l);
       std::fill(fB, fB + 3, l);
     } else {
-      fA[0] = lightingValue(s, scene, vertexNormal(s, i, j), sideA);
-      fA[1] = lightingValue(s, scene, vertexNormal(s, i, j + 1), sideA);
-      fA[2] = lightingValue(s, scene, vertexNormal(s, i + 1, j + 1), sideA);
+      fA[0] = nodeLight(i, j, sideA);
+      fA[1] = nodeLight(i, j + 1, sideA);
+      fA[2] = nodeLight(i + 1, j + 1, sideA);
       if (sideB == sideA) {
         fB[0] = fA[0];
         fB[1] = fA[2];
       } else {
-        fB[0] = lightingValue(s, scene, vertexNormal(s, i, j), sideB);
-        fB[1] = lightingValue(s, scene, vertexNormal(s, i + 1, j + 1), sideB);
+        fB[0] = nodeLight(i, j, sideB);
+        fB[1] = nodeLight(i + 1, j + 1, sideB);
       }
-      fB[2] = lightingValue(s, scene, vertexNormal(s, i + 1, j), sideB);
+      fB[2] = nodeLight(i + 1, j, sideB);
     }
     const double x0 = s.gridXCoor[static_cast<size_t>(i)], x1 = s.gridXCoor[static_cast<size_t>(i) + 1];
     const double y0 = s.gridYCoor[static_cast<size_t>(j)], y1 = s.gridYCoor[static_cast<size_t>(j) + 1];
@@ -488,14 +543,35 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       const double* f = isA ? fA : fB;
       int32_t color;
       double g[3];
-      if (f[0] == kSurfaceMissing) {
+      bool zColor = false;
+      const bool backColor = f[0] == kSurfaceMissing;
+      if (backColor) {
         color = surfaceBackColor(s.backSideLighting[1]);
         g[0] = g[1] = g[2] = 1;
       } else {
-        color = surfaceElementColor(s, view, q0, q1, q2);
+        if (meshed) {
+          const SurfaceTriangleColor t = surfaceTriangleColor(s, view, q0, q1, q2);
+          color = t.color;
+          zColor = t.zColor;
+        } else {
+          color = surfaceElementColor(s, view, q0, q1, q2);
+        }
         for (int c = 0; c < 3; ++c) g[c] = usableFactor(f[c]);
       }
-      d->shadedTriangle(color, q0.px, q0.py, g[0], q1.px, q1.py, g[1], q2.px, q2.py, g[2]);
+      if (meshed && (zColor || !d->isDynamicColor(d->getARGBColor(color)))) {
+        const int64_t n00 = int64_t{i} * ny + j;
+        const int64_t n01 = n00 + 1, n10 = n00 + ny, n11 = n10 + 1;
+        const int64_t node[3] = {n00, isA ? n01 : n11, isA ? n11 : n10};
+        const SurfaceNode* corner[3] = {&q0, &q1, &q2};
+        const bool back = isA ? sideA : sideB;
+        int64_t factorKey[3] = {-1, -1, -1};
+        if (nodeFactors && !backColor)
+          for (int c = 0; c < 3; ++c) factorKey[c] = 2 * node[c] + (back ? 1 : 0);
+        mesh.add(node, corner, color, zColor, g, factorKey);
+      } else {
+        mesh.flush();
+        d->shadedTriangle(color, q0.px, q0.py, g[0], q1.px, q1.py, g[1], q2.px, q2.py, g[2]);
+      }
       if (isA) {
         edge(xEdgeDrawn, static_cast<size_t>(j) * nx + i, n[0], n[1], xGrid);
         edge(yEdgeDrawn, static_cast<size_t>(j + 1) * (nx - 1) + i, n[1], n[3], yGrid);
@@ -512,6 +588,8 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       }
     }
   }
+
+  mesh.flush();
 
   // --- overlays on the surface --------------------------------------------------------
   SurfaceOverlay o = base;

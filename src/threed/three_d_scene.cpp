@@ -56,9 +56,6 @@ void invertMatrix3(double m[9]) {
 }
 
 ThreeDScene::~ThreeDScene() {
-  for (ThreeDPoint* p : vertices_) delete p;
-  for (ThreeDPoint* p : vectors_) delete p;
-  for (ThreeDPoint* p : normals_) delete p;
   for (ThreeDEdge* e : edges_) delete e;
   for (ThreeDFace* f : faces_) delete f;
 }
@@ -93,21 +90,15 @@ void ThreeDScene::setRotation(const double m[9]) {
 }
 
 ThreeDPoint* ThreeDScene::addVertex(double x, double y, double z) {
-  reserveOneMore(vertices_);
-  vertices_.push_back(new ThreeDPoint{x, y, z});
-  return vertices_.back();
+  return &vertices_.emplace_back(ThreeDPoint{x, y, z});
 }
 
 ThreeDPoint* ThreeDScene::addVector(double x, double y, double z) {
-  reserveOneMore(vectors_);
-  vectors_.push_back(new ThreeDPoint{x, y, z});
-  return vectors_.back();
+  return &vectors_.emplace_back(ThreeDPoint{x, y, z});
 }
 
 ThreeDPoint* ThreeDScene::addNormal(double x, double y, double z) {
-  reserveOneMore(normals_);
-  normals_.push_back(new ThreeDPoint{x, y, z});
-  return normals_.back();
+  return &normals_.emplace_back(ThreeDPoint{x, y, z});
 }
 
 ThreeDEdge* ThreeDScene::addEdge(ThreeDPoint* a, ThreeDPoint* b, int32_t color) {
@@ -182,9 +173,9 @@ ThreeDPoint* ThreeDScene::transformNormal(ThreeDPoint* n) const {
 }
 
 void ThreeDScene::projectAll() {
-  for (ThreeDPoint* p : vertices_) projectPoint(p);
-  for (ThreeDPoint* p : vectors_) rotatePoint(p);
-  for (ThreeDPoint* p : normals_) transformNormal(p);
+  for (ThreeDPoint& p : vertices_) projectPoint(&p);
+  for (ThreeDPoint& p : vectors_) rotatePoint(&p);
+  for (ThreeDPoint& p : normals_) transformNormal(&p);
 }
 
 bool ThreeDScene::isInFront(const ThreeDPoint& projected) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace zd {
@@ -108,9 +109,11 @@ class ThreeDScene {
   [[nodiscard]] const double* viewDirection() const { return viewDirection_; }
 
  private:
-  std::vector<ThreeDPoint*> vertices_;
-  std::vector<ThreeDPoint*> vectors_;
-  std::vector<ThreeDPoint*> normals_;
+  // Held by value in blocks: the points keep their addresses as more are
+  // added, and a surface of millions of nodes costs no allocation a point.
+  std::deque<ThreeDPoint> vertices_;
+  std::deque<ThreeDPoint> vectors_;
+  std::deque<ThreeDPoint> normals_;
   std::vector<ThreeDEdge*> edges_;
   std::vector<ThreeDFace*> faces_;
   double ambientLight_ = 0.5;

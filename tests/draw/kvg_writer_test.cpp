@@ -622,10 +622,10 @@ TEST(KvgWriterTest, MalformedRecordsBecomeComments) {
       {"unknown opcode",
        [](MetaDrawImpl& r) {
          rawRecord(r, opcodeOf(Op::Resize), {1, 2});
-         rawRecord(r, 25, {7, 8});
+         rawRecord(r, 26, {7, 8});
          rawRecord(r, opcodeOf(Op::Resize), {3, 4});
        },
-       "Resize(1, 2)\n/* Unknown OpCode 25, skipping 8 bytes*/\n"},
+       "Resize(1, 2)\n/* Unknown OpCode 26, skipping 8 bytes*/\n"},
       {"unknown colour opcode", [](MetaDrawImpl& r) { rawRecord(r, 0x80000013u, {}); },
        "/* Unknown OpCode -2147483629, skipping 0 bytes*/\n"},
       {"extra words",

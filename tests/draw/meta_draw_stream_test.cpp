@@ -28,6 +28,7 @@ TEST(RecordTable, OpcodesAndLettersFollowTheTable) {
       {14, "Shape", "xbb"},
       {18, "Text", "iiiiix"},
       {24, "InitDynamicLayer", ""},
+      {25, "ShadedMesh", "xxddDDI"},
       {0x80000000u, "SetSubDrawMode", ""},
       {0x80000010u, "PatternColor2", "xiis"},
       {0x80000012u, "RectColor", "xddddx"},
@@ -39,7 +40,7 @@ TEST(RecordTable, OpcodesAndLettersFollowTheTable) {
     EXPECT_STREQ(info->letters, row.letters);
     EXPECT_EQ(opcodeOf(info->op), row.opcode);
   }
-  for (uint32_t bad : {25u, 0x7FFFFFFFu, 0x80000013u, 0xFFFFFFFFu})
+  for (uint32_t bad : {26u, 0x7FFFFFFFu, 0x80000013u, 0xFFFFFFFFu})
     EXPECT_EQ(findRecord(bad), nullptr) << bad;
 
   ASSERT_NE(findRecordItem(Op::Shape, 2), nullptr);

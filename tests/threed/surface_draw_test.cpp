@@ -169,6 +169,42 @@ TEST(SurfaceDraw, BackFacingTrianglesTakeTheFixedBackColour) {
   }
 }
 
+// The records as written, shaded meshes not read as their triangles.
+std::vector<KvgRecord> written(SurfaceTestScene& t) {
+  const ByteBlock b = t.d->outKVG2();
+  return test::parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)));
+}
+
+TEST(SurfaceDraw, FilledCellsAreRecordedAsShadedMeshesOverSharedNodes) {
+  // 20 x 20 nodes, 722 triangles: one mesh record, no record a triangle,
+  // every node written once.
+  SurfaceTestScene t;
+  t.prepare(20, 20, [](int32_t i, int32_t j) { return 20 + 10 * std::sin(i * 0.4) * std::cos(j * 0.3); });
+  t.draw();
+  size_t meshes = 0, single = 0;
+  for (const KvgRecord& r : written(t)) {
+    meshes += r.name == "ShadedMesh";
+    single += r.name == "GouraudShadedTriangle" || r.name == "TransformedColor";
+  }
+  EXPECT_EQ(meshes, 1u);
+  EXPECT_EQ(single, 0u);
+  EXPECT_EQ(t.count("GouraudShadedTriangle"), 722u);
+  for (const KvgRecord& r : written(t)) {
+    if (r.name != "ShadedMesh") continue;
+    std::string line;
+    for (const std::string& a : r.args) line += a + ", ";
+    EXPECT_EQ(test::kvgArray(line, 0).size(), 3u * 400u);
+  }
+  // With a data grid every shared edge is drawn between two triangles: the
+  // triangles between two lines are their own records or short meshes.
+  SurfaceTestScene g;
+  g.state.xDataGridColor = 0x0000FF;
+  g.prepare(20, 20, [](int32_t i, int32_t j) { return 20 + 10 * std::sin(i * 0.4) * std::cos(j * 0.3); });
+  g.draw();
+  EXPECT_EQ(g.count("GouraudShadedTriangle"), 722u);
+  EXPECT_GT(g.count("Line"), 0u);
+}
+
 TEST(SurfaceDraw, NonFiniteLightingFactorCountsAsOne) {
   SurfaceTestScene t;
   t.state.ambientIntensity = INFINITY;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "axis/color_axis_impl.h"
 #include "chart/value_formatter.h"
 #include "draw/draw_area.h"
+#include "draw/shaded_mesh.h"
 #include "support/kvg_records.h"
 #include "support/png_reader.h"
 #include "threed/surface_data.h"
@@ -19,6 +22,64 @@
 #include "threed/three_d_scene.h"
 
 namespace zd::test {
+
+// The numbers of the KVG array that starts at the n-th '[' of a line.
+inline std::vector<double> kvgArray(const std::string& line, int n) {
+  size_t at = 0;
+  for (int k = 0; k <= n; ++k) at = line.find('[', at) + 1;
+  std::vector<double> out;
+  const char* p = line.c_str() + at;
+  while (*p != ']') {
+    char* end = nullptr;
+    out.push_back(std::strtod(p, &end));
+    p = end;
+    while (*p == ',' || *p == ' ') ++p;
+  }
+  return out;
+}
+
+// A ShadedMesh record as the records it stands for: per triangle the z
+// colour's TransformedColor (when it takes the z colour) and its
+// GouraudShadedTriangle, with the numbers printed in full.
+inline void expandShadedMesh(const KvgRecord& mesh, std::vector<KvgRecord>& out) {
+  std::string line = mesh.name + "(";
+  for (size_t k = 0; k < mesh.args.size(); ++k) line += (k ? ", " : "") + mesh.args[k];
+  const std::vector<double> nodes = kvgArray(line, 0);
+  const std::vector<double> factors = kvgArray(line, 1);
+  const std::vector<double> words = kvgArray(line, 2);
+  auto text = [](double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return std::string(b);
+  };
+  auto hex = [](uint32_t c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%06x", c);
+    return std::string(b);
+  };
+  for (size_t t = 0; t + kMeshTriangleWords <= words.size(); t += kMeshTriangleWords) {
+    const auto first = static_cast<uint32_t>(static_cast<int32_t>(words[t]));
+    const size_t n[3] = {first & ~kMeshZColorFlag, static_cast<size_t>(words[t + 1]),
+                         static_cast<size_t>(words[t + 2])};
+    if (first & kMeshZColorFlag) {
+      const PlaneFit p = fitPlane(nodes[3 * n[0]], nodes[3 * n[0] + 1], nodes[3 * n[0] + 2],
+                                  nodes[3 * n[1]], nodes[3 * n[1] + 1], nodes[3 * n[1] + 2],
+                                  nodes[3 * n[2]], nodes[3 * n[2] + 1], nodes[3 * n[2] + 2]);
+      const MeshTransform m = meshTransform(p, mesh.num(2), mesh.num(3));
+      KvgRecord r{"TransformedColor", {mesh.args[0], mesh.args[1]}};
+      for (const double v : m.m) r.args.push_back(text(v));
+      out.push_back(r);
+    }
+    KvgRecord r{"GouraudShadedTriangle", {}};
+    for (int c = 0; c < 3; ++c) {
+      r.args.push_back(text(nodes[3 * n[c]]));
+      r.args.push_back(text(nodes[3 * n[c] + 1]));
+      r.args.push_back(text(factors[static_cast<size_t>(words[t + 4 + static_cast<size_t>(c)])]));
+    }
+    r.args.push_back(hex(static_cast<uint32_t>(static_cast<int32_t>(words[t + 3]))));
+    out.push_back(r);
+  }
+}
 
 class SurfaceTestScene {
  public:
@@ -113,9 +174,17 @@ class SurfaceTestScene {
   }
   void draw(int32_t backCorner = 0) { drawSurface(state, view, backCorner); }
 
+  // The records of the drawing, shaded meshes read as their triangles.
   [[nodiscard]] std::vector<KvgRecord> records() {
     const ByteBlock b = d->outKVG2();
-    return parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)));
+    std::vector<KvgRecord> out;
+    for (const KvgRecord& r : parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)))) {
+      if (r.name == "ShadedMesh")
+        expandShadedMesh(r, out);
+      else
+        out.push_back(r);
+    }
+    return out;
   }
   [[nodiscard]] size_t count(const std::string& name) {
     size_t n = 0;
