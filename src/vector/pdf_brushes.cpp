@@ -8,14 +8,17 @@
 // A gradient with one stop paints its colour, one with none paints nothing;
 // a lighting with fewer than two points adds no overlay. A transformed radial
 // gradient writes one pattern matrix, the transform applied after the squeeze
-// that makes its circles ellipses. A repeating linear gradient repeats its
-// functions over the page; radial gradients and lighting are extended at
-// both ends.
+// that makes its circles ellipses. A repeating gradient or linear lighting
+// repeats its functions in whole periods out to the far corners of the page;
+// the others are extended at both ends.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "draw/draw_area.h"
 #include "draw/meta_draw.h"
+#include "vector/angle_gradient_tile.h"
 #include "vector/pdf_device.h"
 
 namespace zd::pdf {
@@ -49,6 +52,22 @@ struct Stops {
   }
   [[nodiscard]] size_t size() const { return position.size(); }
 };
+
+// The "/Matrix" entry of a pattern: head as it is, then the numbers.
+std::string matrixEntry(std::string_view head, std::initializer_list<double> values,
+                        std::string_view tail = {}) {
+  std::string s = "/Matrix[";
+  s.append(head);
+  for (const double v : values) writePdfNumber(s, v);
+  s.append(tail);
+  s.append("] ");
+  return s;
+}
+
+// The entry of a transform m0..m5 (x' = m0 x + m1 y + m2, y' = m3 x + m4 y + m5).
+std::string transformEntry(double m0, double m1, double m2, double m3, double m4, double m5) {
+  return matrixEntry(" ", {m0, m3, m1, m4, m2, m5});
+}
 
 // "/FunctionType 3 ..." up to its Encode array, over the positions given.
 std::string stitchingPrefix(DrawPDFImpl& d, const std::vector<int32_t>& positions) {
@@ -108,10 +127,7 @@ class PDFBaseGradientBrush : public PDFBrush {
   virtual void build(DrawPDFImpl& d) = 0;
   virtual std::string matrixText(const double* m) const {
     if (!m) return std::string();
-    std::string s = "/Matrix[ ";
-    for (const int i : {0, 3, 1, 4, 2, 5}) writePdfNumber(s, m[i]);
-    s.append("] ");
-    return s;
+    return transformEntry(m[0], m[1], m[2], m[3], m[4], m[5]);
   }
   static std::string patternOf(int32_t shading) {
     std::string s = "/PatternType 2 /Shading ";
@@ -238,6 +254,25 @@ class PDFBaseGradientBrush : public PDFBrush {
     }
   }
 
+  // A repeating gradient: every function of the list runs n times over the
+  // domain that its shading now spans.
+  void repeatFunctions(DrawPDFImpl& d, int n) {
+    for (int32_t& f : functions_) {
+      if (f <= 0) continue;
+      std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
+      for (int i = 0; i < n; ++i) {
+        appendInt(s, f);
+        s.append(" 0 R ");
+      }
+      s.append("] /Bounds[ ");
+      for (int i = 1; i < n; ++i) writePdfNumber(s, static_cast<double>(i) / n);
+      s.append("] /Encode[ ");
+      for (int i = 0; i < n; ++i) s.append("0 1 ");
+      s.append("] ");
+      f = d.addPdfObject(s.c_str(), 0, nullptr);
+    }
+  }
+
   // The colour function text of a shading dictionary.
   [[nodiscard]] std::string functionText() const {
     std::string s;
@@ -342,20 +377,7 @@ class PDFBaseLinearGradientBrush : public PDFBaseGradientBrush {
     if (n <= 1) return;
     a = lo;
     b = hi;
-    for (int32_t& f : functions_) {
-      if (f <= 0) continue;
-      std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
-      for (int i = 0; i < n; ++i) {
-        appendInt(s, f);
-        s.append(" 0 R ");
-      }
-      s.append("] /Bounds[ ");
-      for (int i = 1; i < n; ++i) writePdfNumber(s, static_cast<double>(i) / n);
-      s.append("] /Encode[ ");
-      for (int i = 0; i < n; ++i) s.append("0 1 ");
-      s.append("] ");
-      f = d.addPdfObject(s.c_str(), 0, nullptr);
-    }
+    repeatFunctions(d, n);
   }
 
   double x0_, y0_, x1_, y1_;
@@ -374,8 +396,8 @@ class PDFGradientBrush final : public PDFBaseLinearGradientBrush {
 class PDFLightingBrush final : public PDFBaseLinearGradientBrush {
  public:
   PDFLightingBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray values,
-                   uint32_t base)
-      : PDFBaseLinearGradientBrush(x0, y0, x1, y1), base_(base) {
+                   uint32_t base, bool periodic)
+      : PDFBaseLinearGradientBrush(x0, y0, x1, y1, periodic), base_(base) {
     buildLightingFunctions(d, values);
   }
   void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
@@ -390,13 +412,20 @@ class PDFLightingBrush final : public PDFBaseLinearGradientBrush {
 
 class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
  public:
-  PDFBaseRadialGradientBrush(int32_t cx, int32_t cy, int32_t rx, int32_t ry)
-      : cx_(cx), cy_(cy), rx_(rx), ratio_(ry / std::max(static_cast<double>(rx), 0.0001)) {
+  PDFBaseRadialGradientBrush(int32_t cx, int32_t cy, int32_t rx, int32_t ry,
+                             bool periodic = false)
+      : cx_(cx),
+        cy_(cy),
+        rx_(rx),
+        ratio_(ry / std::max(static_cast<double>(rx), 0.0001)),
+        periodic_(periodic) {
     if (!(ratio_ > 1e-6)) ratio_ = 1e-6;
   }
 
  protected:
   void build(DrawPDFImpl& d) override {
+    const int n = periodic_ ? periodsOverPage(d) : 1;
+    if (n > 1) repeatFunctions(d, n);
     std::string head = "/ShadingType 3 /Coords[ ";
     std::string cyS;
     writePdfNumber(cyS, -cy_ / ratio_);
@@ -405,34 +434,38 @@ class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
     head.append("0 ");
     writePdfNumber(head, pdfRound(cx_));
     head.append(cyS);
-    writePdfNumber(head, pdfRound(rx_));
+    writePdfNumber(head, pdfRound(rx_ * n));
     head.append("] ");
     finishBuild(d, head, std::string());
   }
   // One matrix: the transform after the squeeze by ratio.
   std::string matrixText(const double* m) const override {
-    std::string s = "/Matrix[ ";
-    if (m) {
-      for (const double v : {m[0], m[3], m[1] * ratio_, m[4] * ratio_, m[2], m[5]})
-        writePdfNumber(s, v);
-    } else {
-      s.append("1 0 0 ");
-      writePdfNumber(s, ratio_);
-      s.append("0 0");
-    }
-    s.append("] ");
-    return s;
+    if (m) return transformEntry(m[0], m[1] * ratio_, m[2], m[3], m[4] * ratio_, m[5]);
+    return matrixEntry("1 0 0 ", {ratio_}, "0 0");
   }
 
  private:
+  // The whole periods of rx that reach the page's farthest corner, measured
+  // in the squeezed space of the circles (at most 256).
+  [[nodiscard]] int periodsOverPage(DrawPDFImpl& d) const {
+    if (!(rx_ > 0)) return 1;
+    double far = 0;
+    for (const double px : {0.0, static_cast<double>(d.getWidth())})
+      for (const double py : {0.0, static_cast<double>(d.getHeight())})
+        far = std::max(far, std::hypot(px - cx_, (py - cy_) / ratio_));
+    const double n = std::ceil(std::min(far / rx_, 256.0));
+    return n > 1 ? static_cast<int>(n) : 1;
+  }
+
   double cx_, cy_, rx_, ratio_;
+  bool periodic_;
 };
 
 class PDFRadialGradientBrush final : public PDFBaseRadialGradientBrush {
  public:
   PDFRadialGradientBrush(DrawPDFImpl& d, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
-                         IntArray stops)
-      : PDFBaseRadialGradientBrush(cx, cy, rx, ry) {
+                         IntArray stops, bool periodic)
+      : PDFBaseRadialGradientBrush(cx, cy, rx, ry, periodic) {
     buildGradientFunctions(d, Stops(stops));
   }
 };
@@ -547,18 +580,15 @@ class PDFPatternBrush final : public PDFBrush {
     int32_t n = number_;
     if (!m) {
       if (n < 0) {
-        std::string s = dict_ + " /Matrix[1 0 0 1 ";
-        writePdfPoint(s, originX_, originY_);
-        s.append("] ");
-        n = number_ = d.addPattern(s, tile_);
+        std::string origin = "1 0 0 1 ";
+        writePdfPoint(origin, originX_, originY_);
+        n = number_ = d.addPattern(dict_ + " " + matrixEntry(origin, {}), tile_);
       }
     } else {
-      std::string s = dict_ + " /Matrix[ ";
-      for (const double v : {m[0], m[3], m[1], m[4], m[2] + m[0] * originX_ + m[1] * originY_,
-                             m[5] + m[3] * originX_ + m[4] * originY_})
-        writePdfNumber(s, v);
-      s.append("] ");
-      n = d.addPattern(s, tile_);
+      n = d.addPattern(dict_ + " " +
+                           transformEntry(m[0], m[1], m[2] + m[0] * originX_ + m[1] * originY_,
+                                          m[3], m[4], m[5] + m[3] * originX_ + m[4] * originY_),
+                       tile_);
     }
     d.paintPatternPath(out, path, n);
   }
@@ -631,16 +661,17 @@ uint32_t DrawPDFImpl::linearGradientColor(uint32_t id, ColorArray stops, bool pe
       id, std::make_unique<PDFGradientBrush>(*this, x0, y0, x1, y1, asWords(stops), periodic));
 }
 
-uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color, bool,
-                                          double x0, double y0, double x1, double y1) {
-  return registerBrush(id,
-                       std::make_unique<PDFLightingBrush>(*this, x0, y0, x1, y1, stops, color));
+uint32_t DrawPDFImpl::linearLightingColor(uint32_t id, IntArray stops, uint32_t color,
+                                          bool periodic, double x0, double y0, double x1,
+                                          double y1) {
+  return registerBrush(id, std::make_unique<PDFLightingBrush>(*this, x0, y0, x1, y1, stops,
+                                                              color, periodic));
 }
 
 uint32_t DrawPDFImpl::radialGradientColor(uint32_t id, int32_t cx, int32_t cy, int32_t rx,
-                                          int32_t ry, ColorArray stops, bool) {
-  return registerBrush(
-      id, std::make_unique<PDFRadialGradientBrush>(*this, cx, cy, rx, ry, asWords(stops)));
+                                          int32_t ry, ColorArray stops, bool periodic) {
+  return registerBrush(id, std::make_unique<PDFRadialGradientBrush>(*this, cx, cy, rx, ry,
+                                                                    asWords(stops), periodic));
 }
 
 uint32_t DrawPDFImpl::radialLightingColor(uint32_t id, IntArray stops, uint32_t color,
@@ -706,37 +737,12 @@ uint32_t DrawPDFImpl::zoneColor(uint32_t id, bool isYZone, int32_t position, uin
 uint32_t DrawPDFImpl::angleGradientColor(uint32_t id, ColorArray colours, double cx, double cy,
                                          double angle1, double angle2, double radius1,
                                          double radius2) {
-  const auto whole = [](double v) {
-    return std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -4e9, 4e9)) : int64_t{0};
-  };
-  const int64_t X = whole(std::floor(cx + 0.5));
-  const int64_t Y = whole(std::floor(cy + 0.5));
-  const int64_t outer = whole(std::ceil(std::max(std::max(radius1, radius2) + 4, 0.0)));
-  // The tile covers the ring's square only where it meets the drawing, so a
-  // ring far larger than the drawing costs no more than the drawing. The
-  // whole disc is painted: the raster colours every point by its angle, and
-  // a filled circle must not show a hole.
-  const int64_t left = std::max<int64_t>(X - outer, 0);
-  const int64_t top = std::max<int64_t>(Y - outer, 0);
-  const int64_t right = std::min<int64_t>(X + outer, width_);
-  const int64_t bottom = std::min<int64_t>(Y + outer, height_);
-  const int64_t w = right - left, h = bottom - top;
-  if (w < 1 || h < 1 || w * h > kMaxTilePixels)
-    return registerBrush(id, std::make_unique<PDFMetalTextureBrush>(kNoColor));
-  DrawArea* area = createDrawArea();
-  area->setSize(static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int32_t>(kNoColor));
-  const IntArray stops = asWords(colours);
-  const int32_t color =
-      area->angleGradientColor(stops.len, stops.data, static_cast<double>(X - left),
-                               static_cast<double>(Y - top), angle1, angle2, radius1, radius2);
-  const auto ro = static_cast<int32_t>(std::min<int64_t>(outer, 0x3FFFFFFF));
-  area->ring(static_cast<int32_t>(X - left), static_cast<int32_t>(Y - top), 0, 0, ro, ro,
-             static_cast<int32_t>(kNoColor), color);
-  const ColorArray pixels = area->getPixelBuffer();
-  const uint32_t r = patternColor(id, pixels, area->getWidth(), area->getHeight(),
-                                  static_cast<int32_t>(left), static_cast<int32_t>(top));
-  area->release();
-  return r;
+  const detail::AngleGradientTile tile(asWords(colours), cx, cy, angle1, angle2, radius1,
+                                       radius2, width_, height_, kMaxTilePixels, false);
+  if (!tile.area()) return registerBrush(id, std::make_unique<PDFMetalTextureBrush>(kNoColor));
+  const ColorArray pixels = tile.area()->getPixelBuffer();
+  return patternColor(id, pixels, tile.area()->getWidth(), tile.area()->getHeight(), tile.left(),
+                      tile.top());
 }
 
 }  // namespace zd::pdf

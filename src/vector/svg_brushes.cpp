@@ -18,6 +18,7 @@
 #include "draw/draw_area.h"
 #include "draw/draw_area_output.h"
 #include "draw/meta_draw.h"
+#include "vector/angle_gradient_tile.h"
 #include "vector/svg_device.h"
 
 namespace zd::svg {
@@ -463,56 +464,14 @@ uint32_t DrawSVGImpl::patternColor2(uint32_t id, const char* fileName, int32_t o
 uint32_t DrawSVGImpl::angleGradientColor(uint32_t id, ColorArray colorStops, double cx, double cy,
                                          double angle1, double angle2, double radius1,
                                          double radius2) {
-  const IntArray stops = asStops(colorStops);
   auto brush = std::make_unique<SVGPatternBrush>();
-  const auto whole = [](double v) {
-    return std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -4e9, 4e9)) : int64_t{0};
-  };
-  const int64_t X = whole(std::floor(cx + 0.5));
-  const int64_t Y = whole(std::floor(cy + 0.5));
-  // The raster brush colours every point by its angle alone, so the pattern
-  // covers the whole disc out to the outer radius: a ring around the radius
-  // alone would leave the inside of a filled circle unpainted.
-  const int64_t outer = whole(std::ceil(std::max(std::max(radius1, radius2) + 4, 0.0)));
-  // The raster covers the ring's square only where it meets the drawing: a
-  // ring far larger than the drawing costs no more than the drawing.
-  const int64_t left = std::max<int64_t>(X - outer, 0);
-  const int64_t top = std::max<int64_t>(Y - outer, 0);
-  const int64_t right = std::min<int64_t>(X + outer, width_);
-  const int64_t bottom = std::min<int64_t>(Y + outer, height_);
-  const int64_t w = right - left;
-  const int64_t h = bottom - top;
-  // The visible part seen from the centre: when even its farthest corner
-  // lies inside the disc, a rectangle does and no large ring is drawn.
-  const auto farthest = [](int64_t a0, int64_t a1, int64_t c) {
-    return static_cast<double>(std::max(std::llabs(a0 - c), std::llabs(a1 - c)));
-  };
-  if (w >= 1 && h >= 1 && w * h <= kMaxAreaPixels) {
-    const bool covered = std::hypot(farthest(left, right, X), farthest(top, bottom, Y)) <=
-                         static_cast<double>(outer);
-    {
-      DrawArea* area = createDrawArea();
-      area->setSize(static_cast<int32_t>(w), static_cast<int32_t>(h),
-                    static_cast<int32_t>(kNoColor));
-      const auto ccx = static_cast<double>(X - left);
-      const auto ccy = static_cast<double>(Y - top);
-      const int32_t color = area->angleGradientColor(stops.len, stops.data, ccx, ccy, angle1,
-                                                     angle2, radius1, radius2);
-      if (covered) {
-        area->rect(0, 0, static_cast<int32_t>(w - 1), static_cast<int32_t>(h - 1), color, color,
-                   0);
-      } else {
-        const int32_t ro = clampToInt32(outer);
-        area->ring(clampToInt32(X - left), clampToInt32(Y - top), 0, 0, ro, ro,
-                   static_cast<int32_t>(kNoColor), color);
-      }
-      const ByteBlock png = area->outPNG3();
-      if (!png.empty())
-        brush->define(*this, static_cast<double>(left), static_cast<double>(top),
-                      static_cast<int32_t>(w), static_cast<int32_t>(h), "image/png", png.data,
-                      png.len);
-      area->release();
-    }
+  const detail::AngleGradientTile tile(asStops(colorStops), cx, cy, angle1, angle2, radius1,
+                                       radius2, width_, height_, kMaxAreaPixels, true);
+  if (tile.area()) {
+    const ByteBlock png = tile.area()->outPNG3();
+    if (!png.empty())
+      brush->define(*this, tile.left(), tile.top(), tile.area()->getWidth(),
+                    tile.area()->getHeight(), "image/png", png.data, png.len);
   }
   return registerSvgBrush(id, std::move(brush));
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/page_compare.h"
 #include "support/pdf_tools.h"
 #include "zudori/zudori.h"
 
@@ -81,16 +82,7 @@ TEST_F(PdfOutputApi, AChartAsCodeSevenLooksLikeItsPng) {
   ASSERT_EQ(CDrawArea_getHeight(page), 360);
   // Text is drawn in other fonts and edges are anti-aliased differently:
   // at most 6% of the pixels may differ by more than 48 in a channel.
-  int differ = 0;
-  for (int y = 0; y < 360; ++y)
-    for (int x = 0; x < 480; ++x) {
-      const int p = CDrawArea_getPixel(image, x, y), q = CDrawArea_getPixel(page, x, y);
-      for (const int s : {0, 8, 16})
-        if (std::abs(((p >> s) & 0xFF) - ((q >> s) & 0xFF)) > 48) {
-          ++differ;
-          break;
-        }
-    }
+  const int differ = zd::test::pixelsBeyondTolerance(image, page, 0, 0, 480, 360);
   CDrawArea_destroy(page);
   EXPECT_LT(differ, 480 * 360 * 6 / 100) << differ;
   CBaseChart_destroy(chart);

@@ -1,11 +1,15 @@
 // The PDF brushes: gradient and lighting functions, soft masks, patterns,
 // zones, the stop counts the functions cannot take, transformed radial
-// gradients and angle gradients far larger than the drawing.
+// gradients, repeating gradients (the ring cell of the primitive sheet
+// rendered by pdftoppm against its PNG) and angle gradients far larger than
+// the drawing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../../examples/primitive_sheet.h"
+#include "support/page_compare.h"
 #include "vector/pdf_test_support.h"
 
 namespace zd::test {
@@ -100,6 +104,73 @@ TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
       << all;
 }
 
+// Radial gradients repeat in whole radii out to the farthest corner of the
+// page, linear lighting in whole axis lengths; radial lighting has no repeat.
+TEST(PdfBrushes, RepeatingRadialGradientsAndLightingRepeatOverThePage) {
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  const int32_t light[4] = {0, 512, 256, 2048};
+  struct Case {
+    const char* what;
+    bool periodic;
+    const char* coords;
+    const char* bounds;  // null: no repeat
+  };
+  const Case cases[] = {
+      {"radial", true, "/Coords[ 50 -50 0 50 -50 80 ] ",
+       "/Bounds[ 0.125 0.25 0.375 0.5 0.625 0.75 0.875 ] "
+       "/Encode[ 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 ] "},
+      {"radial", false, "/Coords[ 50 -50 0 50 -50 10 ] ", nullptr},
+      {"lighting", true, "/Coords[ 0 0 0 -100 ] ", "/Bounds[ 0.5 ] /Encode[ 0 1 0 1 ] "},
+      {"lighting", false, "/Coords[ 0 0 0 -50 ] ", nullptr},
+  };
+  for (const Case& c : cases) {
+    PdfDevice d(c.what[0] == 'r' ? 100 : 200, 100);
+    if (c.what[0] == 'r')
+      d->radialGradientColor(kId, 50, 50, 10, 10, colourWords(4, stops), c.periodic);
+    else
+      d->linearLightingColor(kId, IntArray(4, light), 0x808080, c.periodic, 0, 0, 0, 50);
+    (void)d->paintPath("P ", kNone, kId);
+    const std::string all = allDictionaries(d);
+    SCOPED_TRACE(std::string(c.what) + (c.periodic ? " repeating" : " once"));
+    EXPECT_NE(all.find(c.coords), std::string::npos) << all;
+    if (c.bounds) {
+      EXPECT_NE(all.find(c.bounds), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(all.find("/Bounds["), std::string::npos) << all;
+    }
+  }
+  PdfDevice d(100, 100);
+  d->radialLightingColor(kId, IntArray(4, light), 0x808080, 50, 50, 10, 10);
+  (void)d->paintPath("P ", kNone, kId);
+  EXPECT_NE(allDictionaries(d).find("/Coords[ 50 -50 0 50 -50 10 ] "), std::string::npos);
+}
+
+// The ring cell of the primitive sheet (a repeating radial gradient) as
+// pdftoppm draws the PDF and as the PNG has it: rings in both, within the
+// tolerance of the chart comparison (at most 6% of the pixels more than 48
+// apart in a channel). Drawn once, the PDF shows one blob: about 16% differ.
+TEST(PdfBrushes, TheRingsOfTheSheetLookLikeItsPng) {
+  ZUdori_setFontSearchPath(ZUDORI_TEST_FONTS);
+  CDrawArea* sheet = CDrawArea_create();
+  ASSERT_NE(sheet, nullptr);
+  drawPrimitiveSheet(sheet);
+  const std::string path = pdfOutputPath("pdf_primitive_sheet.pdf");
+  ASSERT_TRUE(CDrawArea_outPDF(sheet, path.c_str()));
+  int status = -1;
+  runTool("pdftoppm -r 96 -png -singlefile '" + path + "' '" +
+              pdfOutputPath("pdf_primitive_sheet") + "'",
+          &status);
+  ASSERT_EQ(status, 0);
+  CDrawArea* page = CDrawArea_create();
+  ASSERT_TRUE(CDrawArea_loadPNG(page, pdfOutputPath("pdf_primitive_sheet.png").c_str()));
+  ASSERT_EQ(CDrawArea_getWidth(page), kColumns * kCell);
+  ASSERT_EQ(CDrawArea_getHeight(page), kRows * kCell);
+  const int differ = pixelsBeyondTolerance(sheet, page, cellX(15), cellY(15), kCell, kCell);
+  CDrawArea_destroy(page);
+  CDrawArea_destroy(sheet);
+  EXPECT_LT(differ, kCell * kCell * 6 / 100) << differ;
+}
+
 TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
   PdfDevice d;
   const int32_t stops[6] = {0, 0xFF0000, 64, 0x00FF00, 128, 0x0000FF};
@@ -150,7 +221,7 @@ TEST(PdfBrushes, RadialGradientsSqueezeTheirCirclesWithOneMatrix) {
   (void)d->paintPath("P ", kNone, kId);
   std::string all = allDictionaries(d);
   EXPECT_NE(all.find("/ShadingType 3 /Coords[ 50 -80 0 50 -80 100 ] "), std::string::npos) << all;
-  EXPECT_NE(all.find("/Matrix[ 1 0 0 0.5 0 0] "), std::string::npos) << all;
+  EXPECT_NE(all.find("/Matrix[1 0 0 0.5 0 0] "), std::string::npos) << all;
   // Transformed: one matrix, the product.
   d->transformedColor(kId + 1, kId, 2 * 4096, 0, 0, 0, 4096, 0);
   (void)d->paintPath("P ", kNone, kId + 1);
@@ -160,6 +231,42 @@ TEST(PdfBrushes, RadialGradientsSqueezeTheirCirclesWithOneMatrix) {
     if (o) {
       EXPECT_LE(count(o->dictionary, "/Matrix"), 1u) << o->dictionary;
     }
+}
+
+// Each kind of pattern matrix, as the last pattern made ends: the fixed
+// squeeze and origin entries open with their first number, a transform with
+// a blank; every entry ends with "] ".
+TEST(PdfBrushes, PatternMatricesAreWrittenInTheseBytes) {
+  enum Kind { kLinear, kRadial, kPattern };
+  struct Case {
+    Kind kind;
+    bool transformed;  // wrapped in a transform that halves x
+    const char* ending;
+  };
+  const Case cases[] = {
+      {kLinear, true, "/Matrix[ 0.5 0 0 1 0 0 ] "},
+      {kRadial, false, "/Matrix[1 0 0 0.5 0 0] "},
+      {kRadial, true, "/Matrix[ 0.5 0 0 0.5 0 0 ] "},
+      {kPattern, false, "/Matrix[1 0 0 1 5 -7 ] "},
+      {kPattern, true, "/Matrix[ 0.5 0 0 1 2.5 7 ] "},
+  };
+  const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
+  const uint32_t px[2] = {0xFF0000, 0x00FF00};
+  for (const Case& c : cases) {
+    PdfDevice d;
+    const ColorArray words = colourWords(4, stops);
+    if (c.kind == kLinear) d->linearGradientColor(kId, words, false, 0, 0, 99, 0);
+    if (c.kind == kRadial) d->radialGradientColor(kId, 50, 40, 100, 50, words, false);
+    if (c.kind == kPattern) d->patternColor(kId, ColorArray(2, px), 2, 1, 5, 7);
+    if (c.transformed) d->transformedColor(kId + 1, kId, 2 * 4096, 0, 0, 0, 4096, 0);
+    EXPECT_EQ(d->paintPath("P ", kNone, c.transformed ? kId + 1 : kId),
+              "q /Pattern cs/P0 scn P f* Q ");
+    const std::string pattern = d.dict(d->objects().size() - 1);
+    const std::string ending = c.ending;
+    EXPECT_TRUE(pattern.size() >= ending.size() &&
+                pattern.compare(pattern.size() - ending.size(), ending.size(), ending) == 0)
+        << c.ending << " ending " << pattern;
+  }
 }
 
 TEST(PdfBrushes, PatternsAndZones) {
