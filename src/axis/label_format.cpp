@@ -2,7 +2,8 @@
 // caller's rules are either one plain format or a list of formats, each
 // with a period filter that picks the ticks it labels, guarded by
 // conditions on the tick values; without rules the axis picks a number
-// precision or a date format from the values themselves.
+// precision or a date format from the values themselves, and a logarithmic
+// axis writes in the exponent form the ticks that precision cannot show.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
