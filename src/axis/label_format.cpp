@@ -411,9 +411,12 @@ int32_t AxisImpl::exponentFormDigits(double value, bool label) {
   // reads back as a plain number; its digits are those the label shows.
   const char* plain = formatter_->format(label ? "@~.-" : "~.-", value);
   const double back = parseNumber(plain);
+  // An image-map value keeps its plain text unless that reads as 0: callers
+  // may parse it, and a value the plain form rounds stays as it was.
+  if (!label) return back != 0 ? 0 : std::max(kExponentDigits, significantDigits(value));
   const bool kept = std::fabs(back - value) <= kPlainTolerance * std::fabs(value);
   const size_t length = std::strlen(plain) - (plain[0] == '-' ? 1 : 0);
-  if (kept && (!label || length <= kMaxPlainLength)) return 0;
+  if (kept && length <= kMaxPlainLength) return 0;
   return std::max(kExponentDigits, significantDigits(value));
 }
 

@@ -670,8 +670,8 @@ TEST_F(AxisImageMapTest, DrawnLabelsEachGetAnAreaBesideTheirTick) {
 
 TEST_F(AxisImageMapTest, LogAxisValuesNameTheRealTickAtEveryMagnitude) {
   // Over a hundred decades most ticks lie below anything six decimals hold;
-  // the map names each tick and segment by its own value, and a label by the
-  // text the axis shows.
+  // the map names each tick and segment by its own value, never as 0, and a
+  // label by the text the axis shows.
   axis_->setLength(400);
   axis_->setLocation(50, 450, 0);
   axis_->setAxisSide(4);
@@ -696,10 +696,14 @@ TEST_F(AxisImageMapTest, LogAxisValuesNameTheRealTickAtEveryMagnitude) {
 
   const std::vector<Area> segments = axisMap(8, 4, "s.html", "v={value}");
   ASSERT_EQ(segments.size(), 8u);
+  // A segment's value keeps the automatic form, rounded as it rounds (a few
+  // significant digits), except where that would read 0.
   for (int i = 0; i < 8; ++i) {
     const double middle = axis_->coorToValue((i + 0.5) * 50);
     SCOPED_TRACE(middle);
-    EXPECT_NEAR(std::strtod(param(segments[i].href, "v").c_str(), nullptr), middle, 1e-8 * middle);
+    const std::string value = param(segments[i].href, "v");
+    EXPECT_NE(value, "0");
+    EXPECT_NEAR(std::strtod(value.c_str(), nullptr), middle, 1e-2 * middle);
   }
 }
 
