@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "axis/axis_impl.h"
+#include "axis/label_text.h"
 #include "chart/base_chart_impl.h"
 #include "chart/field_template.h"
 #include "chart/gfml_table.h"
@@ -55,7 +56,18 @@ int32_t sum32(int64_t a, int64_t b, int64_t c = 0) { return clampToInt32(a + b +
 const char* AxisImpl::formatImageMapField(FieldTemplate& templ, double value) {
   while (const char* name = templ.nextField()) {
     if (std::strcmp(name, "value") == 0) {
-      templ.replaceField(formatter_ ? formatter_->format(templ.fieldBuffer(), value) : "");
+      // A plain field on a logarithmic axis names the value as its labels
+      // would: in the exponent form where the automatic one loses it.
+      const char* pattern = templ.fieldBuffer();
+      std::string exponent;
+      if (isLogScale() && (pattern == nullptr || *pattern == 0)) {
+        const int32_t digits = exponentFormDigits(value, false);
+        if (digits > 0) {
+          exponent = exponentPattern(digits);
+          pattern = exponent.c_str();
+        }
+      }
+      templ.replaceField(formatter_ ? formatter_->format(pattern, value) : "");
     } else if (std::strcmp(name, "label") == 0) {
       templ.replaceField(formatTickLabel(templ.fieldBuffer(), value));
     } else if (chart_ != nullptr) {

@@ -264,6 +264,11 @@ class AxisImpl : public virtual Axis {
   // The text of one value by a format; an empty format is the formatter's
   // plain number form.
   std::string formatLabelText(double value, const char* format);
+  // The significant digits of the exponent form in which a logarithmic axis
+  // shows value, or 0 where the automatic number form keeps the value: for
+  // a label, the form with the default precision, which must also stay
+  // within a margin's width; otherwise (an image-map value) the plain form.
+  [[nodiscard]] int32_t exponentFormDigits(double value, bool label);
 
   // --- state shared by the parts ----------------------------------------------
   [[nodiscard]] AutoScaleState& autoState() { return autoState_; }

@@ -2,11 +2,15 @@
 // caller's rules are either one plain format or a list of formats, each
 // with a period filter that picks the ticks it labels, guarded by
 // conditions on the tick values; without rules the axis picks a number
-// precision or a date format from the values themselves.
+// precision or a date format from the values themselves, and a logarithmic
+// axis writes in the exponent form the ticks that precision cannot show.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "axis/axis_impl.h"
@@ -15,6 +19,7 @@
 #include "chart/value_formatter.h"
 #include "core/calendar.h"
 #include "core/int_clamp.h"
+#include "core/number_text.h"
 #include "interact/array_math.h"
 
 namespace zd {
@@ -23,6 +28,33 @@ namespace {
 
 // A label value that stands for a minor tick without text.
 constexpr double kMinorLabelValue = -1.7e308;
+
+// A logarithmic axis spans decades that no fixed number of decimals holds:
+// its automatic labels give way to the exponent form where they would read
+// back more than half a unit of a fourth significant digit off (down to "0"
+// for tiny ticks) or, sign aside, run past ten characters (wider than a
+// margin holds; 1000000000 and 0.00000001 stay as they are).
+constexpr size_t kMaxPlainLength = 10;
+constexpr double kPlainTolerance = 5e-4;
+// The exponent form shows at least as many significant digits as the
+// automatic one keeps at that tolerance, more where a value needs them to
+// read back within kDigitTolerance (ticks close together on a narrow axis).
+constexpr int32_t kExponentDigits = 4;
+constexpr double kDigitTolerance = 1e-9;
+constexpr int32_t kMaxSignificantDigits = 17;
+
+// The fewest significant digits whose scientific text reads value back
+// within kDigitTolerance. Printed and read in the same locale, so the
+// decimal separator cancels out.
+int32_t significantDigits(double value) {
+  char text[48];
+  for (int32_t k = 1; k < kMaxSignificantDigits; ++k) {
+    std::snprintf(text, sizeof text, "%.*e", k - 1, value);
+    if (std::fabs(std::strtod(text, nullptr) - value) <= kDigitTolerance * std::fabs(value))
+      return k;
+  }
+  return kMaxSignificantDigits;
+}
 
 CalendarTime calendarOf(double value) {
   CalendarTime c;
@@ -299,6 +331,8 @@ std::string readLabelMarkers(std::string_view text, int32_t& flags) {
   return std::string(text);
 }
 
+std::string exponentPattern(int32_t digits) { return "g" + std::to_string(digits); }
+
 // --- rules ----------------------------------------------------------------------
 
 void AxisImpl::setLabelFormat(const char* format) {
@@ -371,6 +405,21 @@ std::string AxisImpl::formatLabelText(double value, const char* format) {
   return text;
 }
 
+int32_t AxisImpl::exponentFormDigits(double value, bool label) {
+  if (!formatter_ || value == 0 || value == MissingValue || !std::isfinite(value)) return 0;
+  // The automatic form without the chart's separators and signs, so that it
+  // reads back as a plain number; its digits are those the label shows.
+  const char* plain = formatter_->format(label ? "@~.-" : "~.-", value);
+  const double back = parseNumber(plain);
+  // An image-map value keeps its plain text unless that reads as 0: callers
+  // may parse it, and a value the plain form rounds stays as it was.
+  if (!label) return back != 0 ? 0 : std::max(kExponentDigits, significantDigits(value));
+  const bool kept = std::fabs(back - value) <= kPlainTolerance * std::fabs(value);
+  const size_t length = std::strlen(plain) - (plain[0] == '-' ? 1 : 0);
+  if (kept && length <= kMaxPlainLength) return 0;
+  return std::max(kExponentDigits, significantDigits(value));
+}
+
 void AxisImpl::multiFormatLabel() {
   if (!formatter_) return;
   std::vector<TickEntry*> entries;
@@ -424,7 +473,18 @@ void AxisImpl::multiFormatLabel() {
         format = "{value|yyyy}";
       }
     }
-    for (size_t i = 0; i < n; ++i) setText(entries[i], formatLabelText(values[i], format.c_str()));
+    // On a logarithmic axis the values the automatic form cannot show take
+    // the exponent form, all with the same digits.
+    std::vector<int32_t> digits(n, 0);
+    if (!dateMode && isLogScale()) {
+      for (size_t i = 0; i < n; ++i) digits[i] = exponentFormDigits(values[i], true);
+    }
+    const int32_t exponentDigits = *std::max_element(digits.begin(), digits.end());
+    const std::string exponent = "{value|" + exponentPattern(exponentDigits) + "}";
+    for (size_t i = 0; i < n; ++i) {
+      const char* chosen = digits[i] > 0 ? exponent.c_str() : format.c_str();
+      setText(entries[i], formatLabelText(values[i], chosen));
+    }
     formatter_->setDefaultPrecision(previousPrecision);
     return;
   }

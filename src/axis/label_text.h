@@ -14,4 +14,9 @@ namespace zd {
 // text).
 [[nodiscard]] std::string readLabelMarkers(std::string_view text, int32_t& flags);
 
+// The number pattern of the exponent form with the given significant digits
+// ("g4": 1e-300, 2.5e12), for the values that a logarithmic axis cannot show
+// in the automatic form.
+[[nodiscard]] std::string exponentPattern(int32_t digits);
+
 }  // namespace zd

@@ -668,6 +668,45 @@ TEST_F(AxisImageMapTest, DrawnLabelsEachGetAnAreaBesideTheirTick) {
   }
 }
 
+TEST_F(AxisImageMapTest, LogAxisValuesNameTheRealTickAtEveryMagnitude) {
+  // Over a hundred decades most ticks lie below anything six decimals hold;
+  // the map names each tick and segment by its own value, never as 0, and a
+  // label by the text the axis shows.
+  axis_->setLength(400);
+  axis_->setLocation(50, 450, 0);
+  axis_->setAxisSide(4);
+  axis_->setLogScaleMode(true);
+  axis_->autoScale(1e-100, 1);
+  axis_->draw();
+  std::vector<std::pair<double, std::string>> painted;
+  for (auto& [v, e] : axis_->ticks())
+    if (e.labelBox) painted.emplace_back(v, e.text);
+  ASSERT_GE(painted.size(), 5u);
+  const std::vector<Area> labels =
+      parseAreas(axis_->getHTMLImageMap("d.html", "v={value}&l={label}", nullptr, 0, 0));
+  ASSERT_EQ(labels.size(), painted.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const auto& [v, text] = painted[i];
+    SCOPED_TRACE(testing::Message() << v << " '" << text << "'");
+    const std::string value = param(labels[i].href, "v");
+    EXPECT_NE(value, "0");
+    EXPECT_NEAR(std::strtod(value.c_str(), nullptr), v, 5e-4 * v);
+    EXPECT_EQ(param(labels[i].href, "l"), text);
+  }
+
+  const std::vector<Area> segments = axisMap(8, 4, "s.html", "v={value}");
+  ASSERT_EQ(segments.size(), 8u);
+  // A segment's value keeps the automatic form, rounded as it rounds (a few
+  // significant digits), except where that would read 0.
+  for (int i = 0; i < 8; ++i) {
+    const double middle = axis_->coorToValue((i + 0.5) * 50);
+    SCOPED_TRACE(middle);
+    const std::string value = param(segments[i].href, "v");
+    EXPECT_NE(value, "0");
+    EXPECT_NEAR(std::strtod(value.c_str(), nullptr), middle, 1e-2 * middle);
+  }
+}
+
 // --- viewer model ------------------------------------------------------------------------
 
 TEST_F(AxisImageMapTest, ModelMembersComeInOrderWithThePixelsOfTheEnds) {

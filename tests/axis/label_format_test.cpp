@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axis/axis_impl.h"
 #include "axis/label_text.h"
 #include "chart/value_formatter.h"
 #include "core/chart_time.h"
+#include "core/number_text.h"
 #include "core/packed_codes.h"
 #include "draw/draw_area.h"
 #include "axis/axis_fixture.h"
@@ -205,6 +208,97 @@ TEST_F(LabelFormatTest, LogAxisWithWidelyDifferentStepsFormatsAutomatically) {
   for (double v : withHalf) axis_->addTick(TickEntry::kScaleMade, v, v);
   axis_->multiFormatLabel();
   EXPECT_EQ(texts(), (std::vector<std::string>{"0.5", "1", "2", "5", "10"}));
+}
+
+// An auto-scaled logarithmic axis over lo..hi: the labelled ticks as
+// (value, text), on a bottom axis of 300 pixels or a left one of 500 (more,
+// denser ticks).
+using LabelList = std::vector<std::pair<double, std::string>>;
+LabelList logAxisLabels(DrawArea* drawArea, ValueFormatter* formatter, double lo, double hi,
+                        int32_t side, const char* format = nullptr) {
+  AxisImpl* axis = dynamic_cast<AxisImpl*>(createAxis(nullptr, drawArea, formatter));
+  axis->setLength(side == 4 ? 500 : 300);
+  axis->setAxisSide(side);
+  axis->setLogScaleMode(true);
+  if (format) axis->setLabelFormat(format);
+  axis->autoScale(lo, hi);
+  EXPECT_TRUE(axis->isLogScale()) << lo << ".." << hi;
+  LabelList out;
+  for (auto& [v, e] : axis->ticks())
+    if ((e.flags & TickEntry::kNoLabel) == 0 && !e.text.empty()) out.emplace_back(e.labelValue, e.text);
+  axis->destroy();
+  return out;
+}
+
+TEST_F(LabelFormatTest, LogAxisLabelsReadBackAtEveryMagnitude) {
+  // The longest label of logarithmic axes over ordinary ranges sets the width
+  // that labels at any other range must keep to.
+  const double ordinary[][2] = {{1e-5, 1e-4}, {1e-5, 1e9}, {1e-3, 1e3}, {1, 1e6},
+                                {2, 9},       {1e8, 1e9},  {-1e9, -1}, {-1e-4, -1e-5}};
+  size_t longest = 0;
+  for (const auto& r : ordinary)
+    for (int32_t side : {2, 4})
+      for (const auto& [v, text] : logAxisLabels(drawArea_, &formatter_, r[0], r[1], side))
+        if (std::fabs(v) >= 1e-5 && std::fabs(v) <= 1e9) longest = std::max(longest, text.size());
+  ASSERT_GE(longest, 10u);  // 1000000000
+
+  const double ranges[][2] = {
+      {1e-300, 1e-290}, {1e-300, 1e-298}, {1e-300, 1e300}, {1e-100, 1},     {1e-20, 1e-10},
+      {1e-12, 1e-6},    {1e-7, 1e-5},     {1, 1e20},       {1e10, 1e30},    {1e150, 1e170},
+      {1e290, 1e300},   {1e-200, 3e-200}, {2e250, 2.5e250}, {1e200, 1e200}, {-1e20, -1},
+      {-1e-250, -1e-260},
+  };
+  for (const auto& r : ranges) {
+    for (int32_t side : {2, 4}) {
+      const LabelList labels = logAxisLabels(drawArea_, &formatter_, r[0], r[1], side);
+      EXPECT_GE(labels.size(), 2u);
+      for (const auto& [v, text] : labels) {
+        SCOPED_TRACE(testing::Message() << r[0] << ".." << r[1] << " side " << side << ": " << v
+                                        << " '" << text << "'");
+        EXPECT_NE(text, "0");
+        EXPECT_NEAR(parseNumber(text.c_str()), v, 5e-4 * std::fabs(v));
+        EXPECT_LE(text.size(), longest);
+      }
+    }
+  }
+}
+
+TEST_F(LabelFormatTest, LogAxisLabelsKeepThePlainFormWhereItHolds) {
+  struct Case {
+    double lo, hi;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {1, 1e6, {"0.1", "10", "1000", "100000", "10000000"}},
+      {1e-5, 1e-4, {"0.000005", "0.00001", "0.00002", "0.00005", "0.0001", "0.0002"}},
+      // Only the ticks the plain form cannot hold change, each on its own.
+      {1e-5, 1e9, {"1e-7", "0.0001", "0.1", "100", "100000", "100000000", "1e11"}},
+      {1e-200, 3e-200, {"5e-201", "1e-200", "1.5e-200", "2e-200", "2.5e-200", "3e-200", "3.5e-200"}},
+      {-1e20, -1, {"-1e27", "-1e22", "-1e17", "-1e12", "-10000000", "-100", "-0.001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
+    std::vector<std::string> got;
+    for (const auto& [v, text] : logAxisLabels(drawArea_, &formatter_, c.lo, c.hi, 2))
+      got.push_back(text);
+    EXPECT_EQ(got, c.texts);
+  }
+
+  // The chart's decimal point holds in the exponent form too.
+  formatter_.setNumberFormat('~', ',', '-');
+  const LabelList comma = logAxisLabels(drawArea_, &formatter_, 1e-200, 3e-200, 2);
+  ASSERT_GE(comma.size(), 3u);
+  EXPECT_EQ(comma[2].second, "1,5e-200");
+}
+
+TEST_F(LabelFormatTest, CallerFormatsAndLinearAxesKeepTheirForm) {
+  // A format the caller chose applies as given, even where it shows nothing.
+  for (const auto& [v, text] : logAxisLabels(drawArea_, &formatter_, 1e-100, 1e-90, 2, "{value|2}"))
+    EXPECT_EQ(text, "0.00") << v;
+  // Linear axes keep the plain form at every magnitude.
+  ticksAt({1e10, 2e10, 3e10});
+  axis_->multiFormatLabel();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"10000000000", "20000000000", "30000000000"}));
 }
 
 TEST_F(LabelFormatTest, DefaultDateFormats) {
