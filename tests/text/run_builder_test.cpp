@@ -23,6 +23,7 @@ constexpr uint32_t kAdvance = 0xFFFF;
 
 struct Built {
   std::vector<GlyphRecord> records;
+  size_t capacity = 0;  // of the run's own record store
   bool hasLevels = false;
   size_t levelCount = 0;
   std::string firstFaceFile;
@@ -58,6 +59,7 @@ class RunBuilder : public ::testing::Test {
     style.rtlSeen = false;
     std::unique_ptr<TTFTextImpl> run = buildTextRun(area, style, 0, false, false);
     b.records = run->container->records;
+    b.capacity = run->container->records.capacity();
     b.hasLevels = run->levels != nullptr;
     if (run->levels) b.levelCount = run->levels->size();
     for (const GlyphRecord& r : b.records) {
@@ -104,6 +106,26 @@ TEST_F(RunBuilder, RecordsCarryTheFaceMetricsAndTheStyle) {
   EXPECT_EQ(b.records[0].ascent, style.face->ascent);
   EXPECT_EQ(b.records[0].descent, style.face->descent);
   EXPECT_EQ(b.records[0].belowBaseline, style.face->lineSpacing - style.face->ascent);
+}
+
+// A recording keeps each text's records as long as it lives: a run holds
+// room for the records it has, not for a text of a usual length.
+TEST_F(RunBuilder, RunsHoldNoRoomBeyondTheirRecords) {
+  const struct {
+    const wchar_t* text;
+    size_t records;
+  } cases[] = {
+      {L"47.382812", 9},
+      {L"7", 1},
+      {L"<*color=FF0000*>ab<*color=0000FF*>c", 3},
+      {L"a<*advance=5*>", 2},
+      {L"", 0},
+  };
+  for (const auto& c : cases) {
+    Built b = build(c.text);
+    EXPECT_EQ(b.records.size(), c.records);
+    EXPECT_EQ(b.capacity, b.records.size()) << std::wstring(c.text).size();
+  }
 }
 
 TEST_F(RunBuilder, ColoursApplyPerRecord) {
