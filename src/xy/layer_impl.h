@@ -29,6 +29,7 @@ namespace zd {
 class DrawObj;
 class FieldTemplate;
 class JsonWriter;
+class TTFText;
 
 class LayerImpl : public virtual Layer {
  public:
@@ -241,6 +242,23 @@ class LayerImpl : public virtual Layer {
   // Custom labels keyed by (data set, item): data set -1 for aggregates,
   // -2 - g for group g. A pair key, so large item numbers cannot collide.
   std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TextBoxImpl>> customLabels;
+  // layer_labels.cpp: the texts laid out for the data labels of one
+  // painting, by style and text. Labels of one style that read the same
+  // share one laid-out text, which the recording references once per label;
+  // a label itself is a copy of its style that lives while it is painted.
+  // Emptied when the painting ends, and whenever it reaches kMaxTexts, so
+  // that labels that all differ keep only a few laid-out texts at a time.
+  struct LabelLayouts {
+    static constexpr size_t kMaxTexts = 4096;
+    LabelLayouts() = default;
+    LabelLayouts(const LabelLayouts&) = delete;
+    LabelLayouts& operator=(const LabelLayouts&) = delete;
+    ~LabelLayouts() { clear(); }
+    void clear();
+    DrawArea* area = nullptr;  // not owned: the surface the texts were laid out on
+    std::map<std::pair<const TextBoxImpl*, std::string>, TTFText*> texts;  // owned
+  };
+  LabelLayouts labelLayouts;
   int32_t legendOrder = 0;
   int32_t legendLayerOrder = -1;
   int32_t offsetX = 0;
