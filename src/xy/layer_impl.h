@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -255,8 +257,18 @@ class LayerImpl : public virtual Layer {
     LabelLayouts& operator=(const LabelLayouts&) = delete;
     ~LabelLayouts() { clear(); }
     void clear();
+    struct Key {
+      const TextBoxImpl* style;
+      std::string text;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      size_t operator()(const Key& k) const {
+        return std::hash<std::string>()(k.text) ^ std::hash<const void*>()(k.style);
+      }
+    };
     DrawArea* area = nullptr;  // not owned: the surface the texts were laid out on
-    std::map<std::pair<const TextBoxImpl*, std::string>, TTFText*> texts;  // owned
+    std::unordered_map<Key, TTFText*, KeyHash> texts;  // owned
   };
   LabelLayouts labelLayouts;
   int32_t legendOrder = 0;
