@@ -248,8 +248,10 @@ class LayerImpl : public virtual Layer {
   // painting, by style and text. Labels of one style that read the same
   // share one laid-out text, which the recording references once per label;
   // a label itself is a copy of its style that lives while it is painted.
-  // Emptied when the painting ends, and whenever it reaches kMaxTexts, so
-  // that labels that all differ keep only a few laid-out texts at a time.
+  // Emptied when the painting ends and whenever it reaches kMaxTexts; when
+  // by then fewer labels were shared than half the texts, the painting stops
+  // sharing,
+  // so that labels that all differ cost no more than laying each out.
   struct LabelLayouts {
     static constexpr size_t kMaxTexts = 4096;
     LabelLayouts() = default;
@@ -269,6 +271,8 @@ class LayerImpl : public virtual Layer {
     };
     DrawArea* area = nullptr;  // not owned: the surface the texts were laid out on
     std::unordered_map<Key, TTFText*, KeyHash> texts;  // owned
+    size_t reuses = 0;  // labels that found their text among texts
+    bool off = false;   // no sharing for the rest of the painting
   };
   LabelLayouts labelLayouts;
   int32_t legendOrder = 0;

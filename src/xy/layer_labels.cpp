@@ -49,15 +49,31 @@ class LabelBox final : public TextBoxImpl {
 
  protected:
   TTFText* makeLayout(DrawArea* d, int32_t wrap) override {
-    if (text_.find('<') != std::string::npos) return TextBoxImpl::makeLayout(d, wrap);
-    if (shared_.area != d || shared_.texts.size() >= LayerImpl::LabelLayouts::kMaxTexts) {
-      shared_.clear();
-      shared_.area = d;
+    LayerImpl::LabelLayouts& s = shared_;
+    if (s.off || text_.find('<') != std::string::npos) return TextBoxImpl::makeLayout(d, wrap);
+    if (s.area != d) {
+      s.clear();
+      s.area = d;
     }
-    TTFText*& text = shared_.texts[{style_, text_}];
-    if (!text) text = TextBoxImpl::makeLayout(d, wrap);
-    sharedLayout_ = text != nullptr;
-    return text;
+    if (s.texts.size() >= LayerImpl::LabelLayouts::kMaxTexts) {
+      // Labels that seldom read alike (fewer shared than half the texts
+      // kept) gain nothing from keeping their texts: the rest of the
+      // painting lays each out for itself.
+      const bool repeating = 2 * s.reuses >= s.texts.size();
+      s.clear();
+      s.area = d;
+      if (!repeating) {
+        s.off = true;
+        return TextBoxImpl::makeLayout(d, wrap);
+      }
+    }
+    auto [it, added] = s.texts.try_emplace({style_, text_}, nullptr);
+    if (added)
+      it->second = TextBoxImpl::makeLayout(d, wrap);
+    else
+      ++s.reuses;
+    sharedLayout_ = it->second != nullptr;
+    return it->second;
   }
 
  private:
@@ -321,6 +337,8 @@ void LayerImpl::LabelLayouts::clear() {
   for (auto& entry : texts) destroyText(entry.second);
   texts.clear();
   area = nullptr;
+  reuses = 0;
+  off = false;
 }
 
 void LayerImpl::drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* style, int32_t x,

@@ -545,6 +545,27 @@ TEST(LayerLabelsTest, LabelsOfAStyleThatReadTheSameShareTheirGlyphs) {
   EXPECT_EQ(use.stores, 5u);
 }
 
+// Once as many texts are kept as the bound allows, a painting whose labels
+// were shared at least half as often as there are texts starts afresh and
+// goes on sharing; one whose labels all differed lays out the rest of its
+// labels one by one.
+TEST(LayerLabelsTest, SharingStopsWhenLabelsSeldomReadAlike) {
+  constexpr auto kMax = static_cast<int32_t>(LayerImpl::LabelLayouts::kMaxTexts);
+  for (const bool repeating : {true, false}) {
+    PaintedLayer p;
+    p.style.setText("{value}");
+    const int32_t labels = repeating ? 2 * kMax : kMax;
+    for (int32_t i = 0; i < labels; ++i)
+      p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, repeating ? i / 2 : i);
+    for (int k = 0; k < 3; ++k) p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, 5);
+    const GlyphUse use = glyphUse(p.surface.get());
+    EXPECT_EQ(use.records, static_cast<size_t>(labels) + 3) << repeating;
+    // Repeating: the last label of the first texts, after the fresh start,
+    // and one text for the three labels of 5. Otherwise one text a label.
+    EXPECT_EQ(use.stores, static_cast<size_t>(kMax) + (repeating ? 2 : 3)) << repeating;
+  }
+}
+
 // Painted with the chart, the labels keep the precedence of their styles
 // (a custom label over the data set's style over the layer's), and once the
 // chart is drawn the layer holds no laid-out text of them.
