@@ -169,12 +169,7 @@ void TextBoxImpl::layoutText(DrawArea* d) {
     wrap = width_ - sideMargins;
   if (wrap < 1) wrap = 1;
 
-  // The surface takes the glyph width first and the height second; each
-  // stands in for the other when not above 0, so a box given only a size
-  // still lays out visible text.
-  layout_ = d->createText(text_.c_str(), fontName_.c_str(), fontIndex_, getFontWidth(),
-                          getFontSize(), fontAngle_, vertical_, clampToInt32(wrap), maxLines_,
-                          layoutMode_);
+  layout_ = makeLayout(d, clampToInt32(wrap));
   if (!layout_) return;
 
   if (width_ <= 0) {
@@ -205,6 +200,14 @@ void TextBoxImpl::layoutText(DrawArea* d) {
         break;
     }
   }
+}
+
+// The surface takes the glyph width first and the height second; each
+// stands in for the other when not above 0, so a box given only a size still
+// lays out visible text.
+TTFText* TextBoxImpl::makeLayout(DrawArea* d, int32_t wrap) {
+  return d->createText(text_.c_str(), fontName_.c_str(), fontIndex_, getFontWidth(),
+                       getFontSize(), fontAngle_, vertical_, wrap, maxLines_, layoutMode_);
 }
 
 void TextBoxImpl::paint(DrawArea* d) { drawAt(d, 0, 0); }

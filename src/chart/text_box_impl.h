@@ -73,6 +73,11 @@ class TextBoxImpl : public virtual TextBox {
  protected:
   void copySettings(const TextBoxImpl& other);
   void dropLaidOutText();
+  // The text laid out on d with the box's font settings, wrapped at wrap
+  // pixels; layoutText keeps it as the box's own. A kind that hands out a
+  // text it keeps elsewhere takes it back from layout_ before it is
+  // destroyed.
+  virtual TTFText* makeLayout(DrawArea* d, int32_t wrap);
 
   int32_t x_ = 0;
   int32_t y_ = 0;

@@ -50,7 +50,7 @@ int32_t heldCoor(double v) { return clampToInt32(std::clamp(v, -kMaxCoor, kMaxCo
 // --- labels ---------------------------------------------------------------------------
 
 void AngularAxisImpl::drawLabels(int32_t cx, int32_t cy, int32_t r) {
-  labelBoxes_.clear();
+  labelAreas_.clear();
   if (labelStyle_.getFontColor() == kNoColor) return;
   const DoubleArray all = getAllLabelValues();
   const std::vector<double> values(all.begin(), all.end());
@@ -60,12 +60,14 @@ void AngularAxisImpl::drawLabels(int32_t cx, int32_t cy, int32_t r) {
     if (text.empty()) continue;
     const int32_t a = getRoundedAngle(v);
     const double t = a * kPi / 180;
-    auto box = std::make_unique<TextBoxImpl2>(labelStyle_);
-    box->setText(text.c_str());
-    box->setAlignment(labelAlignment(a));
-    box->setPos(heldCoor(cx + dist * std::sin(t)), heldCoor(cy - dist * std::cos(t)));
-    box->paint(drawArea_);
-    labelBoxes_[v] = std::move(box);
+    TextBoxImpl2 box(labelStyle_);
+    box.setText(text.c_str());
+    box.setAlignment(labelAlignment(a));
+    box.setPos(heldCoor(cx + dist * std::sin(t)), heldCoor(cy - dist * std::cos(t)));
+    box.paint(drawArea_);
+    LabelArea& area = labelAreas_[v];
+    area.alignment = box.getAlignment();
+    area.count = box.getOutline(area.coords);
   }
 }
 
@@ -177,15 +179,14 @@ const char* AngularAxisImpl::getHTMLImageMap(const char* url, const char* queryF
   const DoubleArray all = getAllLabelValues();
   const std::vector<double> values(all.begin(), all.end());
   for (const double v : values) {
-    const auto it = labelBoxes_.find(v);
-    if (it == labelBoxes_.end()) continue;
-    int32_t coords[8];
-    const int32_t n = it->second->getOutline(coords);
+    const auto it = labelAreas_.find(v);
+    if (it == labelAreas_.end()) continue;
+    const LabelArea& area = it->second;
     const AreaTextExpander expand = [&](const char* text, uint32_t mode) {
       return expandAxisTemplate(text, mode, v);
     };
-    writeImageMapPolygon(imageMapOut_, n, coords, offsetX, offsetY, href.c_str(), extraAttr,
-                         expand);
+    writeImageMapPolygon(imageMapOut_, area.count, area.coords, offsetX, offsetY, href.c_str(),
+                         extraAttr, expand);
   }
   return imageMapOut_.text();
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,14 @@ class AngularAxisImpl final : public AngularAxis {
     double endRadius;    // MissingValue: to the rim
     int32_t fillColor;
     int32_t edgeColor;
+  };
+  // What is kept of a drawn label for the labels' image map: its alignment
+  // code and its outline (a rectangle as 4 numbers, a turned one as 8).
+  // The label itself lives only while it is painted.
+  struct LabelArea {
+    int32_t alignment = 0;
+    int32_t count = 0;
+    int32_t coords[8] = {};
   };
 
   AngularAxisImpl(PolarChart* chart, DrawArea* drawArea, ValueFormatter* formatter);
@@ -84,10 +91,8 @@ class AngularAxisImpl final : public AngularAxis {
   [[nodiscard]] const std::map<double, std::string>& labelMap() const { return labels_; }
   [[nodiscard]] const std::vector<Zone>& zones() const { return zones_; }
   [[nodiscard]] TextBoxImpl2& labelStyle() { return labelStyle_; }
-  // The boxes of the last drawLabels, by value.
-  [[nodiscard]] const std::map<double, std::unique_ptr<TextBoxImpl2>>& labelBoxes() const {
-    return labelBoxes_;
-  }
+  // The areas of the labels of the last drawLabels, by value.
+  [[nodiscard]] const std::map<double, LabelArea>& labelAreas() const { return labelAreas_; }
 
  private:
   // Stores a scale whose ends the mapping can use; false (nothing changed)
@@ -105,7 +110,7 @@ class AngularAxisImpl final : public AngularAxis {
   double startAngle_ = 0;
   bool anticlockwise_ = false;
   std::map<double, std::string> labels_;
-  std::map<double, std::unique_ptr<TextBoxImpl2>> labelBoxes_;
+  std::map<double, LabelArea> labelAreas_;
   int32_t labelGap_ = 10;
   TextBoxImpl2 labelStyle_;
   std::vector<Zone> zones_;

@@ -359,10 +359,15 @@ const MetaDrawImpl::RegistryEntry* MetaDrawImpl::findObject(int32_t id, ObjectKi
 int32_t MetaDrawImpl::newObjectId() const {
   // Serial numbers are 64 bits, ids 32: after a wrap the low half may name an
   // object still registered, so such numbers are passed over.
+  // An id above every registered one is free without a search: so are all
+  // of them until the serial numbers wrap (a chart registers one object per
+  // text it draws).
   for (;;) {
     const auto id = static_cast<uint32_t>(nextSerialId());
     if (id >= kFirstSpecialValue) continue;
-    if (objects_.count(static_cast<int32_t>(id)) == 0) return static_cast<int32_t>(id);
+    const auto candidate = static_cast<int32_t>(id);
+    if (objects_.empty() || candidate > objects_.rbegin()->first) return candidate;
+    if (objects_.count(candidate) == 0) return candidate;
   }
 }
 
@@ -373,7 +378,8 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
   try {
     reserveOneMore(registeredIds_);
     const int32_t id = newObjectId();
-    objects_[id] = entry;
+    // Ids mostly rise, so the entry mostly goes at the end.
+    objects_.emplace_hint(objects_.end(), id, entry);
     registeredIds_.push_back(id);
     return id;
   } catch (...) {

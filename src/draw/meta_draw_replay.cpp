@@ -485,7 +485,10 @@ class Interpreter {
       }
     }
     // What was built is filled, also when an item ended the record early.
+    // The edges are dropped at once: the canvas outlives the replay, and a
+    // long path (a spline of many points) would stay held by it.
     path->drawShape(&canvas_, color, flag1, flag2);
+    path->clearShape();
   }
 
   void onGouraudShadedTriangle(RecordReader& in) {

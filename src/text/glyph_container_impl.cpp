@@ -65,6 +65,7 @@ GlyphContainer* GlyphContainerImpl::scaledCopy(double scale, int32_t from, int32
   const int32_t count = getGlyphCount();
   if (from < 0) from = 0;
   if (to > count) to = count;
+  if (to > from) copy->records.reserve(static_cast<size_t>(to - from));
 
   // Records rendered by one face come in runs; the scaled face is asked for
   // once per run, and each record keeps its own reference to it.

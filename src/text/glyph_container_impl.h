@@ -16,7 +16,7 @@ namespace zd {
 
 class GlyphContainerImpl final : public GlyphContainer {
  public:
-  GlyphContainerImpl() { records.reserve(30); }
+  GlyphContainerImpl() = default;
   ~GlyphContainerImpl() override;  // releases every record's glyph and face
 
   void addRef() override { refCount.fetch_add(1, std::memory_order_relaxed); }
@@ -41,6 +41,9 @@ class GlyphContainerImpl final : public GlyphContainer {
   // and give it back outside any text call.
   std::atomic<int32_t> refCount{1};
   int32_t tag = 0;
+  // Recordings keep a container for as long as they live, one per text
+  // drawn (a chart may draw a label per point): the builders size it to
+  // the records it ends with.
   std::vector<GlyphRecord> records;
 };
 

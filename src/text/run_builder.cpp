@@ -202,6 +202,9 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
   GlyphContainerImpl& container = *newContainer.release();
 
   const wchar_t* p = s.text ? s.text : L"";
+  // One record a character for plain text; markup takes records away (an
+  // advance record stands for a tag of several characters).
+  container.records.reserve(std::wcslen(p));
   for (;;) {
     wchar_t c = *p;
     if (c == L'<' && p[1] == L'<' && p[2] == L'*') {
@@ -244,9 +247,8 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
     appendRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
   }
 
-  // Recordings keep the container as long as the drawing lives, a chart of
-  // many labels one per line of each: it keeps no room beyond its records.
-  container.records.shrink_to_fit();
+  if (container.records.capacity() > container.records.size())
+    container.records.shrink_to_fit();
   if (s.rtlSeen) {
     std::vector<int32_t> levels = applyBidiPass(container, baseDirection);
     run->setLevels(std::make_shared<std::vector<int32_t>>(std::move(levels)));

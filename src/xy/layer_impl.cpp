@@ -531,6 +531,7 @@ void LayerImpl::paintLayer() {
     ++next;
   }
   draw();
+  labelLayouts.clear();
   for (; next < drawObjects.size(); ++next) {
     if (drawArea) drawObjects[next]->paint(drawArea);
   }

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@ namespace zd {
 class DrawObj;
 class FieldTemplate;
 class JsonWriter;
+class TTFText;
 
 class LayerImpl : public virtual Layer {
  public:
@@ -241,6 +244,37 @@ class LayerImpl : public virtual Layer {
   // Custom labels keyed by (data set, item): data set -1 for aggregates,
   // -2 - g for group g. A pair key, so large item numbers cannot collide.
   std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TextBoxImpl>> customLabels;
+  // layer_labels.cpp: the texts laid out for the data labels of one
+  // painting, by style and text. Labels of one style that read the same
+  // share one laid-out text, which the recording references once per label;
+  // a label itself is a copy of its style that lives while it is painted.
+  // Emptied when the painting ends and whenever it reaches kMaxTexts; when
+  // by then fewer labels were shared than half the texts, the painting stops
+  // sharing,
+  // so that labels that all differ cost no more than laying each out.
+  struct LabelLayouts {
+    static constexpr size_t kMaxTexts = 4096;
+    LabelLayouts() = default;
+    LabelLayouts(const LabelLayouts&) = delete;
+    LabelLayouts& operator=(const LabelLayouts&) = delete;
+    ~LabelLayouts() { clear(); }
+    void clear();
+    struct Key {
+      const TextBoxImpl* style;
+      std::string text;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      size_t operator()(const Key& k) const {
+        return std::hash<std::string>()(k.text) ^ std::hash<const void*>()(k.style);
+      }
+    };
+    DrawArea* area = nullptr;  // not owned: the surface the texts were laid out on
+    std::unordered_map<Key, TTFText*, KeyHash> texts;  // owned
+    size_t reuses = 0;  // labels that found their text among texts
+    bool off = false;   // no sharing for the rest of the painting
+  };
+  LabelLayouts labelLayouts;
   int32_t legendOrder = 0;
   int32_t legendLayerOrder = -1;
   int32_t offsetX = 0;

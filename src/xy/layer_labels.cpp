@@ -12,6 +12,7 @@
 #include "chart/value_formatter.h"
 #include "core/int_clamp.h"
 #include "draw/draw_area.h"
+#include "draw/ttf_text.h"
 #include "xy/layer_impl.h"
 #include "xy/xy_chart_impl.h"
 
@@ -28,14 +29,57 @@ constexpr const char* kUndefined = "[undef]";
 int32_t groupKey(int32_t group) { return clampToInt32(int64_t{-2} - group); }
 
 // The label copy that drawDataLabel lays out: a text box whose resolved
-// margins can be read back for the size limits.
+// margins can be read back for the size limits, and whose laid-out text
+// comes from the layer's texts of the painting when the text is plain (a
+// text with markup may carry palette colours, which each recording of it
+// resolves in place, so it is laid out for the label alone).
 class LabelBox final : public TextBoxImpl {
  public:
-  explicit LabelBox(const TextBoxImpl& style) : TextBoxImpl(style) {}
+  LabelBox(const TextBoxImpl& style, LayerImpl::LabelLayouts& shared)
+      : TextBoxImpl(style), style_(&style), shared_(shared) {}
+  LabelBox(const LabelBox&) = delete;
+  LabelBox& operator=(const LabelBox&) = delete;
+  ~LabelBox() override {
+    if (sharedLayout_) layout_ = nullptr;
+  }
   [[nodiscard]] int64_t horizontalMargins() const {
     return int64_t{marginLeft_} + marginRight_;
   }
   [[nodiscard]] int64_t verticalMargins() const { return int64_t{marginTop_} + marginBottom_; }
+
+ protected:
+  TTFText* makeLayout(DrawArea* d, int32_t wrap) override {
+    LayerImpl::LabelLayouts& s = shared_;
+    if (s.off || text_.find('<') != std::string::npos) return TextBoxImpl::makeLayout(d, wrap);
+    if (s.area != d) {
+      s.clear();
+      s.area = d;
+    }
+    if (s.texts.size() >= LayerImpl::LabelLayouts::kMaxTexts) {
+      // Labels that seldom read alike (fewer shared than half the texts
+      // kept) gain nothing from keeping their texts: the rest of the
+      // painting lays each out for itself.
+      const bool repeating = 2 * s.reuses >= s.texts.size();
+      s.clear();
+      s.area = d;
+      if (!repeating) {
+        s.off = true;
+        return TextBoxImpl::makeLayout(d, wrap);
+      }
+    }
+    auto [it, added] = s.texts.try_emplace({style_, text_}, nullptr);
+    if (added)
+      it->second = TextBoxImpl::makeLayout(d, wrap);
+    else
+      ++s.reuses;
+    sharedLayout_ = it->second != nullptr;
+    return it->second;
+  }
+
+ private:
+  const TextBoxImpl* style_;
+  LayerImpl::LabelLayouts& shared_;
+  bool sharedLayout_ = false;
 };
 
 // The number after "value" in fields like "value2"; -1 when the rest is not
@@ -289,11 +333,19 @@ void LayerImpl::formatOtherField(FieldTemplate& templ, int32_t dataSet, int32_t 
 
 // --- painting ------------------------------------------------------------------
 
+void LayerImpl::LabelLayouts::clear() {
+  for (auto& entry : texts) destroyText(entry.second);
+  texts.clear();
+  area = nullptr;
+  reuses = 0;
+  off = false;
+}
+
 void LayerImpl::drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* style, int32_t x,
                               int32_t y, int32_t alignment, int32_t maxHeight, int32_t maxWidth,
                               double value) {
   if (!style || !drawArea) return;
-  LabelBox label(*style);
+  LabelBox label(*style, labelLayouts);
   const char* templ = label.getText();
   if (templ[0] == '\0') templ = getDefaultDataLabel();
   const std::string text = formatText(templ, dataSet, dataItem, FieldTemplate::kAmpersandFields,

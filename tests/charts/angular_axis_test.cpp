@@ -164,23 +164,29 @@ TEST(AngularAxis, LabelsAreAnchoredByTheirSideNearestTheCircle) {
   axis.addLabel(357, "N");
   axis.setLabelGap(10);
   chart->makeChart3();
-  const auto& boxes = axis.labelBoxes();
-  ASSERT_EQ(boxes.size(), 3u);
+  const auto& areas = axis.labelAreas();
+  ASSERT_EQ(areas.size(), 3u);
+  // Each upright label keeps its rectangle: left, top, right, bottom.
+  for (const auto& [value, area] : areas) {
+    ASSERT_EQ(area.count, 4) << value;
+    EXPECT_GT(area.coords[2], area.coords[0]) << value;
+    EXPECT_GT(area.coords[3], area.coords[1]) << value;
+  }
   // 90 degrees: middle-left at (170, 100); 180: top-centre at (100, 170);
   // 357: bottom-centre near (96, 30).
-  TextBoxImpl2& e = *boxes.at(90);
-  EXPECT_EQ(e.getAlignment(), 4);
-  EXPECT_EQ(e.getLeftX(), 170);
-  EXPECT_NEAR(e.getTopY() + e.getHeight() / 2.0, 100, 1);
-  TextBoxImpl2& s = *boxes.at(180);
-  EXPECT_EQ(s.getAlignment(), 8);
-  EXPECT_EQ(s.getTopY(), 170);
-  EXPECT_NEAR(s.getLeftX() + s.getWidth() / 2.0, 100, 1);
-  TextBoxImpl2& n = *boxes.at(357);
-  EXPECT_EQ(n.getAlignment(), 2);
+  const auto& e = areas.at(90);
+  EXPECT_EQ(e.alignment, 4);
+  EXPECT_EQ(e.coords[0], 170);
+  EXPECT_NEAR((e.coords[1] + e.coords[3] + 1) / 2.0, 100, 1);
+  const auto& s = areas.at(180);
+  EXPECT_EQ(s.alignment, 8);
+  EXPECT_EQ(s.coords[1], 170);
+  EXPECT_NEAR((s.coords[0] + s.coords[2] + 1) / 2.0, 100, 1);
+  const auto& n = areas.at(357);
+  EXPECT_EQ(n.alignment, 2);
   // The anchor y is trunc(100 - 70 cos 357) = 30, the box's last row.
-  EXPECT_EQ(n.getTopY() + n.getHeight() - 1, 30);
-  EXPECT_NEAR(n.getLeftX() + n.getWidth() / 2.0, 96, 1);
+  EXPECT_EQ(n.coords[3], 30);
+  EXPECT_NEAR((n.coords[0] + n.coords[2] + 1) / 2.0, 96, 1);
   // The labels' image map has one area per drawn label.
   const std::string map = axis.getHTMLImageMap("u", "", "", 0, 0);
   EXPECT_EQ(countOf(map, "<area "), 3u);
@@ -192,7 +198,7 @@ TEST(AngularAxis, NoLabelsDrawnWithTransparentFont) {
   axis.setLinearScale(0, 360, 90, 0);
   axis.setLabelStyle("", 10, static_cast<int32_t>(0xFF000000u), 0);
   chart->makeChart3();
-  EXPECT_TRUE(axis.labelBoxes().empty());
+  EXPECT_TRUE(axis.labelAreas().empty());
   EXPECT_STREQ(axis.getHTMLImageMap("u", "", "", 0, 0), "");
 }
 
@@ -222,7 +228,7 @@ TEST(AngularAxis, ManyLabelsAndAHugeGapDrawABoundedChart) {
   const double r[] = {1, 2, 3};
   chart->addLineLayer(DoubleArray(3, r), -1, "a");
   ASSERT_NE(chart->makeChart3(), nullptr);
-  EXPECT_EQ(axis.labelBoxes().size(), 100000u);
+  EXPECT_EQ(axis.labelAreas().size(), 100000u);
 }
 
 }  // namespace

@@ -395,10 +395,12 @@ TEST(MetaDrawReplay, ShapeItemsGoToTheCanvasPathWhichIsThenFilled) {
       {"addArcEdge", {1, 2, 3, 4, 5, 6, 7, 8, 0x22}, {}, {}, nullptr},
       {"addArc2Edge", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x33, 0}, {}, {}, nullptr},
       {"drawShape", {0x44, 1, 0}, {}, {}, nullptr},
+      // The canvas outlives the replay: the filled path's edges go at once.
+      {"clearShape", {}, {}, {}, nullptr},
   };
   ASSERT_EQ(probe.calls.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) expectCall(probe.calls[i], want[i]);
-  EXPECT_EQ(probe.calls.back().object, &probe);
+  EXPECT_EQ(probe.calls[4].object, &probe);
 }
 
 TEST(MetaDrawReplay, AnUnknownPathItemIsSkippedAndThePathBuiltSoFarFilled) {
@@ -412,7 +414,8 @@ TEST(MetaDrawReplay, AnUnknownPathItemIsSkippedAndThePathBuiltSoFarFilled) {
   ProbeCanvas probe;
   rec->replayToCanvas(&probe, 0);
   EXPECT_EQ(probe.ops(),
-            (std::vector<std::string>{"clearShape", "addLineEdge", "replayWarning", "drawShape"}));
+            (std::vector<std::string>{"clearShape", "addLineEdge", "replayWarning", "drawShape",
+                                      "clearShape"}));
   EXPECT_EQ(probe.warnings(), (std::vector<std::string>{"Unknown path type 3, skipping 8 bytes"}));
 }
 

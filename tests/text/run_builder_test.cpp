@@ -23,7 +23,7 @@ constexpr uint32_t kAdvance = 0xFFFF;
 
 struct Built {
   std::vector<GlyphRecord> records;
-  size_t capacity = 0;  // of the container's records
+  size_t capacity = 0;  // of the run's own record store
   bool hasLevels = false;
   size_t levelCount = 0;
   std::string firstFaceFile;
@@ -108,12 +108,23 @@ TEST_F(RunBuilder, RecordsCarryTheFaceMetricsAndTheStyle) {
   EXPECT_EQ(b.records[0].belowBaseline, style.face->lineSpacing - style.face->ascent);
 }
 
-TEST_F(RunBuilder, AContainerKeepsNoRoomBeyondItsRecords) {
-  // A drawing keeps one container per line of text for as long as it lives.
-  for (const wchar_t* text :
-       {L"", L"Ab", L"Item 12345", L"<*color=FF0000*>a much longer line of forty glyphs"}) {
-    Built b = build(text);
-    EXPECT_EQ(b.capacity, b.records.size()) << b.records.size();
+// A recording keeps each text's records as long as it lives: a run holds
+// room for the records it has, not for a text of a usual length.
+TEST_F(RunBuilder, RunsHoldNoRoomBeyondTheirRecords) {
+  const struct {
+    const wchar_t* text;
+    size_t records;
+  } cases[] = {
+      {L"47.382812", 9},
+      {L"7", 1},
+      {L"<*color=FF0000*>ab<*color=0000FF*>c", 3},
+      {L"a<*advance=5*>", 2},
+      {L"", 0},
+  };
+  for (const auto& c : cases) {
+    Built b = build(c.text);
+    EXPECT_EQ(b.records.size(), c.records);
+    EXPECT_EQ(b.capacity, b.records.size()) << std::wstring(c.text).size();
   }
 }
 

@@ -6,14 +6,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "axis/axis.h"
 #include "chart/field_template.h"
+#include "draw/draw_area_impl.h"
+#include "draw/meta_draw_impl.h"
 #include "support/test_surface.h"
 #include "xy/layer_impl.h"
 #include "xy/test_layer.h"
+#include "xy/test_recording.h"
 #include "xy/xy_chart_impl.h"
 #include "zudori/zudori.h"
 
@@ -471,6 +475,125 @@ TEST(LayerLabelsTest, DrawDataLabelFarOffKeepsPositionsInRange) {
   // The text's corner: x clamped, y the top plus the top margin.
   const std::string corner = std::to_string(INT_MAX) + ", " + std::to_string(INT_MIN + 7 + 5) + ",";
   EXPECT_NE(p.surface.script().find(corner), std::string::npos) << p.surface.script();
+}
+
+// The distinct glyph stores the surface's recording references, and how many
+// text records it holds.
+struct GlyphUse {
+  size_t stores = 0;
+  size_t records = 0;
+};
+
+GlyphUse glyphUse(DrawArea* area) {
+  auto* recording = static_cast<MetaDrawImpl*>(static_cast<DrawAreaImpl*>(area)->getMetaDraw());
+  std::set<const void*> stores;
+  GlyphUse use;
+  for (const auto& [id, entry] : recording->objects()) {
+    if (entry.kind != MetaDrawImpl::ObjectKind::Glyphs) continue;
+    stores.insert(entry.object);
+    ++use.records;
+  }
+  use.stores = stores.size();
+  return use;
+}
+
+// Labels of one style that read the same are recorded from one laid-out
+// text; each still gets its own text record at its own place, as if it had
+// been painted alone, and a label of another style or with markup is laid
+// out for itself.
+TEST(LayerLabelsTest, LabelsOfAStyleThatReadTheSameShareTheirGlyphs) {
+  struct Label {
+    bool bigStyle;
+    const char* templ;
+    int32_t x, y;
+    double value;
+  };
+  const Label labels[] = {
+      {false, "{value}", 10, 10, 30}, {false, "{value}", 60, 40, 30},
+      {false, "{value}", 20, 90, 31}, {true, "{value}", 10, 10, 30},
+      {true, "{value}", 90, 120, 30}, {false, "<*color=FF0000*>{value}", 10, 150, 30},
+      {false, "<*color=FF0000*>{value}", 50, 150, 30},
+  };
+  const auto styled = [](PaintedLayer& p, bool big, const char* templ) {
+    if (big) {
+      p.style.setFontSize(14, 0);
+      p.style.setFontColor(0x00AA00);
+    }
+    p.style.setText(templ);
+  };
+  PaintedLayer all;
+  PaintedLayer big;
+  styled(big, true, "{value}");
+  PaintedLayer markup;
+  styled(markup, false, "<*color=FF0000*>{value}");
+  all.style.setText("{value}");
+  std::vector<std::string> alone;
+  for (const Label& l : labels) {
+    TextBoxImpl* style = l.bigStyle ? &big.style : l.templ[0] == '<' ? &markup.style : &all.style;
+    all.layer->drawDataLabel(0, 1, style, l.x, l.y, 5, -1, -1, l.value);
+    PaintedLayer one;
+    styled(one, l.bigStyle, l.templ);
+    one.layer->drawDataLabel(0, 1, &one.style, l.x, l.y, 5, -1, -1, l.value);
+    const std::vector<std::string> texts = test::records(one.surface.script(), "Text(");
+    ASSERT_EQ(texts.size(), 1u) << one.surface.script();
+    alone.push_back(texts[0]);
+  }
+  EXPECT_EQ(test::records(all.surface.script(), "Text("), alone);
+  const GlyphUse use = glyphUse(all.surface.get());
+  EXPECT_EQ(use.records, 7u);
+  // "30" and "31" of the first style, "30" of the big one, two with markup.
+  EXPECT_EQ(use.stores, 5u);
+}
+
+// Once as many texts are kept as the bound allows, a painting whose labels
+// were shared at least half as often as there are texts starts afresh and
+// goes on sharing; one whose labels all differed lays out the rest of its
+// labels one by one.
+TEST(LayerLabelsTest, SharingStopsWhenLabelsSeldomReadAlike) {
+  constexpr auto kMax = static_cast<int32_t>(LayerImpl::LabelLayouts::kMaxTexts);
+  for (const bool repeating : {true, false}) {
+    PaintedLayer p;
+    p.style.setText("{value}");
+    const int32_t labels = repeating ? 2 * kMax : kMax;
+    for (int32_t i = 0; i < labels; ++i)
+      p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, repeating ? i / 2 : i);
+    for (int k = 0; k < 3; ++k) p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, 5);
+    const GlyphUse use = glyphUse(p.surface.get());
+    EXPECT_EQ(use.records, static_cast<size_t>(labels) + 3) << repeating;
+    // Repeating: the last label of the first texts, after the fresh start,
+    // and one text for the three labels of 5. Otherwise one text a label.
+    EXPECT_EQ(use.stores, static_cast<size_t>(kMax) + (repeating ? 2 : 3)) << repeating;
+  }
+}
+
+// Painted with the chart, the labels keep the precedence of their styles
+// (a custom label over the data set's style over the layer's), and once the
+// chart is drawn the layer holds no laid-out text of them.
+TEST(LayerLabelsTest, ChartLabelsKeepTheirStylesAndLeaveNothingBehind) {
+  CXYChart* xy = CXYChart_create(300, 200, 0xFFFFFF, kOff, 0);
+  CXYChart_setPlotArea(xy, 30, 10, 260, 170, 0xFFFFFF, -1, kOff, kOff, kOff);
+  CBarLayer* bars = CXYChart_addBarLayer2(xy, 3, 0);
+  CLayer* layer = BarLayer2Layer(bars);
+  const double a[] = {37, 37, 37};
+  CLayer_addDataSet(layer, a, 3, 0xC0C0C0, "a");
+  CDataSet* b = CLayer_addDataSet(layer, a, 3, 0xA0A0A0, "b");
+  CLayer_setDataLabelStyle(layer, "", 8, 0x123456, 0);
+  CLayer_setDataLabelFormat(layer, "{value}");
+  CDataSet_setDataLabelStyle(b, "", 11, 0xFF0000, 0);
+  CLayer_addCustomDataLabel(layer, 0, 1, "{value}", "", 8, 0x0000FF, 0);
+  auto* chart = dynamic_cast<XYChartImpl*>(xy);
+  ASSERT_NE(chart, nullptr);
+  chart->makeChart3();
+  std::vector<std::string> colours;
+  for (const std::string& r : test::records(test::script(chart), "Text(\"37\""))
+    colours.push_back(r.substr(r.rfind(", ") + 2));
+  const std::vector<std::string> expected = {"0x123456)", "0xff0000)", "0x0000ff)",
+                                             "0xff0000)", "0x123456)", "0xff0000)"};
+  EXPECT_EQ(colours, expected);
+  auto* impl = dynamic_cast<LayerImpl*>(layer);
+  ASSERT_NE(impl, nullptr);
+  EXPECT_TRUE(impl->labelLayouts.texts.empty());
+  CBaseChart_destroy(XYChart2BaseChart(xy));
 }
 
 // --- exported functions ------------------------------------------------------------
