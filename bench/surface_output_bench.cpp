@@ -16,65 +16,22 @@
 #include <memory>
 #include <vector>
 
+#include "bench_shapes.h"
 #include "draw/draw_area.h"
 #include "draw/draw_area_output.h"
 #include "draw/draw_bmp.h"
 
 namespace {
 
+using zd::bench::Noise;
+using zd::bench::PolygonSet;
+using zd::bench::polygons;
+using zd::bench::seriesPoints;
+
 constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 constexpr int32_t kWhite = 0x00FFFFFF;
 constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
-
-// Deterministic noise in [-1, 1).
-struct Noise {
-  uint32_t state = 12345;
-  double next() {
-    state = state * 1103515245u + 12345u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-// A wandering series across the width: x steps evenly, y is a slow wave plus
-// noise, as a dense line chart has it.
-std::vector<double> seriesPoints(int n, double width, double height) {
-  Noise noise;
-  std::vector<double> xy;
-  xy.reserve(static_cast<size_t>(2 * n));
-  for (int i = 0; i < n; ++i) {
-    xy.push_back(width * i / n);
-    xy.push_back(height / 2 + height * 0.35 * std::sin(i / 2000.0) + 20 * noise.next());
-  }
-  return xy;
-}
-
-// Quadrilaterals to octagons of 10 to 40 pixels scattered over the area.
-struct PolygonSet {
-  std::vector<std::vector<double>> xs, ys;
-  std::vector<int32_t> colors;
-};
-
-PolygonSet polygons(int count) {
-  Noise noise;
-  PolygonSet set;
-  for (int p = 0; p < count; ++p) {
-    const double cx = 400 + 390 * noise.next();
-    const double cy = 300 + 290 * noise.next();
-    const double r = 12.5 + 7.5 * noise.next();
-    const int sides = 4 + static_cast<int>((noise.next() + 1) * 2.5);
-    std::vector<double> x, y;
-    for (int i = 0; i < sides; ++i) {
-      const double a = 2 * 3.14159265358979 * i / sides + noise.next() * 0.3;
-      x.push_back(cx + r * std::cos(a));
-      y.push_back(cy + r * std::sin(a));
-    }
-    set.xs.push_back(std::move(x));
-    set.ys.push_back(std::move(y));
-    set.colors.push_back(static_cast<int32_t>(static_cast<uint32_t>(p) * 2654435761u & 0x00FFFFFFu));
-  }
-  return set;
-}
 
 zd::DrawArea* newArea(const char* options = nullptr) {
   zd::DrawArea* area = zd::createDrawArea();
@@ -107,7 +64,7 @@ Drawing polygonDrawing() {
     for (size_t p = 0; p < set->xs.size(); ++p) {
       const auto n = static_cast<int32_t>(set->xs[p].size());
       a.polygon(zd::DoubleArray(n, set->xs[p].data()), zd::DoubleArray(n, set->ys[p].data()),
-                kNoColor, set->colors[p]);
+                kNoColor, static_cast<int32_t>(set->colors[p]));
     }
   };
 }
