@@ -47,6 +47,10 @@ int main(void) {
   CAxis_setTitle(ly, "Sales (thousands)", "", 10, 0x404040);
   CMark* target = CAxis_addMark(ly, 60, 0x404040, "Target 60", "bold", 8);
   CMark_setLineWidth(target, 2);
+  /* The label rides on the line, under it at the left end where the sales
+   * line runs above the target: beside the axis it would cover the "60"
+   * tick label and push the axis title off the image. */
+  CTextBox_setAlignment(Mark2TextBox(target), ZD_BOTTOM_LEFT);
   CLineLayer* line = CXYChart_addLineLayer(lower, sales, 12, 0x303030, "Sales", 0);
   CLayer_setLineWidth(LineLayer2Layer(line), 2);
   CXYChart_addInterLineLayer(lower, CLineLayer_getLine(line, 0), CMark_getLine(target),

@@ -25,6 +25,11 @@ int main(void) {
   CXYChart_setPlotArea(xy, 70, 50, 620, 300, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
                        ZD_TRANSPARENT);
   CAxis_setTitle(CXYChart_yAxis(xy), "Price", "", 10, 0x404040);
+  /* The x axis runs from the first trading day to the last, so the first
+   * and last candles are centred on the plot's edges and half of each
+   * would hang outside: keep a little more than half a candle slot free at
+   * both ends. */
+  CAxis_setMargin(CXYChart_xAxis(xy), 8, 8);
   CCandleStickLayer* candles =
       CXYChart_addCandleStickLayer(xy, high, nh, low, nl, open, no, close, nc, 0x30A050, 0xC03030, 0x404040);
   CLayer_setXData(BaseBoxLayer2Layer(CandleStickLayer2BaseBoxLayer(candles)), stamps, n);

@@ -64,7 +64,14 @@ int main(void) {
   CColorAxis_setBoundingBox(sa, 0xF4F4F4, 0x808080, 0);
   CColorAxis_setBoxMargin(sa, 8);
   CAxis_setTitle(ColorAxis2Axis(sa), "kW", "", 9, 0x303030);
-  CLayer_setDataLabelStyle(DiscreteHeatMapLayer2Layer(a), "", 7, 0x202020, 0);
+  /* Dark text on the light bands, white on the dark blue and red ends of the
+   * scale: each cell whose band is dark gets a label of its own. */
+  CLayer* cells = DiscreteHeatMapLayer2Layer(a);
+  CLayer_setDataLabelStyle(cells, "", 7, 0x202020, 0);
+  for (int i = 0; i < COLS * ROWS; ++i)
+    if (z[i] < steps[2] || z[i] >= steps[8])
+      CTextBox_setAlignment(CLayer_addCustomDataLabel(cells, 0, i, "", "", 7, 0xFFFFFF, 0),
+                            ZD_CENTER);
   ok = writePage("heat_map", XYChart2BaseChart(stepped), "title='{xLabel} {yLabel}: {z} kW'") && ok;
   CBaseChart_destroy(XYChart2BaseChart(stepped));
 

@@ -20,7 +20,11 @@ static bool tank(void) {
   CBaseMeter_setLabelFormat(base, "{value}%");
   CLinearMeter_addZone(m, 0, 20, 0xF08080, "Low");
   CLinearMeter_addZone(m, 20, 40, 0xFFD080, "");
-  CLinearMeter_addZone(m, 40, 100, 0x90D890, "Normal");
+  /* The pointer reads 63, near the middle of this zone: its label keeps to
+   * the zone's far end. */
+  CTextBox* normal = CLinearMeter_addZone(m, 40, 100, 0x90D890, "Normal");
+  CTextBox_setAlignment(normal, ZD_RIGHT);
+  CTextBox_setMargin2(normal, 0, 8, 0, 0);
   CBaseChart_addTitle(chart, "Fuel tank", "bold", 10, 0x303840, TRANSPARENT, TRANSPARENT);
   CBaseMeter_addPointer(base, 63, 0x2050C0, -1);
   const bool ok = CBaseChart_makeChart(chart, "linear_meter.png");

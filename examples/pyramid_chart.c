@@ -11,6 +11,7 @@
  *   pyramid_funnel.png  a funnel whose tube starts inside the second layer,
  *                       which is drawn in two parts; its image map in
  *                       pyramid_funnel.html. */
+#include <math.h>
 #include <stdio.h>
 
 #include "zudori/zudori.h"
@@ -23,6 +24,27 @@ static const double kCounts[5] = {40, 25, 18, 10, 7};
 static bool writePage(const char* stem, CBaseChart* chart) {
   return writeMapPage(chart, stem, stem, "stage.html", "",
                       "title='{label}: {value}'");
+}
+
+/* The label colour that stands out more on a fill: near-black or white,
+ * whichever has the higher contrast ratio against the fill's luminance. */
+static int labelColorOn(int fill) {
+  double lum = 0;
+  const double weights[3] = {0.2126, 0.7152, 0.0722};
+  for (int i = 0; i < 3; ++i) {
+    const double c = ((fill >> (16 - 8 * i)) & 0xFF) / 255.0;
+    lum += weights[i] * (c <= 0.04045 ? c / 12.92 : pow((c + 0.055) / 1.055, 2.4));
+  }
+  const double dark = 0.0137; /* the luminance of 0x202020 */
+  return (lum + 0.05) / (dark + 0.05) > 1.05 / (lum + 0.05) ? 0x202020 : 0xFFFFFF;
+}
+
+/* Each layer's face label in the colour that reads best on that layer. */
+static void colorCenterLabels(CPyramidChart* c) {
+  for (int i = 0; i < 5; ++i)
+    CPyramidLayer_setCenterLabel(
+        CPyramidChart_getLayer(c, i), "{skip}", "{skip}", -1,
+        labelColorOn(CBaseChart_getColor(PyramidChart2BaseChart(c), ZD_DATA_COLOR + i)));
 }
 
 static CPyramidChart* newChart(const char* title, int width) {
@@ -40,6 +62,11 @@ int main(void) {
   CPyramidChart_setPyramidSize(flat, 200, 220, 150, 320);
   CPyramidChart_setCenterLabel(flat, "{percent|0}%", "bold", 10, 0xFFFFFF);
   CPyramidChart_setRightLabel(flat, "{label}", "", 10, 0x303030);
+  colorCenterLabels(flat);
+  /* The apex layer is too narrow for its share: it goes beside its name. */
+  CPyramidLayer* apex = CPyramidChart_getLayer(flat, 4);
+  CPyramidLayer_setCenterLabel(apex, "{skip}", "{skip}", -1, (int)ZUDORI_TRANSPARENT);
+  CPyramidLayer_setRightLabel(apex, "{label} ({percent|0}%)", "{skip}", -1, -1);
   CBaseChart_addLegend(PyramidChart2BaseChart(flat), 470, 60, true, "", 9);
   ok = writePage("pyramid_chart", PyramidChart2BaseChart(flat)) && ok;
   CBaseChart_destroy(PyramidChart2BaseChart(flat));
@@ -68,6 +95,7 @@ int main(void) {
   CPyramidChart_setViewAngle(funnel, 10, ZUDORI_NO_VALUE, ZUDORI_NO_VALUE);
   CPyramidChart_setCenterLabel(funnel, "{value}", "bold", 9, 0xFFFFFF);
   CPyramidChart_setRightLabel(funnel, "{label}", "", 9, 0x303030);
+  colorCenterLabels(funnel);
   ok = writePage("pyramid_funnel", PyramidChart2BaseChart(funnel)) && ok;
   CBaseChart_destroy(PyramidChart2BaseChart(funnel));
 
