@@ -40,5 +40,5 @@ done
 rm -f "$stamp"
 bash scripts/gallery.sh out "$manifest" || failed=1
 rm -f "$manifest"
-echo "zudori: examples written to out/, all of them shown on out/index.html; benchmarks in build/release/bench/"
+echo "zudori: examples written to out/ and shown on out/index.html; benchmarks in build/release/bench/"
 exit "$failed"

@@ -158,7 +158,8 @@ def every_file(programs_dir, gallery):
                     continue
                 if not attrs.get("alt") or attrs["alt"] == f:
                     fail(f"{f} has no title as its alternative text: {attrs.get('alt')!r}")
-                if size is None or (attrs.get("width"), attrs.get("height")) != tuple(map(str, size)):
+                shown = (attrs.get("width"), attrs.get("height"))
+                if size is None or shown != tuple(map(str, size)):
                     fail(f"{f} is {size}, shown as {attrs.get('width')} x {attrs.get('height')}")
         for section, target in links | set(images):
             if owner.get(target) != section:
