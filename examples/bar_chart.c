@@ -11,7 +11,7 @@
  * a page per bar segment, with a tooltip naming the series and the value. */
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
 
 static const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -20,32 +20,13 @@ static const double kNorth[12] = {42, 48, 55, 61, 70, 84, 92, 88, 74, 66, 71, 95
 static const double kSouth[12] = {60, 58, 63, 59, 62, 66, 70, 72, 64, 61, 63, 77};
 static const double kWest[12] = {25, 31, 28, 35, 41, 38, 45, 50, 47, 39, 36, 52};
 
-static bool writeHtml(const char* fileName, const char* image, const char* areas) {
-  FILE* out = fopen(fileName, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Sales</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#sales\" alt=\"Sales\">\n"
-          "<map name=\"sales\">\n%s</map>\n</body></html>\n",
-          image, areas ? areas : "");
-  return fclose(out) == 0;
-}
-
 /* Renders the chart to name.png with its page name.html, and ends it. */
 static bool finish(CXYChart* xy, const char* name) {
   CBaseChart* chart = XYChart2BaseChart(xy);
-  char png[64];
-  char html[64];
-  snprintf(png, sizeof png, "%s.png", name);
-  snprintf(html, sizeof html, "%s.html", name);
-  bool ok = CBaseChart_makeChart(chart, png);
-  if (ok) {
-    const char* areas = CBaseChart_getHTMLImageMap(
-        chart, "sales.html", "series={dataSetName}&x={xLabel}",
-        "title='{dataSetName}, {xLabel}: {value}'", 0, 0);
-    ok = writeHtml(html, png, areas);
-  }
-  if (!ok) fprintf(stderr, "bar_chart: writing %s or %s failed\n", png, html);
+  const bool ok = writeNamedMapPage(chart, name, "sales", "Sales", "Sales", "sales.html",
+                                    "series={dataSetName}&x={xLabel}",
+                                    "title='{dataSetName}, {xLabel}: {value}'");
+  if (!ok) fprintf(stderr, "bar_chart: writing %s.png or %s.html failed\n", name, name);
   CBaseChart_destroy(chart);
   return ok;
 }

@@ -6,19 +6,8 @@
  * image map whose areas show a warehouse's figures in their tooltip. */
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
-
-static bool writeHtml(const char* fileName, const char* image, const char* areas) {
-  FILE* out = fopen(fileName, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Delivery times</title>"
-          "</head>\n<body>\n<img src=\"%s\" usemap=\"#delivery\" alt=\"Delivery times\">\n"
-          "<map name=\"delivery\">\n%s</map>\n</body></html>\n",
-          image, areas ? areas : "");
-  return fclose(out) == 0;
-}
 
 int main(void) {
   const char* sites[5] = {"Leeds", "Lyon", "Lodz", "Linz", "Lille"};
@@ -50,14 +39,10 @@ int main(void) {
   CLayer* layer = BaseBoxLayer2Layer(base);
   CLayer_setLineWidth(layer, 2);
 
-  bool ok = CBaseChart_makeChart(chart, "box_whisker.png");
-  if (ok) {
-    const char* areas = CBaseChart_getHTMLImageMap(
-        chart, "warehouse.html", "site={xLabel}",
-        "title='{xLabel}: median {med} h, quartiles {bottom} to {top} h, range {min} to {max} h'",
-        0, 0);
-    ok = writeHtml("box_whisker.html", "box_whisker.png", areas);
-  }
+  const bool ok = writeNamedMapPage(
+      chart, "box_whisker", "delivery", "Delivery times", "Delivery times", "warehouse.html",
+      "site={xLabel}",
+      "title='{xLabel}: median {med} h, quartiles {bottom} to {top} h, range {min} to {max} h'");
   if (!ok) fprintf(stderr, "box_whisker: writing box_whisker.png or box_whisker.html failed\n");
   CBaseChart_destroy(chart);
   return ok ? 0 : 1;

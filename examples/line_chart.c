@@ -7,29 +7,15 @@
  * and value. */
 #include <stdio.h>
 
+#include "map_page.h"
 #include "orders_chart.h"
-
-static bool writeHtml(const char* fileName, const char* image, const char* areas) {
-  FILE* out = fopen(fileName, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orders</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#orders\" alt=\"Orders by month\">\n"
-          "<map name=\"orders\">\n%s</map>\n</body></html>\n",
-          image, areas ? areas : "");
-  return fclose(out) == 0;
-}
 
 int main(void) {
   CBaseChart* chart = makeOrdersChart();
 
-  bool ok = CBaseChart_makeChart(chart, "line_chart.png");
-  if (ok) {
-    const char* areas = CBaseChart_getHTMLImageMap(
-        chart, "orders.html", "series={dataSetName}&month={xLabel}",
-        "title='{dataSetName}, {xLabel}: {value} thousand'", 0, 0);
-    ok = writeHtml("line_chart.html", "line_chart.png", areas);
-  }
+  const bool ok = writeNamedMapPage(chart, "line_chart", "orders", "Orders", "Orders by month",
+                                    "orders.html", "series={dataSetName}&month={xLabel}",
+                                    "title='{dataSetName}, {xLabel}: {value} thousand'");
   if (!ok) fprintf(stderr, "line_chart: writing line_chart.png or line_chart.html failed\n");
   CBaseChart_destroy(chart);
   return ok ? 0 : 1;

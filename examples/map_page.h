@@ -1,7 +1,9 @@
 /* Writes a chart as <stem>.png beside <stem>.html, a page showing the image
  * with its image map. url, query and extra are the link, query parameters
  * and extra attributes of every area, as CBaseChart_getHTMLImageMap takes
- * them; title is the page's title and the image's alternative text. */
+ * them. writeMapPage names the map after the file and uses the title as the
+ * image's alternative text too; writeNamedMapPage is for the pages that
+ * give the map a name of its own and the image a text of its own. */
 #ifndef ZUDORI_EXAMPLES_MAP_PAGE_H
 #define ZUDORI_EXAMPLES_MAP_PAGE_H
 
@@ -10,8 +12,9 @@
 
 #include "zudori/zudori.h"
 
-static inline bool writeMapPage(CBaseChart* chart, const char* stem, const char* title,
-                                const char* url, const char* query, const char* extra) {
+static inline bool writeNamedMapPage(CBaseChart* chart, const char* stem, const char* mapName,
+                                     const char* title, const char* alt, const char* url,
+                                     const char* query, const char* extra) {
   char image[256], page[256];
   snprintf(image, sizeof image, "%s.png", stem);
   snprintf(page, sizeof page, "%s.html", stem);
@@ -23,8 +26,13 @@ static inline bool writeMapPage(CBaseChart* chart, const char* stem, const char*
           "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
           "<body>\n<img src=\"%s\" usemap=\"#%s\" alt=\"%s\">\n<map name=\"%s\">\n%s</map>\n"
           "</body></html>\n",
-          title, image, stem, title, stem, areas ? areas : "");
+          title, image, mapName, alt, mapName, areas ? areas : "");
   return fclose(out) == 0;
+}
+
+static inline bool writeMapPage(CBaseChart* chart, const char* stem, const char* title,
+                                const char* url, const char* query, const char* extra) {
+  return writeNamedMapPage(chart, stem, stem, title, title, url, query, extra);
 }
 
 #endif

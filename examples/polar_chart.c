@@ -12,7 +12,7 @@
  *                       centre, longer further out, on a circular grid. */
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
 #define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 
@@ -78,20 +78,8 @@ static bool circular(void) {
   CPolarLayer_setAngles(splineBase, kModelAngles, 6);
   CPolarLayer_setLineWidth(splineBase, 2);
 
-  bool ok = CBaseChart_makeChart(chart, "polar_circular.png");
-  const char* areas = CBaseChart_getHTMLImageMap(chart, "reading.html", "",
-                                                 "title='{value} m/s at {x} degrees'", 0, 0);
-  FILE* out = fopen("polar_circular.html", "w");
-  if (out) {
-    fprintf(out,
-            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Wind</title></head>\n"
-            "<body>\n<img src=\"polar_circular.png\" usemap=\"#wind\" alt=\"Wind\">\n"
-            "<map name=\"wind\">\n%s</map>\n</body></html>\n",
-            areas ? areas : "");
-    ok = fclose(out) == 0 && ok;
-  } else {
-    ok = false;
-  }
+  const bool ok = writeNamedMapPage(chart, "polar_circular", "wind", "Wind", "Wind",
+                                    "reading.html", "", "title='{value} m/s at {x} degrees'");
   CBaseChart_destroy(chart);
   return ok;
 }

@@ -8,20 +8,9 @@
  * with the day's high, low, open and close in its tooltip. */
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
 #define DAYS 60
-
-static bool writeHtml(const char* fileName, const char* image, const char* areas) {
-  FILE* out = fopen(fileName, "w");
-  if (!out) return false;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Prices</title></head>\n"
-          "<body>\n<img src=\"%s\" usemap=\"#prices\" alt=\"Daily prices\">\n"
-          "<map name=\"prices\">\n%s</map>\n</body></html>\n",
-          image, areas ? areas : "");
-  return fclose(out) == 0;
-}
 
 /* A small repeatable random walk, so that the example draws the same chart
  * every time. */
@@ -74,16 +63,13 @@ static CXYChart* makeChart(const struct Prices* p, const char* title) {
   return xy;
 }
 
-static bool output(CXYChart* xy, const char* image, const char* page) {
+/* Renders the chart to stem.png with its page stem.html, and ends it. */
+static bool output(CXYChart* xy, const char* stem) {
   CBaseChart* chart = XYChart2BaseChart(xy);
-  bool ok = CBaseChart_makeChart(chart, image);
-  if (ok) {
-    const char* areas = CBaseChart_getHTMLImageMap(
-        chart, "day.html", "day={xLabel}",
-        "title='{xLabel}: open {open|2}, high {high|2}, low {low|2}, close {close|2}'", 0, 0);
-    ok = writeHtml(page, image, areas);
-  }
-  if (!ok) fprintf(stderr, "price_chart: writing %s or %s failed\n", image, page);
+  const bool ok = writeNamedMapPage(
+      chart, stem, "prices", "Prices", "Daily prices", "day.html", "day={xLabel}",
+      "title='{xLabel}: open {open|2}, high {high|2}, low {low|2}, close {close|2}'");
+  if (!ok) fprintf(stderr, "price_chart: writing %s.png or %s.html failed\n", stem, stem);
   CBaseChart_destroy(chart);
   return ok;
 }
@@ -97,12 +83,12 @@ int main(void) {
                                                       p.open, DAYS, p.close, DAYS, 0x33AA55,
                                                       0xDD4444, 0x404040);
   CCandleStickLayer_setExtraColors(c, 0x1E6B34, -1, 0x8B1E1E, -1, p.close[0]);
-  bool ok = output(candles, "price_chart_candles.png", "price_chart_candles.html");
+  bool ok = output(candles, "price_chart_candles");
 
   CXYChart* bars = makeChart(&p, "HLOC: green where the close rose above the day before");
   CHLOCLayer* h = CXYChart_addHLOCLayer3(bars, p.high, DAYS, p.low, DAYS, p.open, DAYS, p.close,
                                          DAYS, 0x22994A, 0xCC3333, 2, p.open[0]);
   CLayer_setLineWidth(BaseBoxLayer2Layer(HLOCLayer2BaseBoxLayer(h)), 2);
-  ok = output(bars, "price_chart_hloc.png", "price_chart_hloc.html") && ok;
+  ok = output(bars, "price_chart_hloc") && ok;
   return ok ? 0 : 1;
 }

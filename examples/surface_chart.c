@@ -15,7 +15,7 @@
 #include <math.h>
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
 static double hill(double x, double y) {
   return 30 * exp(-((x - 2) * (x - 2) + (y - 1) * (y - 1)) / 3) +
@@ -52,18 +52,12 @@ static int hillChart(void) {
   }
   CSurfaceChart_addSurfaceLine(c, px, 60, py, 60, 0xD02020, 3, 0);
   CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
-  if (!CBaseChart_makeChart(b, "surface_chart.png")) return 1;
-  const char* map = CBaseChart_getHTMLImageMap(b, "point.html", "", "title='({x|1}, {y|1}): {z|0} m'", 0, 0);
-  FILE* out = fopen("surface_chart.html", "w");
-  if (!out) return 1;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Two hills</title></head>\n"
-          "<body>\n<img src=\"surface_chart.png\" usemap=\"#surface\" alt=\"Two hills\">\n"
-          "<map name=\"surface\">\n%s</map>\n</body></html>\n",
-          map ? map : "");
-  fclose(out);
+  const bool ok = writeNamedMapPage(b, "surface_chart", "surface", "Two hills", "Two hills",
+                                    "point.html", "", "title='({x|1}, {y|1}): {z|0} m'");
+  if (!ok)
+    fprintf(stderr, "surface_chart: writing surface_chart.png or surface_chart.html failed\n");
   CBaseChart_destroy(b);
-  return 0;
+  return ok ? 0 : 1;
 }
 
 static int measured(int shadingMode, const char* file, const char* title) {

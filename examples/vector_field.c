@@ -6,7 +6,7 @@
 #include <math.h>
 #include <stdio.h>
 
-#include "zudori/zudori.h"
+#include "map_page.h"
 
 #define TRANSPARENT ((int)ZUDORI_TRANSPARENT)
 #define NX 15
@@ -42,16 +42,10 @@ int main(void) {
   CVectorLayer_setArrowHead(layer, 7, 7);
   CAxis_setLinearScale(CXYChart_xAxis(c), -1, NX, 1, 0);
   CAxis_setLinearScale(CXYChart_yAxis(c), -1, NY, 1, 0);
-  if (!CBaseChart_makeChart(base, "vector_field.png")) return 1;
-  const char* areas = CBaseChart_getHTMLImageMap(base, "point.html", "",
-                                                 "title='speed {len|1} px, bearing {dir|0}'", 0, 0);
-  FILE* out = fopen("vector_field.html", "w");
-  if (!out) return 1;
-  fprintf(out,
-          "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>vector_field</title>"
-          "</head>\n<body>\n<img src=\"vector_field.png\" usemap=\"#vf\" alt=\"flow\">\n"
-          "<map name=\"vf\">\n%s</map>\n</body></html>\n",
-          areas ? areas : "");
+  const bool ok = writeNamedMapPage(base, "vector_field", "vf", "Flow around a cylinder",
+                                    "Flow around a cylinder", "point.html", "",
+                                    "title='speed {len|1} px, bearing {dir|0}'");
+  if (!ok) fprintf(stderr, "vector_field: writing vector_field.png or vector_field.html failed\n");
   CBaseChart_destroy(base);
-  return fclose(out) == 0 ? 0 : 1;
+  return ok ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 # Sets zudori up on a fresh Debian machine: installs what is missing, builds
 # the library, the examples and the benchmarks (not the tests) into
 # build/release, and runs every example in out/, which receives the images
-# and pages they write. The compiler's output goes to build/release/setup.log
-# and is shown only when the build fails.
+# and pages they write, and out/index.html, a page that shows them all. The
+# compiler's output goes to build/release/setup.log and is shown only when
+# the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,7 @@ echo "zudori: built $(ls build/release/libzudori.so.*.*.* | head -n 1)"
 
 mkdir -p out
 stamp=$(mktemp)
+manifest=$(mktemp)
 failed=0
 for program in build/release/example-programs/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
@@ -33,7 +35,10 @@ for program in build/release/example-programs/*; do
   written=$(find out -maxdepth 1 -type f -newer "$stamp" | sort | tr '\n' ' ')
   written=${written% }
   printf '  %-22s %s\n' "$name" "${written:-(nothing written)}"
+  printf '%s %s\n' "$name" "$written" >>"$manifest"
 done
 rm -f "$stamp"
-echo "zudori: examples written to out/; benchmarks in build/release/bench/"
+bash scripts/gallery.sh out "$manifest" || failed=1
+rm -f "$manifest"
+echo "zudori: examples written to out/ and shown on out/index.html; benchmarks in build/release/bench/"
 exit "$failed"

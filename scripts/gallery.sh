@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# Writes OUT/index.html, one page of everything the examples wrote in OUT:
+# each program's files under its name, PNG, JPEG and GIF images shown at
+# their own size, SVG, PDF and the other files as links, and an image map
+# page (X.html beside X.png) as a link under its image.
+#
+#   bash scripts/gallery.sh OUT MANIFEST
+#
+# MANIFEST has one line per program: its name, then the files it wrote in
+# OUT, separated by spaces (scripts/setup.sh records it while it runs the
+# examples). The titles come from the table below, keyed by file name. A file
+# the table does not know is still listed, under its file name, and named on
+# stderr, so that a new example's files are not forgotten here; the gallery
+# test fails on that message.
+set -euo pipefail
+shopt -u patsub_replacement 2>/dev/null || true
+export LC_ALL=C
+
+if [ $# -ne 2 ]; then
+  echo "usage: gallery.sh OUT MANIFEST" >&2
+  exit 2
+fi
+out=$1
+manifest=$2
+
+declare -A title
+while IFS='|' read -r file text; do
+  [ -n "$file" ] && title[$file]=$text
+done <<'TABLE'
+accelerated.png|Ten million points of a random walk through the data accelerator
+areas.png|Stacked, percentage and 3D area layers
+bar_chart_clustered.png|Bars side by side: three series over twelve months
+bar_chart_stacked.png|Stacked bars with the total above each bar
+bar_chart_percent.png|Bars as shares of each month
+bar_chart_horizontal.png|Horizontal bars lit along their length
+bar_chart_cylinders.png|3D cylinders with their caps
+box_whisker.png|Box-whisker chart: delivery times by warehouse
+brushes.png|Brushes and effects: lighting, glass, metal, gradients and patterns
+chart_page.png|A chart page without a plot: frame, titles, table, text and legend
+contour.png|Contour chart of a grid with labelled contour lines
+contour_scatter.png|Contour chart of scattered measurements on a stepped scale
+curves.png|Spline, step line and the gap to a target filled
+date_axis_chart.png|Two years of daily values on a date axis
+finance.png|Simulated trading: candlesticks and the closing price on a date axis
+first_chart.png|Your first chart: a line with a title
+gauge.png|Speedometer: a 270-degree dial with zones and needles
+compass.png|Compass: a full-circle dial with a two-coloured needle
+heat_map.png|Discrete heat map on a stepped colour scale
+heat_map_smooth.png|Discrete heat map on a smooth colour axis
+heat_map_direct.png|Discrete heat map with cells in their own colours
+image_merge_a.png|A drawn picture written as PNG
+image_merge_b.jpg|A drawn picture written as JPEG
+merged.png|The pictures loaded back, wrapped, merged, scaled and turned (PNG)
+merged.jpg|The merged page as JPEG
+merged.gif|The merged page as GIF
+merged.wbmp|The merged page as WBMP
+library_info.txt|Library version, chart times and resources
+line_chart.png|Line chart: two series, a target mark and a summer zone
+line_road.png|The shortest road from data to an image: PNG bytes in memory
+linear_meter.png|Linear meter: a horizontal tank gauge
+thermometer.png|Linear meter: a thermometer with a frost scale
+markup_page.png|Rich text markup: sizes, fonts, turned text, right-to-left text and symbols
+markup_logo.png|The picture the markup page shows inside its text
+multi_chart.png|Two charts on one canvas
+fonts.pdf|PDF with its fonts embedded as subsets
+fonts.png|The PDF fonts page as an image
+line_chart.pdf|The line chart as a one-page PDF
+line_chart_pdf.png|The line chart as an image, to compare with its PDF
+report.pdf|A three-page PDF report
+pie_chart.png|Pie chart with labels around it and one sector exploded
+pie_chart_3d.png|3D donut with its labels in two columns
+pie_chart_shadow.png|Pie chart in shadow mode
+polar_radar.png|Radar chart of two products on six spokes
+polar_circular.png|Polar chart of wind readings on a circular grid
+polar_arrows.png|Polar arrow field: a vortex
+price_chart_candles.png|Candlesticks: sixty trading days
+price_chart_hloc.png|HLOC bars: sixty trading days
+primitives.kvg|The sheet of drawing primitives as a KVG script
+primitives.png|Every drawing primitive and colour kind
+primitives_x2.png|The primitive sheet at twice the resolution
+pyramid_chart.png|Pyramid chart of a sales pipeline
+pyramid_3d.png|Four-sided 3D pyramid, lit, with gaps between its layers
+pyramid_cone.png|Cone chart with names on both sides
+pyramid_funnel.png|Funnel chart
+scatter_chart.png|Scatter chart: height against weight in two groups
+surface_chart.png|Surface chart of two hills with contours and a path
+surface_scatter.png|Surface of scattered measurements coloured by temperature
+surface_wireframe.png|The scattered measurements as a wire frame
+line_chart.svg|The line chart as SVG
+line_chart.svgz|The line chart as gzip-compressed SVG
+line_chart_svg.png|The line chart as an image, to compare with its SVG
+primitives.svg|The primitive sheet as SVG
+threed_scatter.png|3D scatter chart of two groups of measurements
+threed_box_default.png|The empty 3D box from the default view
+threed_box_left.png|The 3D box turned the other way
+threed_box_below.png|The 3D box seen from below
+threed_box_floor.png|Only the floor of the 3D box, with its axes
+tree_map.png|Tree map of a portfolio, squarified
+tree_map_slices.png|The portfolio tree map laid out in slices
+trend.png|Trend lines with confidence and prediction bands
+vector_field.png|Vector field: the flow around a cylinder
+viewer.html|The page a web server writes for an interactive chart
+zoom_1.png|Zoom session 1: the whole range
+zoom_2.png|Zoom session 2: zoomed in by the mouse wheel
+zoom_3.png|Zoom session 3: the chart dragged to earlier days
+zoom_4.png|Zoom session 4: the navigator's box dragged
+zoom_5.png|Zoom session 5: a selection drawn on the navigator
+zoom_6.png|Zoom session 6: the selection made the new view
+zoom_7.png|Zoom session 7: a click on the navigator centres the box
+TABLE
+
+# Text for HTML: the five characters that could end a text or an attribute.
+html() {
+  local s=$1
+  s=${s//'&'/'&amp;'}
+  s=${s//'<'/'&lt;'}
+  s=${s//'>'/'&gt;'}
+  s=${s//'"'/'&quot;'}
+  s=${s//"'"/'&#39;'}
+  printf '%s' "$s"
+}
+
+# A file name as a relative link: every byte but the unreserved ones
+# percent-encoded, so that no name can leave the folder or the attribute.
+link() {
+  local s=$1 c i
+  for ((i = 0; i < ${#s}; i++)); do
+    c=${s:i:1}
+    case $c in
+      [A-Za-z0-9._~-]) printf '%s' "$c" ;;
+      *) printf '%%%02X' "'$c" ;;
+    esac
+  done
+}
+
+# "width height" of a PNG, GIF or JPEG file, read from its header; nothing
+# when the file is too short or not what its name says.
+image_size() {
+  od -An -v -tu1 -N65536 -- "$1" | awk -v kind="${1##*.}" '
+    { for (i = 1; i <= NF; i++) b[n++] = $i }
+    END {
+      if (kind == "png" && n >= 24 && b[1] == 80 && b[12] == 73 && b[15] == 82) {
+        print (b[16] * 16777216 + b[17] * 65536 + b[18] * 256 + b[19]),
+              (b[20] * 16777216 + b[21] * 65536 + b[22] * 256 + b[23])
+      } else if (kind == "gif" && n >= 10 && b[0] == 71) {
+        print b[6] + b[7] * 256, b[8] + b[9] * 256
+      } else if (kind == "jpg" && b[0] == 255 && b[1] == 216) {
+        # Walk the segments to the first start of frame (C0..CF but for
+        # the tables C4, C8 and CC): height, then width.
+        for (i = 2; i + 8 < n && b[i] == 255;) {
+          m = b[i + 1]
+          if (m == 255) { i++; continue }
+          if (m >= 208 && m <= 215) { i += 2; continue }
+          if (m >= 192 && m <= 207 && m != 196 && m != 200 && m != 204) {
+            print b[i + 7] * 256 + b[i + 8], b[i + 5] * 256 + b[i + 6]
+            exit
+          }
+          i += 2 + b[i + 2] * 256 + b[i + 3]
+        }
+      }
+    }'
+}
+
+# The title of a file, or its name when the table has none.
+title_of() {
+  if [ -n "${title[$1]+set}" ]; then
+    printf '%s' "${title[$1]}"
+  else
+    echo "zudori: gallery: no title for $1 in scripts/gallery.sh" >&2
+    printf '%s' "$1"
+  fi
+}
+
+page=$(mktemp "$out/.index.XXXXXX")
+trap 'rm -f "$page"' EXIT
+{
+  cat <<'HEAD'
+<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>zudori examples</title>
+<style>
+body { font-family: sans-serif; margin: 1em 2em; color: #203040; }
+h2 { margin-top: 2em; border-bottom: 1px solid #c0c8d8; }
+.programs, .files { padding-left: 1.2em; }
+.programs li { display: inline; margin-right: 1em; }
+.figures { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-end; }
+.figure { margin: 0; }
+.figure img { max-width: 100%; height: auto; border: 1px solid #e0e4ec; }
+.file { color: #607080; font-family: monospace; }
+</style>
+</head>
+<body>
+<h1>zudori examples</h1>
+<p>Every file the example programs wrote in this folder, under the name of the
+program that wrote it (its source is examples/<i>name</i>.c). Select an image
+to see it alone; SVG, PDF and the other files are links.</p>
+HEAD
+  echo '<ul class="programs">'
+  while read -r program files; do
+    [ -n "$program" ] || continue
+    printf '<li><a href="#%s">%s</a></li>\n' "$(html "$program")" "$(html "$program")"
+  done <"$manifest"
+  echo '</ul>'
+
+  while read -r program files; do
+    [ -n "$program" ] || continue
+    read -r -a written <<<"$files"
+    declare -A wrote=()
+    for f in "${written[@]}"; do wrote[${f##*/}]=1; done
+    printf '<h2 id="%s">%s</h2>\n' "$(html "$program")" "$(html "$program")"
+    shown=() linked=()
+    for f in "${written[@]}"; do
+      f=${f##*/}
+      case $f in
+        index.html) ;;
+        *.png | *.jpg | *.gif) shown+=("$f") ;;
+        *.html) [ -n "${wrote[${f%.html}.png]+set}" ] || linked+=("$f") ;;
+        *) linked+=("$f") ;;
+      esac
+    done
+    if [ ${#shown[@]} -gt 0 ]; then
+      echo '<div class="figures">'
+      for f in "${shown[@]}"; do
+        text=$(title_of "$f")
+        read -r width height < <(image_size "$out/$f") || true
+        size=
+        [ -n "${width:-}" ] && size=" width=\"$width\" height=\"$height\""
+        printf '<div class="figure"><a href="%s"><img src="%s" alt="%s"%s></a>\n' \
+          "$(link "$f")" "$(link "$f")" "$(html "$text")" "$size"
+        printf '<p>%s<br><span class="file">%s</span>' "$(html "$text")" "$(html "$f")"
+        if [ -n "${wrote[${f%.*}.html]+set}" ]; then
+          printf ' &middot; <a href="%s">with its image map</a>' "$(link "${f%.*}.html")"
+        fi
+        printf '</p></div>\n'
+        unset width height
+      done
+      echo '</div>'
+    fi
+    if [ ${#linked[@]} -gt 0 ]; then
+      echo '<ul class="files">'
+      for f in "${linked[@]}"; do
+        printf '<li><a href="%s">%s</a> <span class="file">%s</span></li>\n' \
+          "$(link "$f")" "$(html "$(title_of "$f")")" "$(html "$f")"
+      done
+      echo '</ul>'
+    fi
+    unset wrote
+  done <"$manifest"
+  echo '</body>'
+  echo '</html>'
+} >"$page"
+chmod 644 "$page"
+mv -f "$page" "$out/index.html"
+trap - EXIT
