@@ -14,6 +14,7 @@
 
 #include "zudori/zudori.h"
 #include "map_page.h"
+#include "palette.h"
 
 
 /* The small sources sit between large ones, so that their labels around
@@ -29,6 +30,8 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
 
 static CPieChart* newChart(const char* title) {
   CPieChart* pie = CPieChart_create(640, 420, 0xFFFFFF, 0x909090, 0);
+  useExamplePalette(PieChart2BaseChart(pie));
+  CBaseChart_setAntiAlias(PieChart2BaseChart(pie), true, 1);
   CBaseChart_addTitle(PieChart2BaseChart(pie), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CPieChart_setData(pie, kShares, 8, kSources, 8);
