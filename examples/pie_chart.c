@@ -60,7 +60,10 @@ int main(void) {
   CPieChart_setSectorStyle(donut, 4, -1, -1);
   CPieChart_setLabelLayout(donut, 0, 40, 40, 410);
   CPieChart_setLabelFormat(donut, "{label} {percent|0}%");
-  CPieChart_setLabelStyle(donut, "", 9, 0x202020);
+  /* White label boxes edged in their sector's colour: dark text stays
+   * readable beside the dark sectors too. */
+  CTextBox* labels = CPieChart_setLabelStyle(donut, "", 9, 0x202020);
+  CBox_setBackground(TextBox2Box(labels), 0xFFFFFF, (int)0xFFFF0007u, 0);
   CPieChart_setExplode(donut, 6, 12);
   ok = writePage("pie_chart_3d", "Energy supply by source (3D)", PieChart2BaseChart(donut)) &&
        ok;
