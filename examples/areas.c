@@ -8,6 +8,7 @@
 
 static CXYChart* newChart(int width, const char* title) {
   CXYChart* xy = CXYChart_create(width, 300, 0xFFFFFF, ZD_TRANSPARENT, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(xy), true, 1);
   CBaseChart_addTitle(XYChart2BaseChart(xy), title, "bold", 11, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 50, 40, width - 80, 220, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT,

@@ -35,6 +35,7 @@ static bool finish(CXYChart* xy, const char* name) {
 static CXYChart* monthChart(const char* title) {
   CXYChart* xy = CXYChart_create(760, 420, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, title, "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 70, 80, 650, 290, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
                        ZD_TRANSPARENT);
@@ -84,6 +85,7 @@ static bool horizontal(void) {
   const double sales[6] = {812, 693, 571, 488, 402, 177};
   CXYChart* xy = CXYChart_create(640, 380, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Yearly sales by region", "bold", 14, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 90, 50, 500, 290, 0xFFFFFF, ZD_TRANSPARENT, ZD_TRANSPARENT, 0xDDDDDD,

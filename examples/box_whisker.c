@@ -20,6 +20,7 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(600, 380, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Delivery times by warehouse", "bold", 13, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 60, 70, 510, 260, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,

@@ -24,6 +24,7 @@ static bool writePage(const char* stem, CBaseChart* chart) {
 
 static CXYChart* newChart(const char* title) {
   CXYChart* c = CXYChart_create(640, 520, 0xFFFFFF, 0xA0A0A0, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(c), true, 1);
   CBaseChart_addTitle(XYChart2BaseChart(c), title, "bold", 13, 0x203040, TRANSPARENT,
                       TRANSPARENT);
   CXYChart_setPlotArea(c, 60, 40, 440, 420, 0xFFFFFF, -1, TRANSPARENT, TRANSPARENT,

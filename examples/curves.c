@@ -15,6 +15,7 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(640, 600, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Visits against plan, and sales against target", "bold", 13,
                       0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CLegendBox* legend = CBaseChart_addLegend(chart, 70, 32, false, "", 10);
@@ -39,6 +40,7 @@ int main(void) {
   /* The lower chart, on a chart of its own placed under the first. */
   CXYChart* lower = CXYChart_create(640, 280, 0xFFFFFF, ZD_TRANSPARENT, 0);
   CBaseChart* lowerChart = XYChart2BaseChart(lower);
+  CBaseChart_setAntiAlias(lowerChart, true, 1);
   CXYChart_setPlotArea(lower, 70, 20, 540, 220, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
                        ZD_TRANSPARENT);
   CAxis_setLabels(CXYChart_xAxis(lower), months, 12);

@@ -25,6 +25,7 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(720, 360, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Daily mean temperature, 2023 and 2024", "bold", 13, 0x203040,
                       ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 55, 40, 640, 270, 0xFFFFFF, -1, 0xA0A0A0, 0xE4E4E4, 0xE4E4E4);

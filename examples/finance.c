@@ -20,6 +20,7 @@ int main(void) {
 
   CXYChart* xy = CXYChart_create(720, 400, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Simulated daily prices", "bold", 13, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 70, 50, 620, 300, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,

@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
 
   CXYChart* xy = CXYChart_create(480, 300, 0xFFFFFF, ZD_TRANSPARENT, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  /* Grey anti-aliased text looks the same on any screen and in print; the
+   * default subpixel text suits only a screen like the one it was made on. */
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Sales this week", "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 50, 40, 400, 220, 0xFFFFFF, -1, 0xA0A0A0, 0xE0E0E0, ZD_TRANSPARENT);
   CAxis_setLabels(CXYChart_xAxis(xy), days, 7);

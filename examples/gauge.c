@@ -17,6 +17,7 @@ static bool speedometer(void) {
   CAngularMeter* m = CAngularMeter_create(300, 300, 0xE8ECF0, TRANSPARENT, 0);
   CBaseMeter* base = AngularMeter2BaseMeter(m);
   CBaseChart* chart = BaseMeter2BaseChart(base);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CAngularMeter_setMeter(m, 150, 150, 112, -135, 135);
 
   const double rim[] = {0, 0xF8F8F8, 0.7, 0x9098A0, 1, 0x505860};
@@ -55,6 +56,7 @@ static bool compass(void) {
   CAngularMeter* m = CAngularMeter_create(260, 260, 0xFFFFFF, TRANSPARENT, 0);
   CBaseMeter* base = AngularMeter2BaseMeter(m);
   CBaseChart* chart = BaseMeter2BaseChart(base);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CAngularMeter_setMeter(m, 130, 130, 100, 0, 360);
   CAngularMeter_addRing(m, 104, 112, 0x4060A0, -1);
   CAngularMeter_addRing(m, 0, 104, 0xF4F0E4, -1);

@@ -28,6 +28,7 @@ static bool writePage(const char* stem, CBaseChart* chart, const char* tooltip) 
 /* A chart with the day and hour labels on its axes. */
 static CXYChart* newChart(int width, int height, const char* title, int plotW, int plotH) {
   CXYChart* c = CXYChart_create(width, height, 0xFFFFFF, 0xA0A0A0, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(c), true, 1);
   CBaseChart_addTitle(XYChart2BaseChart(c), title, "bold", 13, 0x203040, TRANSPARENT,
                       TRANSPARENT);
   CXYChart_setPlotArea(c, 60, 40, plotW, plotH, 0xFFFFFF, -1, TRANSPARENT, TRANSPARENT,

@@ -9,13 +9,18 @@
 int main(int argc, char** argv) {
   const char* fileName = argc > 1 ? argv[1] : "line_road.png";
   const double data[] = {30, 28, 40, 55, 75, 68, 54, 60, 50, 62, 75, 65, 75, 91, 60, 55};
+  const char* const weeks[] = {"1", "2", "3", "4", "5", "6", "7", "8",
+                               "9", "10", "11", "12", "13", "14", "15", "16"};
   const int count = (int)(sizeof data / sizeof data[0]);
 
   CXYChart* xy = CXYChart_create(400, 260, 0xFFFFFF, ZD_TRANSPARENT, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
-  CXYChart_setPlotArea(xy, 45, 20, 330, 200, 0xF4F4F4, -1, 0xA0A0A0, 0xD8D8D8, 0xD8D8D8);
+  CBaseChart_setAntiAlias(chart, true, 1);
+  CXYChart_setPlotArea(xy, 45, 20, 330, 190, 0xF4F4F4, -1, 0xA0A0A0, 0xD8D8D8, 0xD8D8D8);
   /* The chart copies the values: the array may go as soon as the call returns. */
   CXYChart_addLineLayer(xy, data, count, 0x2060C0, "Visitors", 0);
+  CAxis_setLabels(CXYChart_xAxis(xy), weeks, count);
+  CAxis_setTitle(CXYChart_xAxis(xy), "Week", "", 9, 0x404040);
 
   /* The bytes stay the chart's until its next output to memory or its end. */
   const char* png = NULL;

@@ -15,6 +15,7 @@ static bool tank(void) {
   CLinearMeter* m = CLinearMeter_create(400, 120, 0xF4F6F8, 0xA0A8B0, 0);
   CBaseMeter* base = LinearMeter2BaseMeter(m);
   CBaseChart* chart = BaseMeter2BaseChart(base);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CLinearMeter_setMeter(m, 30, 34, 340, 30, 2, false);
   CBaseMeter_setScale(base, 0, 100, 10, 5, 1);
   CBaseMeter_setLabelFormat(base, "{value}%");
@@ -36,6 +37,7 @@ static bool thermometer(void) {
   CLinearMeter* m = CLinearMeter_create(120, 300, 0xFFFFFF, 0xA0A8B0, 0);
   CBaseMeter* base = LinearMeter2BaseMeter(m);
   CBaseChart* chart = BaseMeter2BaseChart(base);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CLinearMeter_setMeter(m, 50, 25, 22, 250, 4, false);
   CBaseMeter_setScale(base, -20, 50, 10, 5, 0);
   CBaseMeter_setLabelFormat(base, "{value}°");

@@ -16,6 +16,7 @@ static inline CBaseChart* makeOrdersChart(void) {
 
   CXYChart* xy = CXYChart_create(640, 400, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Orders by month", "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 70, 80, 530, 260, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,
                        ZD_TRANSPARENT);

@@ -26,6 +26,7 @@ static CBaseChart* makeScatterChart(void) {
   }
   CXYChart* xy = CXYChart_create(520, 420, 0xF8F8F8, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Height and weight", "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
   CXYChart_setPlotArea(xy, 65, 45, 420, 310, 0xFFFFFF, -1, 0xA0A0A0, 0xE0E0E0, 0xE0E0E0);
   CAxis_setTitle(CXYChart_xAxis(xy), "Height (cm)", "", 10, 0x404040);

@@ -14,6 +14,7 @@
 
 #include "zudori/zudori.h"
 #include "map_page.h"
+#include "palette.h"
 
 
 /* The small sources sit between large ones, so that their labels around
@@ -29,6 +30,8 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
 
 static CPieChart* newChart(const char* title) {
   CPieChart* pie = CPieChart_create(640, 420, 0xFFFFFF, 0x909090, 0);
+  useExamplePalette(PieChart2BaseChart(pie));
+  CBaseChart_setAntiAlias(PieChart2BaseChart(pie), true, 1);
   CBaseChart_addTitle(PieChart2BaseChart(pie), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CPieChart_setData(pie, kShares, 8, kSources, 8);
@@ -57,7 +60,10 @@ int main(void) {
   CPieChart_setSectorStyle(donut, 4, -1, -1);
   CPieChart_setLabelLayout(donut, 0, 40, 40, 410);
   CPieChart_setLabelFormat(donut, "{label} {percent|0}%");
-  CPieChart_setLabelStyle(donut, "", 9, 0x202020);
+  /* White label boxes edged in their sector's colour: dark text stays
+   * readable beside the dark sectors too. */
+  CTextBox* labels = CPieChart_setLabelStyle(donut, "", 9, 0x202020);
+  CBox_setBackground(TextBox2Box(labels), 0xFFFFFF, (int)0xFFFF0007u, 0);
   CPieChart_setExplode(donut, 6, 12);
   ok = writePage("pie_chart_3d", "Energy supply by source (3D)", PieChart2BaseChart(donut)) &&
        ok;

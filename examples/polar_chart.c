@@ -19,6 +19,7 @@
 static bool radar(void) {
   CPolarChart* polar = CPolarChart_create(460, 420, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = PolarChart2BaseChart(polar);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Product comparison", "bold", 14, 0x203040, TRANSPARENT,
                       TRANSPARENT);
   CPolarChart_setPlotArea(polar, 230, 225, 140, 0xF4F6FF, 0x606080, 1);
@@ -45,6 +46,7 @@ static bool radar(void) {
 static bool circular(void) {
   CPolarChart* polar = CPolarChart_create(480, 460, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = PolarChart2BaseChart(polar);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Wind speed by direction", "bold", 14, 0x203040, TRANSPARENT,
                       TRANSPARENT);
   CPolarChart_setPlotArea(polar, 240, 245, 160, 0xFFFFFF, 0x404040, 1);
@@ -87,6 +89,7 @@ static bool circular(void) {
 static bool arrows(void) {
   CPolarChart* polar = CPolarChart_create(440, 440, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = PolarChart2BaseChart(polar);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Vortex", "bold", 14, 0x203040, TRANSPARENT, TRANSPARENT);
   CPolarChart_setPlotArea(polar, 220, 235, 160, 0xF8FAFF, 0x606080, 1);
   CPolarChart_setGridStyle(polar, false, false);

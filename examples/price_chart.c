@@ -50,6 +50,7 @@ static void makePrices(struct Prices* p) {
 /* A chart with its title, plot area and axes; the caller adds the layer. */
 static CXYChart* makeChart(const struct Prices* p, const char* title) {
   CXYChart* xy = CXYChart_create(720, 400, 0xFFFFFF, 0x909090, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(xy), true, 1);
   CBaseChart_addTitle(XYChart2BaseChart(xy), title, "bold", 13, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 60, 40, 630, 300, 0xFFFFFF, 0xF6F8FC, ZD_TRANSPARENT, 0xDDDDDD,

@@ -16,6 +16,7 @@
 
 #include "zudori/zudori.h"
 #include "map_page.h"
+#include "palette.h"
 
 static const char* const kStages[5] = {"Leads", "Contacted", "Proposals", "Negotiation",
                                        "Won"};
@@ -49,6 +50,8 @@ static void colorCenterLabels(CPyramidChart* c) {
 
 static CPyramidChart* newChart(const char* title, int width) {
   CPyramidChart* c = CPyramidChart_create(width, 420, 0xFFFFFF, 0x909090, 0);
+  useExamplePalette(PyramidChart2BaseChart(c));
+  CBaseChart_setAntiAlias(PyramidChart2BaseChart(c), true, 1);
   CBaseChart_addTitle(PyramidChart2BaseChart(c), title, "bold", 13, 0x203040,
                       (int)ZUDORI_TRANSPARENT, (int)ZUDORI_TRANSPARENT);
   CPyramidChart_setData(c, kCounts, 5, kStages, 5);

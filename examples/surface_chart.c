@@ -25,6 +25,7 @@ static double hill(double x, double y) {
 static void style(CSurfaceChart* c, const char* title) {
   CThreeDChart* t = SurfaceChart2ThreeDChart(c);
   CBaseChart* b = ThreeDChart2BaseChart(t);
+  CBaseChart_setAntiAlias(b, true, 1);
   CBaseChart_addTitle(b, title, "bold", 14, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CThreeDChart_setPlotRegion(t, 330, 270, 360, 270, 200);
   CThreeDChart_setViewAngle(t, 28, 35, 0);

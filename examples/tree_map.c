@@ -34,6 +34,7 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
 
 static CTreeMapChart* newChart(const char* title) {
   CTreeMapChart* tm = CTreeMapChart_create(640, 440, 0xFFFFFF, 0x909090, 0);
+  CBaseChart_setAntiAlias(TreeMapChart2BaseChart(tm), true, 1);
   CBaseChart_addTitle(TreeMapChart2BaseChart(tm), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
   CTreeMapChart_setPlotArea(tm, 10, 35, 620, 395);

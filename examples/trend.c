@@ -16,6 +16,7 @@ static double noise(unsigned* state) {
 
 static CXYChart* newChart(int width, const char* title) {
   CXYChart* xy = CXYChart_create(width, 300, 0xFFFFFF, ZD_TRANSPARENT, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(xy), true, 1);
   if (title)
     CBaseChart_addTitle(XYChart2BaseChart(xy), title, "bold", 11, 0x203040, ZD_TRANSPARENT,
                         ZD_TRANSPARENT);
@@ -50,26 +51,35 @@ int main(void) {
   CLegendBox* legend = CBaseChart_addLegend(XYChart2BaseChart(a), 70, 45, false, "", 9);
   CBox_setBackground(TextBox2Box(LegendBox2TextBox(legend)), 0x40FFFFFF, ZD_TRANSPARENT, 0);
 
-  /* A cubic trend. */
-  double cy[40];
+  /* A cubic trend, over ten hours sampled every quarter of an hour. */
+  double ct[40], cy[40];
   for (int i = 0; i < 40; ++i) {
     const double t = i / 4.0;
+    ct[i] = t;
     cy[i] = 20 + 9 * t - 1.6 * t * t + 0.075 * t * t * t + 3 * noise(&seed);
   }
   CXYChart* b = newChart(350, "Cubic trend");
-  CXYChart_addScatterLayer(b, NULL, 0, cy, 40, "", ZD_SHAPE_SQUARE, 5, 0x30A050, 0x30A050);
-  CTrendLayer* cubic = CXYChart_addTrendLayer(b, cy, 40, 0x106020, "", 0);
+  CAxis_setTitle(CXYChart_xAxis(b), "Hours", "", 9, 0x404040);
+  CAxis_setLinearScale(CXYChart_xAxis(b), 0, 10, 2, 0);
+  CXYChart_addScatterLayer(b, ct, 40, cy, 40, "", ZD_SHAPE_SQUARE, 5, 0x30A050, 0x30A050);
+  CTrendLayer* cubic = CXYChart_addTrendLayer2(b, ct, 40, cy, 40, 0x106020, "", 0);
   CTrendLayer_setRegressionType(cubic, 3);
   CLayer_setLineWidth(TrendLayer2Layer(cubic), 2);
   CTrendLayer_addConfidenceBand(cubic, 0.95, 0xA060C060, ZD_TRANSPARENT, 0, -1, -1, -1);
 
-  /* Exponential growth on a logarithmic axis: the linear trend is straight. */
-  double gy[30];
-  for (int i = 0; i < 30; ++i) gy[i] = 3 * exp(0.22 * i + 0.25 * noise(&seed));
+  /* Exponential growth over thirty days on a logarithmic axis: the linear
+   * trend is straight. */
+  double gd[30], gy[30];
+  for (int i = 0; i < 30; ++i) {
+    gd[i] = i + 1;
+    gy[i] = 3 * exp(0.22 * i + 0.25 * noise(&seed));
+  }
   CXYChart* c = newChart(350, "Linear trend on a log axis");
   CAxis_setLogScale(CXYChart_yAxis(c), 1, 10000, 0, 0);
-  CXYChart_addScatterLayer(c, NULL, 0, gy, 30, "", ZD_SHAPE_DIAMOND, 7, 0xE07020, 0xE07020);
-  CTrendLayer* growth = CXYChart_addTrendLayer(c, gy, 30, 0x803000, "", 0);
+  CAxis_setTitle(CXYChart_xAxis(c), "Day", "", 9, 0x404040);
+  CAxis_setLinearScale(CXYChart_xAxis(c), 0, 30, 5, 0);
+  CXYChart_addScatterLayer(c, gd, 30, gy, 30, "", ZD_SHAPE_DIAMOND, 7, 0xE07020, 0xE07020);
+  CTrendLayer* growth = CXYChart_addTrendLayer2(c, gd, 30, gy, 30, 0x803000, "", 0);
   CLayer_setLineWidth(TrendLayer2Layer(growth), 2);
 
   CMultiChart* page = CMultiChart_create(700, 600, 0xFFFFFF, 0x909090, 0);

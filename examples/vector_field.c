@@ -32,6 +32,7 @@ int main(void) {
     }
   CXYChart* c = CXYChart_create(640, 460, 0xFFFFFF, 0xA0A0A0, 0);
   CBaseChart* base = XYChart2BaseChart(c);
+  CBaseChart_setAntiAlias(base, true, 1);
   CBaseChart_addTitle(base, "Flow around a cylinder", "bold", 13, 0x203040, TRANSPARENT,
                       TRANSPARENT);
   CXYChart_setPlotArea(c, 50, 40, 560, 370, 0xFFFFFF, -1, 0xC0C0C0, 0xE8E8E8, 0xE8E8E8);

@@ -12,6 +12,7 @@ int main(void) {
   const char* months[6] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
   CXYChart* xy = CXYChart_create(480, 300, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
+  CBaseChart_setAntiAlias(chart, true, 1);
   CBaseChart_addTitle(chart, "Sales", "bold", 12, 0x203040, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CXYChart_setPlotArea(xy, 50, 40, 400, 210, 0xFFFFFF, -1, ZD_TRANSPARENT, 0xDDDDDD, ZD_TRANSPARENT);
   CAxis_setLabels(CXYChart_xAxis(xy), months, 6);

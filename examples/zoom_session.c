@@ -33,7 +33,13 @@ static void makeData(void) {
 }
 
 /* The main chart as the viewport shows it. Charts lay themselves out once,
- * so each view is a chart of its own. */
+ * so each view is a chart of its own.
+ *
+ * Unlike the other examples, whose images go into web pages and documents
+ * and take grey anti-aliased text, this session keeps the library's default
+ * (subpixel) text: its pictures stand for the frames an interactive viewer
+ * paints on the user's own screen, pixel for pixel, where subpixel text is
+ * the sharpest. */
 static CXYChart* makeMainChart(CViewPortManager* vpm) {
   CXYChart* xy = CXYChart_create(640, 300, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
@@ -77,10 +83,6 @@ static int writeStep(CViewPortManager* vpm, CViewPortControlBase* control, CXYCh
   snprintf(name, sizeof name, "zoom_%d.png", step);
   const bool ok = CDrawArea_outPNG(page, name);
   if (!ok) fprintf(stderr, "zoom_session: writing %s failed\n", name);
-  printf("%s: left %.4f width %.4f, zone %d, changed %d, final %d\n", name,
-         CViewPortManager_getViewPortLeft(vpm), CViewPortManager_getViewPortWidth(vpm),
-         CViewPortControlBase_getProperty(control, 14), CViewPortControlBase_getProperty(control, 16),
-         CViewPortControlBase_getProperty(control, 17));
   CDrawArea_destroy(page);
   CBaseChart_destroy(XYChart2BaseChart(main));
   return ok ? 0 : 1;
