@@ -91,10 +91,7 @@ line_chart.svgz|The line chart as gzip-compressed SVG
 line_chart_svg.png|The line chart as an image, to compare with its SVG
 primitives.svg|The primitive sheet as SVG
 threed_scatter.png|3D scatter chart of two groups of measurements
-threed_box_default.png|The empty 3D box from the default view
-threed_box_left.png|The 3D box turned the other way
-threed_box_below.png|The 3D box seen from below
-threed_box_floor.png|Only the floor of the 3D box, with its axes
+threed_views.png|One 3D scatter sample in four views of its box
 tree_map.png|Tree map of a portfolio, squarified
 tree_map_slices.png|The portfolio tree map laid out in slices
 trend.png|Trend lines with confidence and prediction bands
