@@ -27,7 +27,7 @@ declare -A title
 while IFS='|' read -r file text; do
   [ -n "$file" ] && title[$file]=$text
 done <<'TABLE'
-accelerated.png|Ten million points of a random walk through the data accelerator
+accelerated.png|Eleven million points of a random walk through the data accelerator (ten million, then one million more)
 areas.png|Stacked, percentage and 3D area layers
 bar_chart_clustered.png|Bars side by side: three series over twelve months
 bar_chart_stacked.png|Stacked bars with the total above each bar
