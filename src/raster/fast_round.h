@@ -1,6 +1,6 @@
-// floor and ceil for the painters' inner loops. The baseline x86-64 target
-// has no rounding instruction, so std::floor and std::ceil are library calls;
-// these are a conversion and a compare. Values of 2^52 and more are whole
+// floor, ceil and trunc for the painters' inner loops. The baseline x86-64
+// target has no rounding instruction, so std::floor, std::ceil and std::trunc
+// are library calls; these are a conversion and a compare. Values of 2^52 and more are whole
 // already and come back unchanged, as does NaN.
 #pragma once
 
@@ -19,6 +19,11 @@ inline double ceilOf(double v) {
   if (!(std::fabs(v) < 4503599627370496.0)) return v;
   const auto t = static_cast<double>(static_cast<int64_t>(v));
   return t < v ? t + 1.0 : t;
+}
+
+inline double truncOf(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return v;
+  return static_cast<double>(static_cast<int64_t>(v));
 }
 
 }  // namespace zd::detail

@@ -20,6 +20,7 @@
 
 #include "raster/compositing.h"
 #include "raster/draw_bmp_impl.h"
+#include "raster/fast_round.h"
 
 namespace zd {
 
@@ -39,29 +40,26 @@ struct Vertex {
 };
 
 // floor(v + 0.5) kept within +-(2^30 - 1).
-double roundRow(double v) { return std::clamp(std::floor(v + 0.5), -kRoundLimit, kRoundLimit); }
+double roundRow(double v) {
+  return std::clamp(detail::floorOf(v + 0.5), -kRoundLimit, kRoundLimit);
+}
 
 // trunc(v + 0.5), the rounding of the brightness factors.
-double nearestFactor(double v) { return std::trunc(v + 0.5); }
+double nearestFactor(double v) { return detail::truncOf(v + 0.5); }
 
 // The sub-samples of pixel column X right of an edge crossing the row centre
 // at x with slope s (dx per row), four bits per sub-row from the top.
 uint32_t rightOf(double X, double x, double s) {
+  // Per sub-row the sub-samples right of the edge: four where d > 3/8, three
+  // where d > 1/8, two from -1/8 up, one from -3/8 up, none below; counted
+  // without branches, as the result is mostly a mix of them along an edge.
   uint32_t mask = 0;
   const double base = (X - x) + 0.375 * s;
   for (int k = 0; k < 4; ++k) {
     const double d = base - 0.25 * k * s;
-    uint32_t bits = 0x3;
-    if (d > 0.375) {
-      bits = 0xF;
-    } else if (d < -0.375) {
-      bits = 0x0;
-    } else if (d > 0.125) {
-      bits = 0x7;
-    } else if (d < -0.125) {
-      bits = 0x1;
-    }
-    mask |= bits << (4 * k);
+    const uint32_t count = static_cast<uint32_t>(d >= -0.375) + static_cast<uint32_t>(d >= -0.125) +
+                           static_cast<uint32_t>(d > 0.125) + static_cast<uint32_t>(d > 0.375);
+    mask |= ((1u << count) - 1u) << (4 * k);
   }
   return mask;
 }
@@ -166,7 +164,7 @@ struct Plane {
   double a = 0, b = 0, c = 0;
   double lo = 0, hi = 0;
   [[nodiscard]] int32_t at(double x, double y) const {
-    const double v = std::trunc(a * x + b * y + c + 0.5);
+    const double v = detail::truncOf(a * x + b * y + c + 0.5);
     // NaN (a plane of wild coefficients) counts as the low end.
     return static_cast<int32_t>(std::clamp(std::isnan(v) ? lo : v, lo, hi));
   }
@@ -230,12 +228,12 @@ void smoothTriangle(DrawBMPImpl& cv, const Vertex& t, const Vertex& m, const Ver
     const double xR = middleLeft ? xLong : xShort;
     const double sR = middleLeft ? sLong : sShort;
     const double eR = middleLeft ? eLong : eShort;
-    const double from = std::max(colLo, std::floor(xL - eL + 0.5));
-    const double to = std::min(colHi, std::floor(xR + eR + 0.5));
+    const double from = std::max(colLo, detail::floorOf(xL - eL + 0.5));
+    const double to = std::min(colHi, detail::floorOf(xR + eR + 0.5));
     if (!(from <= to)) continue;
     // The partial zones, as columns (clamped: they are only compared).
-    const double leftZone = std::clamp(std::floor(xL + eL + 0.5), colLo - 1, colHi + 1);
-    const double rightZone = std::clamp(std::floor(xR - eR + 0.5), colLo - 1, colHi + 1);
+    const double leftZone = std::clamp(detail::floorOf(xL + eL + 0.5), colLo - 1, colHi + 1);
+    const double rightZone = std::clamp(detail::floorOf(xR - eR + 0.5), colLo - 1, colHi + 1);
     const double x2 = m.x + s2 * (y - m.y);
     uint32_t* row = cv.row(y);
     for (auto x = static_cast<int32_t>(from); x <= static_cast<int32_t>(to); ++x) {
@@ -262,13 +260,13 @@ void aliasedTriangle(DrawBMPImpl& cv, const Vertex& t, const Vertex& m, const Ve
   const double s1 = slope(m.x - t.x, m.y - t.y);
   const double s2 = slope(b.x - m.x, b.y - m.y);
   const ClipRect clip = cv.clipRect;
-  const double first = std::max<double>(clip.top, std::floor(t.y));
-  const double switchRow = std::max<double>(clip.top, std::ceil(m.y));
-  const double last = std::min<double>(clip.bottom, std::ceil(b.y) - 1);
+  const double first = std::max<double>(clip.top, detail::floorOf(t.y));
+  const double switchRow = std::max<double>(clip.top, detail::ceilOf(m.y));
+  const double last = std::min<double>(clip.bottom, detail::ceilOf(b.y) - 1);
   if (!(first <= last) || clip.left > clip.right) return;
   // Six decimals, then limited and truncated towards zero.
   const auto column = [](double v) {
-    const double r = std::floor(v * 1000000 + 0.5) / 1000000;
+    const double r = detail::floorOf(v * 1000000 + 0.5) / 1000000;
     return static_cast<int64_t>(std::clamp(r, -kRoundLimit, kRoundLimit));
   };
   for (auto y = static_cast<int32_t>(first); y <= static_cast<int32_t>(last); ++y) {
