@@ -132,24 +132,34 @@ bool MetaDrawImpl::shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray fa
   }
   // The colours as GouraudShadedTriangle records hold them; a triangle that
   // draws nothing is left out, as the drawing surface leaves it out. Runs of
-  // one colour (most triangles take the z colour) are resolved once.
-  meshScratch_.clear();
-  meshScratch_.reserve(static_cast<size_t>(std::max(triangles.len, 0)));
+  // one colour (most triangles take the z colour) are resolved once. Mostly
+  // every triangle keeps the colour it came with: the triangles are then
+  // recorded as given, and copied only from the first one that changes.
+  const int32_t whole = std::max(triangles.len, 0) / kMeshTriangleWords * kMeshTriangleWords;
+  bool copying = false;
   uint32_t given = 0, resolved = 0;
   bool known = false;
-  for (int32_t t = 0; t + kMeshTriangleWords <= triangles.len; t += kMeshTriangleWords) {
+  for (int32_t t = 0; t < whole; t += kMeshTriangleWords) {
     if (!known || static_cast<uint32_t>(triangles.data[t + 3]) != given) {
       given = static_cast<uint32_t>(triangles.data[t + 3]);
       resolved = resolveColor(given);
       known = true;
     }
     const uint32_t c = resolved;
+    if (!copying) {
+      if (c == given && c != 0xFF000000u) continue;
+      copying = true;
+      meshScratch_.clear();
+      meshScratch_.reserve(static_cast<size_t>(whole));
+      meshScratch_.insert(meshScratch_.end(), triangles.data, triangles.data + t);
+    }
     if (c == 0xFF000000u) continue;
     meshScratch_.insert(meshScratch_.end(), triangles.data + t,
                         triangles.data + t + kMeshTriangleWords);
     meshScratch_[meshScratch_.size() - 4] = static_cast<int32_t>(c);
   }
-  const IntArray kept(static_cast<int32_t>(meshScratch_.size()), meshScratch_.data());
+  const IntArray kept = copying ? IntArray(static_cast<int32_t>(meshScratch_.size()), meshScratch_.data())
+                                : IntArray(whole, triangles.data);
   (void)record<Op::ShadedMesh>(zColor, strip, k, off, nodes, factors, kept);
   return true;
 }

@@ -236,8 +236,9 @@ void orderSurfaceCells(SurfaceState& s, const SurfaceView& view) {
       s.cellOrder[at] = (dk << 32) | (static_cast<int64_t>(i) << 16) | j;
     }
   }
-  std::sort(s.cellOrder.begin(), s.cellOrder.end());
-  std::reverse(s.cellOrder.begin(), s.cellOrder.end());
+  // Farthest first; keys are distinct but for the missing ones, which are
+  // equal, so one descending sort is the same order as sorting and reversing.
+  std::sort(s.cellOrder.begin(), s.cellOrder.end(), std::greater<>());
 }
 
 void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
@@ -474,6 +475,18 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
       if (meshed) {
         mesh.prefetch(int64_t{ai} * ny + aj);
         mesh.prefetch(int64_t{ai + 1} * ny + aj);
+      }
+      // The node values and front factors are laid out row by row: the
+      // cell's two rows.
+      const size_t r0 = static_cast<size_t>(aj) * static_cast<size_t>(nx) + static_cast<size_t>(ai);
+      const size_t r1 = r0 + static_cast<size_t>(nx);
+      if (r1 < colorValues.size()) {
+        __builtin_prefetch(&colorValues[r0]);
+        __builtin_prefetch(&colorValues[r1]);
+      }
+      if (r1 < frontFactors.size()) {
+        __builtin_prefetch(&frontFactors[r0]);
+        __builtin_prefetch(&frontFactors[r1]);
       }
     }
     if (cellAhead(k + kNear, ai, aj)) {

@@ -30,14 +30,6 @@ void multiply(const double m[9], ThreeDPoint* p) {
 
 }  // namespace
 
-void normalize3(double& x, double& y, double& z) {
-  const double len = std::sqrt(x * x + y * y + z * z);
-  if (len == 0) return;
-  x /= len;
-  y /= len;
-  z /= len;
-}
-
 void invertMatrix3(double m[9]) {
   const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7],
                i = m[8];

@@ -5,6 +5,7 @@
 // user paints its faces in its own back-to-front order.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -37,7 +38,14 @@ struct ThreeDEdge {
 };
 
 // Divides the vector by its length; a vector of length 0 stays as it is.
-void normalize3(double& x, double& y, double& z);
+// Inline: the surface calls it for every node and every cell.
+inline void normalize3(double& x, double& y, double& z) {
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (len == 0) return;
+  x /= len;
+  y /= len;
+  z /= len;
+}
 
 // Replaces the 3 x 3 matrix (by rows) by its inverse; a singular matrix is
 // left unchanged.
