@@ -1,7 +1,8 @@
 // Shaded meshes: a ShadedMesh record draws on every output exactly as the
 // z colour transforms and shaded triangles it stands for, prints as one KVG
-// line, passes over triangles whose indices lie outside its tables, and is
-// refused for a colour that is no z colour.
+// line, passes over triangles whose indices lie outside its tables, leaves
+// out a triangle that draws nothing, and is refused for a colour that is no
+// z colour.
 #include "draw/shaded_mesh.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,21 @@ TEST(ShadedMesh, PassesOverTrianglesOutsideItsTables) {
   bad.add(0, 1, 3, 0, true, 0, 0, 4);   // factor 4 of four
   bad.add(-1, 1, 3, 0x00FF00, false, 0, 0, 0);
   EXPECT_EQ(draw(bad, true, false).png, draw(Mesh(), true, false).png);
+}
+
+TEST(ShadedMesh, LeavesOutATriangleThatDrawsNothingAndKeepsTheOthers) {
+  // The triangle that draws nothing comes after two kept ones and before two
+  // more: the record holds the four others, in their order.
+  const Mesh m;
+  Mesh gap;
+  gap.triangles.assign(m.triangles.begin(), m.triangles.begin() + 2 * kMeshTriangleWords);
+  gap.add(0, 2, 5, static_cast<int32_t>(0xFF000000u), false, 0, 0, 0);
+  gap.triangles.insert(gap.triangles.end(), m.triangles.begin() + 2 * kMeshTriangleWords,
+                       m.triangles.end());
+  const Outputs full = draw(m, true, false);
+  const Outputs kept = draw(gap, true, false);
+  EXPECT_EQ(kept.kvg, full.kvg);
+  EXPECT_EQ(kept.png, full.png);
 }
 
 TEST(ShadedMesh, IsRefusedForAColourThatIsNoZColour) {
