@@ -195,13 +195,24 @@ class WordBuffer {
   // Byte count, then the bytes four to a word, the first in the lowest byte,
   // the rest of the last word 0. The caller has checked the size.
   void putText(std::string_view s);
+  // The arrays are written through a local cursor: through the member the
+  // compiler would store the position back for every word.
   void putDoubles(DoubleArray a) {
     putInt(a.len);
-    for (int32_t i = 0; i < a.len; ++i) putDouble(a.data[i]);
+    uint32_t* out = words_ + pos_;
+    for (int32_t i = 0; i < a.len; ++i) {
+      uint64_t bits;
+      std::memcpy(&bits, &a.data[i], sizeof bits);
+      *out++ = static_cast<uint32_t>(bits >> 32);
+      *out++ = static_cast<uint32_t>(bits);
+    }
+    pos_ = static_cast<int32_t>(out - words_);
   }
   void putInts(IntArray a) {
     putInt(a.len);
-    for (int32_t i = 0; i < a.len; ++i) putInt(a.data[i]);
+    if (a.len <= 0) return;
+    std::memcpy(words_ + pos_, a.data, static_cast<size_t>(a.len) * sizeof(uint32_t));
+    pos_ += a.len;
   }
   void putColors(ColorArray a) {
     putInt(a.len);
