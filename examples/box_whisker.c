@@ -7,7 +7,7 @@
 #include <stdio.h>
 
 #include "map_page.h"
-
+#include "palette.h"
 
 int main(void) {
   const char* sites[5] = {"Leeds", "Lyon", "Lodz", "Linz", "Lille"};
@@ -16,7 +16,9 @@ int main(void) {
   const double slowest[5] = {44, 35, 58, 30, 47};
   const double fastest[5] = {15, 14, 19, 12, 18};
   const double median[5] = {26, 23, 33, 20, 30};
-  const int colors[5] = {0x4F81BD, 0xC0504D, 0x9BBB59, 0x8064A2, 0xF79646};
+  /* The palette's lighter colours: the dark median lines stay visible. */
+  const int colors[5] = {examplePalette[0], examplePalette[2], examplePalette[4],
+                         examplePalette[6], examplePalette[7]};
 
   CXYChart* xy = CXYChart_create(600, 380, 0xFFFFFF, 0x909090, 0);
   CBaseChart* chart = XYChart2BaseChart(xy);
