@@ -8,6 +8,7 @@
 #include <string>
 
 #include "draw/multi_page_pdf.h"
+#include "support/fixed_pdf_date.h"
 #include "vector/pdf_test_support.h"
 
 namespace zd::test {
@@ -15,9 +16,8 @@ namespace {
 
 // One date for every document written here, so that files compare.
 class FixedDate : public ::testing::Test {
- protected:
-  void SetUp() override { setenv("SOURCE_DATE_EPOCH", "86461", 1); }
-  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+ private:
+  const FixedPdfDate date_;
 };
 
 using PdfDocument = FixedDate;
