@@ -42,6 +42,8 @@ int main(void) {
   CLayer_setLineWidth(TrendLayer2Layer(trend), 2);
   CTrendLayer_addConfidenceBand(trend, 0.95, 0x80FF8080, ZD_TRANSPARENT, 0, -1, -1, -1);
   CTrendLayer_addPredictionBand(trend, 95, 0xC0C0C0FF, 0x8080C0, 1, -1, -1, -1);
+  /* The x axis ends with the data (29.5), not at the next round step. */
+  CAxis_setLinearScale(CXYChart_xAxis(a), 0, 30, 5, 0);
   char title[120];
   snprintf(title, sizeof title, "Linear trend: slope %.2f, intercept %.2f, r = %.3f",
            CTrendLayer_getSlope(trend), CTrendLayer_getIntercept(trend),
