@@ -147,7 +147,15 @@ FontFace* LibTTFFontDriver::getFont(const char* name, int32_t faceIndex, double 
   if (name) {
     const char* rest = skipBlanks(name);
     if (*rest) {
+      // Sizes compare as values: the memo holds no NaN, which would never
+      // match anyway.
+      if (lastFont.face && lastFont.faceIndex == faceIndex && lastFont.size == size &&
+          lastFont.width == width && lastFont.name == rest) {
+        lastFont.face->addRef();
+        return lastFont.face;
+      }
       if (FontFace* face = resolveFontFileName(this, rest, faceIndex, nullptr, size, width)) {
+        lastFont = {rest, faceIndex, size, width, face};
         return face;
       }
     }

@@ -116,6 +116,18 @@ class LibTTFFontDriver final : public FontDriver {
   std::map<std::string, std::unique_ptr<FallbackFontFace>> fallbackCache;
   std::map<FontKey, std::unique_ptr<LibTTFFontFile>, FontKeyLess> faceCache;
   std::map<FontKey, FontAlias, FontKeyLess> aliasCache;
+  // The last name getFont resolved to a face of its own (not the default
+  // one it falls back to), with the size asked: charts lay out label after
+  // label in one style, and the same words resolve to the same face for as
+  // long as the driver lives (opened files and their sized faces are never
+  // dropped before it).
+  struct LastFont {
+    std::string name;
+    int32_t faceIndex = 0;
+    double size = 0;
+    double width = 0;
+    FontFace* face = nullptr;  // no reference of its own
+  } lastFont;
   // Glyphs whose bitmap would take more bytes than this keep only their
   // metrics and render the rows a painter shows when it draws them
   // (kDeferredGlyphBytes; a test sets it to compare both ways).

@@ -11,6 +11,7 @@
 #include "core/resources.h"
 #include "text/font_face.h"
 #include "text/font_file.h"
+#include "text/sized_font_face.h"
 
 namespace zd {
 namespace {
@@ -229,6 +230,50 @@ TEST(FontDriver, GetFontAndOpenFace) {
 }
 
 // The process's driver is made once, from the search path of that moment.
+// Labels ask for the same font again and again; each answer must still be
+// the face that call alone would get, with a reference of its own.
+TEST(FontDriver, RepeatedLookupsAnswerEachCallsOwnFace) {
+  struct Ask {
+    const char* name;
+    int32_t faceIndex;
+    double size;
+    double width;
+  };
+  const Ask asks[] = {
+      {"LiberationMono-Regular.ttf", 0, 10, 10}, {"LiberationMono-Regular.ttf", 0, 10, 10},
+      {"LiberationMono-Regular.ttf", 0, 12, 12}, {"LiberationMono-Regular.ttf", 0, 12, 10},
+      {" LiberationMono-Regular.ttf", 0, 12, 10}, {"LiberationSans-Regular.ttf", 0, 12, 10},
+      {"LiberationSans-Regular.ttf bold", 0, 12, 10}, {"no such font", 0, 12, 10},
+      {"LiberationMono-Regular.ttf", 0, 10, 10}, {"no such font", 0, 12, 10},
+      {"LiberationSans-Regular.ttf", 0, 12, 10},
+  };
+  LibTTFFontDriver driver("", ZUDORI_TEST_FONTS);
+  std::vector<FontFace*> held;
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(std::string(a.name) + " " + std::to_string(a.size) + "/" +
+                 std::to_string(a.width));
+    LibTTFFontDriver alone("", ZUDORI_TEST_FONTS);
+    auto* expected = static_cast<LibTTFSizedFontFace*>(
+        alone.getFont(a.name, a.faceIndex, a.size, a.width));
+    auto* got =
+        static_cast<LibTTFSizedFontFace*>(driver.getFont(a.name, a.faceIndex, a.size, a.width));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_STREQ(got->getFileName(), expected->getFileName());
+    EXPECT_EQ(got->size, expected->size);
+    EXPECT_EQ(got->width, expected->width);
+    EXPECT_EQ(got->style, expected->style);
+    expected->release();
+    held.push_back(got);
+  }
+  // Every answer counted its reference: the first face was asked three times.
+  EXPECT_EQ(held[0], held[1]);
+  EXPECT_EQ(held[0], held[8]);
+  EXPECT_EQ(static_cast<LibTTFSizedFontFace*>(held[0])->refCount, 3);
+  for (FontFace* f : held) f->release();
+  EXPECT_EQ(static_cast<LibTTFSizedFontFace*>(held[0])->refCount, 0);
+}
+
 TEST(FontDriver, SingletonIsNeverRebuilt) {
   setFontSearchPath(ZUDORI_TEST_FONTS);
   textMutex.lock();
