@@ -7,7 +7,11 @@
 //   L = 1 each cell labelled with its z value, L = 0 without labels;
 // - BM_PolarSplineAreaLabels/N/L: an 800 x 800 polar spline area of N
 //   points (N = 10,000) on an angular axis that, with L = 1, carries one
-//   label per point.
+//   label per point; the default grid is a polygon through every label's
+//   direction, so each label also brings a background band, a spoke and a
+//   side of every grid ring;
+// - BM_PolarRoundGridLabels/N/L: the same chart on a round grid without
+//   spokes, where a label brings only itself.
 // Counters: "items" (labels written, or that would be), "heldBytesPerItem"
 // (heap the chart holds once rendered, per item: what it keeps beyond the
 // picture) and "peakHeapBytesPerItem" (the highest heap reached while it is
@@ -101,10 +105,14 @@ CBaseChart* heatMapChart(int32_t side, bool labelled) {
   return XYChart2BaseChart(xy);
 }
 
-CBaseChart* polarChart(int32_t n, bool labelled) {
+CBaseChart* polarChartOn(int32_t n, bool labelled, bool polygonGrid) {
   const std::vector<double> r = values(n, 5);
   CPolarChart* polar = CPolarChart_create(800, 800, 0xFFFFFF, kNone, 0);
   CPolarChart_setPlotArea(polar, 400, 400, 340, 0xF8F8FF, 0x404040, 1);
+  if (!polygonGrid) {
+    CPolarChart_setGridStyle(polar, false, false);
+    CPolarChart_setGridColor(polar, kNone, 1, static_cast<int>(0x80000000u), 1);
+  }
   if (labelled) {
     std::vector<std::string> names(static_cast<size_t>(n));
     std::vector<const char*> labels(static_cast<size_t>(n));
@@ -116,6 +124,11 @@ CBaseChart* polarChart(int32_t n, bool labelled) {
   }
   CPolarChart_addSplineAreaLayer(polar, r.data(), n, 0x80306090, "area");
   return PolarChart2BaseChart(polar);
+}
+
+CBaseChart* polarChart(int32_t n, bool labelled) { return polarChartOn(n, labelled, true); }
+CBaseChart* polarRoundGridChart(int32_t n, bool labelled) {
+  return polarChartOn(n, labelled, false);
 }
 
 template <typename Make>
@@ -162,6 +175,14 @@ void BM_PolarSplineAreaLabels(benchmark::State& state) {
   run(state, polarChart, state.range(0));
 }
 BENCHMARK(BM_PolarSplineAreaLabels)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PolarRoundGridLabels(benchmark::State& state) {
+  run(state, polarRoundGridChart, state.range(0));
+}
+BENCHMARK(BM_PolarRoundGridLabels)
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
