@@ -463,8 +463,14 @@ bool LibTTFSizedFontFace::renderLoaded(int32_t textAACode, bool italicDone, Font
 FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
   const GlyphModes modes = glyphModes(textAACode);
   const uint64_t key = glyphKey(character, modes.aa, (textAACode >> 16) & 15);
+  RecentGlyph& recent = recentGlyphs[static_cast<uint32_t>(character) % recentGlyphs.size()];
+  if (recent.glyph && recent.key == key) {
+    recent.glyph->addRef();
+    return recent.glyph;
+  }
   auto cached = glyphs.find(key);
   if (cached != glyphs.end()) {
+    recent = {key, cached->second.get()};
     cached->second->addRef();
     return cached->second.get();
   }
@@ -496,6 +502,7 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
   glyph->verticalAdvance = -lineSpacing;
   FontGlyph* result = glyph.get();
   glyphs[key] = std::move(glyph);
+  recent = {key, result};
   result->addRef();
   return result;
 }

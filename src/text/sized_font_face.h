@@ -5,6 +5,7 @@
 // every glyph it rendered.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,14 @@ class LibTTFSizedFontFace final : public FontFace {
   int32_t refCount = 0;
   // Rendered glyphs by (character, anti-alias mode, hinting mode).
   std::map<uint64_t, std::unique_ptr<FontGlyph>> glyphs;
+  // The glyph last found for each low-bits slot of the character, in front
+  // of the map: text asks for the same few characters over and over. Glyphs
+  // stay in the map for the face's life, so the pointers stay good.
+  struct RecentGlyph {
+    uint64_t key = 0;
+    FontGlyph* glyph = nullptr;
+  };
+  std::array<RecentGlyph, 128> recentGlyphs;
 
  private:
   // Loads the glyph into the font's slot at this face's sizes, slanting the

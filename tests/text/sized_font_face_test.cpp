@@ -244,6 +244,28 @@ TEST_F(SizedFaceTest, GlyphsAreCachedByCharacterAAAndHinting) {
   EXPECT_GT(a->advance, 5);
 }
 
+// Characters 128 apart share a slot of the recent-glyph front: taking
+// turns, each must still get its own glyph and its own reference.
+TEST_F(SizedFaceTest, CharactersSharingARecentSlotKeepTheirOwnGlyphs) {
+  LibTTFSizedFontFace* face = createSizedFace(regular, 0, 12, 12);
+  const int32_t asks[][2] = {{'A', 1}, {0xC1, 1}, {'A', 1}, {'A', 2}, {0xC1, 1}, {'A', 1}};
+  std::vector<FontGlyph*> got;
+  for (const auto& ask : asks) {
+    got.push_back(face->renderGlyph(ask[0], ask[1]));
+    ASSERT_NE(got.back(), nullptr);
+  }
+  EXPECT_NE(got[0], got[1]);
+  EXPECT_NE(got[0], got[3]);
+  EXPECT_EQ(got[0], got[2]);
+  EXPECT_EQ(got[0], got[5]);
+  EXPECT_EQ(got[1], got[4]);
+  EXPECT_EQ(face->glyphs.size(), 3u);
+  EXPECT_EQ(got[0]->refCount, 3);
+  EXPECT_EQ(got[1]->refCount, 2);
+  EXPECT_EQ(got[3]->refCount, 1);
+  for (FontGlyph* g : got) g->release();
+}
+
 TEST_F(SizedFaceTest, MissingCharactersGiveNullAndAreNotCached) {
   LibTTFSizedFontFace* face = createSizedFace(regular, 0, 12, 12);
   EXPECT_EQ(face->renderGlyph(0x0627, 1), nullptr);  // Arabic alef
