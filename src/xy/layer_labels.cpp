@@ -1,5 +1,6 @@
 // Data labels of a layer: the label styles, custom labels, the fields of a
 // point that fill a label template, and the painting of one label.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +59,21 @@ class LabelBox final : public TextBoxImpl {
   }
   [[nodiscard]] int64_t verticalMargins() const { return int64_t{marginTop_} + marginBottom_; }
 
+  // An automatic margin follows from the border and the font alone, which
+  // the labels of a style share: it is worked out again only when these
+  // change from one label to the next.
+  int32_t resolveMargin(int32_t margin, int32_t side) override {
+    if (margin >= 0 || side < 0 || side > 3) return TextBoxImpl::resolveMargin(margin, side);
+    AutoMargins& a = autoMargins_;
+    if (!a.known || a.effect != raisedEffect_ || a.angle != fontAngle_ || a.size != fontSize_ ||
+        a.width != fontWidth_) {
+      a = {true, raisedEffect_, fontAngle_, fontSize_, fontWidth_, {}};
+      for (int32_t k = 0; k < 4; ++k)
+        a.sides[static_cast<size_t>(k)] = TextBoxImpl::resolveMargin(-1, k);
+    }
+    return a.sides[static_cast<size_t>(side)];
+  }
+
  protected:
   TTFText* makeLayout(DrawArea* d, int32_t wrap) override {
     LayerImpl::LabelLayouts& s = shared_;
@@ -88,6 +104,16 @@ class LabelBox final : public TextBoxImpl {
   }
 
  private:
+  struct AutoMargins {
+    bool known = false;
+    int32_t effect = 0;
+    double angle = 0;
+    double size = 0;
+    double width = 0;
+    std::array<int32_t, 4> sides{};
+  };
+
+  AutoMargins autoMargins_;
   const TextBoxImpl* style_ = nullptr;
   LayerImpl::LabelLayouts& shared_;
   bool sharedLayout_ = false;

@@ -559,6 +559,10 @@ TEST(LayerLabelsTest, EachLabelStartsFromItsStyle) {
     } else if (kind == 2) {
       style.setSize(40, 20);
       style.setText("n={value|2}");
+    } else if (kind == 3) {
+      style.setMargin2(-1, -1, -1, -1);
+      style.setBackground(0xFFFF00, 0x000000, 3);
+      style.setFontSize(16, 0);
     }
   };
   struct Label {
@@ -570,11 +574,12 @@ TEST(LayerLabelsTest, EachLabelStartsFromItsStyle) {
       {0, 10, 10, 5, -1, 30},   {0, 40, 30, 7, -1, 30.25}, {1, 60, 40, 7, -1, 31},
       {0, 20, 90, 3, -1, MissingValue}, {2, 90, 20, 5, -1, 32}, {2, 60, 20, 1, -1, 32},
       {1, 30, 150, 5, 2, 33},   {0, 120, 120, 1, -1, 34},  {2, 50, 50, 9, -1, 35.5},
-      {1, 70, 70, 5, -1, 36},
+      {1, 70, 70, 5, -1, 36},   {3, 80, 90, 5, -1, 37},    {1, 80, 120, 5, -1, 38},
+      {3, 10, 160, 7, -1, 39},
   };
   PaintedLayer all;
-  TextBoxImpl styles[3];
-  for (int k = 0; k < 3; ++k) {
+  TextBoxImpl styles[4];
+  for (int k = 0; k < 4; ++k) {
     styles[k].assign(all.style);
     styled(styles[k], k);
   }
@@ -590,7 +595,7 @@ TEST(LayerLabelsTest, EachLabelStartsFromItsStyle) {
   for (const char* kind : {"Text(", "RoundedRect("})
     EXPECT_EQ(test::records(all.surface.script(), kind), test::records(alone, kind)) << kind;
   // The fixed-size labels wrap in two lines; one label is too high.
-  EXPECT_EQ(test::records(alone, "Text(").size(), 11u) << alone;
+  EXPECT_EQ(test::records(alone, "Text(").size(), 14u) << alone;
 }
 
 // Once as many texts are kept as the bound allows, a painting whose labels
