@@ -341,10 +341,17 @@ int32_t FieldTemplate::replaceField(const char* text) {
   }
   haveField_ = false;
   const bool ranToEnd = fieldEnd_ + 1 >= src_.size();
-  const std::string value = computed_ ? asOperand(text) : escaped(text);
   commit(fieldStart_);
-  out_ += value;
-  outOrigin_.append(value.size(), computed_ ? kOperand : kInserted);
+  const size_t before = out_.size();
+  if (computed_) {
+    out_ += asOperand(text);
+  } else if ((mode_ & (kEscapeHtml | kEscapeUrl | kEscapeJs)) == 0 && !stripMarkup_) {
+    // Nothing to escape: the value goes in as it is, without a copy.
+    out_ += text ? text : "";
+  } else {
+    out_ += escaped(text);
+  }
+  outOrigin_.append(out_.size() - before, computed_ ? kOperand : kInserted);
   cur_ = fieldEnd_ + 1;
   // The scan goes on right after the inserted text, which in src_ is right
   // after the field.
@@ -361,6 +368,8 @@ const char* FieldTemplate::expandComputedFields(ValueFormatter* formatter) {
   src_.clear();
   cur_ = 0;
   scan_ = -1;
+  // Most texts hold no computed field: they stand as they are.
+  if (out_.find("{=") == npos) return out_.c_str();
 
   // One pass from left to right that copies the text into a new one, each
   // evaluated field replaced by its value.

@@ -1,5 +1,6 @@
 #include "chart/value_formatter.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +129,96 @@ double scaleDown(double m, int e) {
   return m / std::pow(10.0, e);
 }
 
+// Up to this many decimals the default form cannot outgrow the result
+// buffer, whatever the size of the number, so it needs no exponent to bound
+// them: 511 bytes less the reserve and the 414 bytes of the largest double's
+// grouped integer digits leave 81.
+constexpr int kUnboundedDecimals = 64;
+
+// 10^-d as std::pow gives it, looked up rather than computed for every
+// number.
+double negativePowerOfTen(int d) {
+  static const auto table = [] {
+    std::array<double, kUnboundedDecimals + 1> t{};
+    for (int i = 0; i <= kUnboundedDecimals; ++i) t[static_cast<size_t>(i)] = std::pow(10.0, -i);
+    return t;
+  }();
+  return d >= 0 && d <= kUnboundedDecimals ? table[static_cast<size_t>(d)] : std::pow(10.0, -d);
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr uint64_t kPowersOfTen[20] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull,
+                                       1000000000000000000ull,
+                                       10000000000000000000ull};
+
+// n in exactly `digits` decimal digits, zero-padded on the left.
+void putDigits(char* out, uint64_t n, int digits) {
+  for (int k = digits - 1; k >= 0; --k) {
+    out[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+}
+
 }  // namespace
+
+namespace detail {
+
+size_t writeFixedFraction(char* out, double f, int decimals) {
+  if (!(f >= 0 && f < 1) || std::signbit(f) || decimals < 1 || decimals > kMaxFixedDecimals) return 0;
+  // f = m / 2^shift exactly; then f * 10^decimals = n / 2^shift, whose
+  // quotient and remainder give the digits and the rounding.
+  int exponent = 0;
+  const double mantissa = std::frexp(f, &exponent);
+  const auto m = static_cast<uint64_t>(std::ldexp(mantissa, 53));
+  const int shift = 53 - exponent;
+  const uint64_t scale = kPowersOfTen[decimals];
+  uint64_t q = 0;
+  // Past a shift of 127 the product (below 2^110) is under half a unit.
+  if (m != 0 && shift < 128) {
+    const Wide n = Wide{m} * scale;
+    q = static_cast<uint64_t>(n >> shift);
+    const Wide rest = n - (Wide{q} << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }
+  const bool carry = q == scale;
+  out[0] = carry ? '1' : '0';
+  out[1] = '.';
+  putDigits(out + 2, carry ? 0 : q, decimals);
+  const auto length = static_cast<size_t>(decimals) + 2;
+  out[length] = '\0';
+  return length;
+}
+
+size_t writeWholeNumber(char* out, double w) {
+  if (!(w >= 0 && w < 18446744073709551616.0) || std::signbit(w) || w != std::floor(w)) return 0;
+  const auto n = static_cast<uint64_t>(w);
+  int digits = 1;
+  while (digits < 20 && n >= kPowersOfTen[digits]) ++digits;
+  putDigits(out, n, digits);
+  out[digits] = '\0';
+  return static_cast<size_t>(digits);
+}
+
+}  // namespace detail
 
 // The resolved parts of a number pattern.
 struct ValueFormatter::NumberStyle {
@@ -280,8 +370,10 @@ void ValueFormatter::writeNumber(const NumberStyle& style, double value) {
   }
 
   double m = std::fabs(value);
-  int e = m == 0 ? 0 : static_cast<int>(std::floor(std::log10(m)));
   int p = style.precision;
+  // The default form reads the exponent only to bound its decimals.
+  const bool unbounded = style.letter == 0 && p <= kUnboundedDecimals;
+  int e = m == 0 || unbounded ? 0 : static_cast<int>(std::floor(std::log10(m)));
 
   bool scientific = false;
   bool trim = false;         // trailing zeros removed
@@ -366,7 +458,7 @@ void ValueFormatter::writeNumber(const NumberStyle& style, double value) {
     integer = std::floor(x + 0.5);
     fraction = 0;
   } else {
-    double rounded = std::floor(x + 0.5 * std::pow(10.0, -decimals));
+    double rounded = std::floor(x + 0.5 * negativePowerOfTen(decimals));
     if (rounded != integer) {
       integer = rounded;
       fraction = 0;
@@ -381,8 +473,11 @@ void ValueFormatter::writeNumber(const NumberStyle& style, double value) {
   char fractionText[kResultSize + 8];
   const char* decimalDigits = "";
   if (decimals > 0) {
-    std::snprintf(fractionText, sizeof fractionText, "%.*f", decimals, fraction);
-    size_t length = std::strlen(fractionText);
+    size_t length = detail::writeFixedFraction(fractionText, fraction, decimals);
+    if (length == 0) {
+      std::snprintf(fractionText, sizeof fractionText, "%.*f", decimals, fraction);
+      length = std::strlen(fractionText);
+    }
     size_t count = static_cast<size_t>(decimals);
     decimalDigits = length >= count ? fractionText + length - count : fractionText + length;
     if (fractionText[0] == '1') {
@@ -396,7 +491,8 @@ void ValueFormatter::writeNumber(const NumberStyle& style, double value) {
   }
 
   char integerText[kResultSize];
-  std::snprintf(integerText, sizeof integerText, "%.0f", integer);
+  if (detail::writeWholeNumber(integerText, integer) == 0)
+    std::snprintf(integerText, sizeof integerText, "%.0f", integer);
   size_t decimalCount = std::strlen(decimalDigits);
   if (trim) {
     while (decimalCount > 0 && decimalDigits[decimalCount - 1] == '0') --decimalCount;

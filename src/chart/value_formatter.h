@@ -75,4 +75,21 @@ class ValueFormatter {
   char result_[kResultSize] = {};
 };
 
+namespace detail {
+
+// The exact text that snprintf("%.*f") gives in the C locale for the two
+// kinds of number the formatter prints, without going through printf: a
+// fraction 0 <= f < 1 with 1 to kMaxFixedDecimals decimals ("0.25" or, when
+// it rounds up, "1.00"), and a whole number 0 <= w < 2^64 with none; -0 is
+// outside both. Both round the exact binary value half to even, as printf
+// does. They return the length written, or 0 when the number lies outside
+// their range (the caller then asks printf). out holds at least
+// kFixedTextSize bytes.
+inline constexpr int kMaxFixedDecimals = 17;
+inline constexpr size_t kFixedTextSize = 24;
+size_t writeFixedFraction(char* out, double f, int decimals);
+size_t writeWholeNumber(char* out, double w);
+
+}  // namespace detail
+
 }  // namespace zd

@@ -19,6 +19,7 @@
 
 #include "axis/coor_map.h"
 #include "chart/extra_field_list.h"
+#include "chart/field_template.h"
 #include "chart/legend_box.h"
 #include "chart/text_box_impl.h"
 #include "core/stream.h"
@@ -29,7 +30,6 @@
 namespace zd {
 
 class DrawObj;
-class FieldTemplate;
 class JsonWriter;
 class TTFText;
 
@@ -203,6 +203,9 @@ class LayerImpl : public virtual Layer {
   // The template filled for a point and its computed fields expanded.
   virtual std::string formatText(const char* templ, int32_t dataSet, int32_t dataItem,
                                  uint32_t escapeMode, double value);
+  // The same for a template object the caller has set up; the text lives in
+  // it (layer_labels.cpp).
+  const char* fillFields(FieldTemplate& templ, int32_t dataSet, int32_t dataItem, double value);
 
   // --- for the kinds -----------------------------------------------------------
   // The one way data arrays enter a layer: trimmed to the chart's window,
@@ -250,8 +253,8 @@ class LayerImpl : public virtual Layer {
   // a label itself is a copy of its style that lives while it is painted.
   // Emptied when the painting ends and whenever it reaches kMaxTexts; when
   // by then fewer labels were shared than half the texts, the painting stops
-  // sharing,
-  // so that labels that all differ cost no more than laying each out.
+  // sharing, so that labels that all differ cost no more than laying each
+  // out.
   struct LabelLayouts {
     static constexpr size_t kMaxTexts = 4096;
     LabelLayouts() = default;
@@ -273,6 +276,11 @@ class LayerImpl : public virtual Layer {
     std::unordered_map<Key, TTFText*, KeyHash> texts;  // owned
     size_t reuses = 0;  // labels that found their text among texts
     bool off = false;   // no sharing for the rest of the painting
+    // The label box and the template object of the label being painted,
+    // kept from one label to the next so that their strings keep their
+    // storage; each label copies its style into the box afresh.
+    std::unique_ptr<TextBoxImpl> box;
+    FieldTemplate fields{nullptr, 0};
   };
   LabelLayouts labelLayouts;
   int32_t legendOrder = 0;

@@ -1,5 +1,6 @@
 // Data labels of a layer: the label styles, custom labels, the fields of a
 // point that fill a label template, and the painting of one label.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,20 +33,46 @@ int32_t groupKey(int32_t group) { return clampToInt32(int64_t{-2} - group); }
 // margins can be read back for the size limits, and whose laid-out text
 // comes from the layer's texts of the painting when the text is plain (a
 // text with markup may carry palette colours, which each recording of it
-// resolves in place, so it is laid out for the label alone).
+// resolves in place, so it is laid out for the label alone). One box serves
+// every label of a layer: each takes a fresh copy of its style and gives its
+// laid-out text up when painted.
 class LabelBox final : public TextBoxImpl {
  public:
-  LabelBox(const TextBoxImpl& style, LayerImpl::LabelLayouts& shared)
-      : TextBoxImpl(style), style_(&style), shared_(shared) {}
+  explicit LabelBox(LayerImpl::LabelLayouts& shared) : shared_(shared) {}
   LabelBox(const LabelBox&) = delete;
   LabelBox& operator=(const LabelBox&) = delete;
-  ~LabelBox() override {
+  ~LabelBox() override { release(); }
+
+  void take(const TextBoxImpl& style) {
+    release();
+    copySettings(style);
+    style_ = &style;
+  }
+  // Destroys the laid-out text, unless the layer's texts hold it.
+  void release() {
     if (sharedLayout_) layout_ = nullptr;
+    sharedLayout_ = false;
+    dropLaidOutText();
   }
   [[nodiscard]] int64_t horizontalMargins() const {
     return int64_t{marginLeft_} + marginRight_;
   }
   [[nodiscard]] int64_t verticalMargins() const { return int64_t{marginTop_} + marginBottom_; }
+
+  // An automatic margin follows from the border and the font alone, which
+  // the labels of a style share: it is worked out again only when these
+  // change from one label to the next.
+  int32_t resolveMargin(int32_t margin, int32_t side) override {
+    if (margin >= 0 || side < 0 || side > 3) return TextBoxImpl::resolveMargin(margin, side);
+    AutoMargins& a = autoMargins_;
+    if (!a.known || a.effect != raisedEffect_ || a.angle != fontAngle_ || a.size != fontSize_ ||
+        a.width != fontWidth_) {
+      a = {true, raisedEffect_, fontAngle_, fontSize_, fontWidth_, {}};
+      for (int32_t k = 0; k < 4; ++k)
+        a.sides[static_cast<size_t>(k)] = TextBoxImpl::resolveMargin(-1, k);
+    }
+    return a.sides[static_cast<size_t>(side)];
+  }
 
  protected:
   TTFText* makeLayout(DrawArea* d, int32_t wrap) override {
@@ -77,7 +104,17 @@ class LabelBox final : public TextBoxImpl {
   }
 
  private:
-  const TextBoxImpl* style_;
+  struct AutoMargins {
+    bool known = false;
+    int32_t effect = 0;
+    double angle = 0;
+    double size = 0;
+    double width = 0;
+    std::array<int32_t, 4> sides{};
+  };
+
+  AutoMargins autoMargins_;
+  const TextBoxImpl* style_ = nullptr;
   LayerImpl::LabelLayouts& shared_;
   bool sharedLayout_ = false;
 };
@@ -196,8 +233,14 @@ TextBoxImpl* LayerImpl::getLabelStyle(int32_t dataSet, int32_t dataItem) {
 std::string LayerImpl::formatText(const char* templ, int32_t dataSet, int32_t dataItem,
                                   uint32_t escapeMode, double value) {
   FieldTemplate t(templ, escapeMode);
-  while (const char* field = t.nextField()) formatLayerField(t, field, dataSet, dataItem, value);
-  return t.expandComputedFields(formatter);
+  return fillFields(t, dataSet, dataItem, value);
+}
+
+const char* LayerImpl::fillFields(FieldTemplate& templ, int32_t dataSet, int32_t dataItem,
+                                  double value) {
+  while (const char* field = templ.nextField())
+    formatLayerField(templ, field, dataSet, dataItem, value);
+  return templ.expandComputedFields(formatter);
 }
 
 void LayerImpl::formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
@@ -345,21 +388,25 @@ void LayerImpl::drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* st
                               int32_t y, int32_t alignment, int32_t maxHeight, int32_t maxWidth,
                               double value) {
   if (!style || !drawArea) return;
-  LabelBox label(*style, labelLayouts);
+  if (!labelLayouts.box) labelLayouts.box = std::make_unique<LabelBox>(labelLayouts);
+  auto& label = static_cast<LabelBox&>(*labelLayouts.box);
+  label.take(*style);
   const char* templ = label.getText();
   if (templ[0] == '\0') templ = getDefaultDataLabel();
-  const std::string text = formatText(templ, dataSet, dataItem, FieldTemplate::kAmpersandFields,
-                                      value);
-  label.setText(text.c_str());
+  FieldTemplate& fields = labelLayouts.fields;
+  fields.reset(templ, FieldTemplate::kAmpersandFields);
+  label.setText(fillFields(fields, dataSet, dataItem, value));
   label.setPos(clampToInt32(int64_t{label.getLeftX()} + x),
                clampToInt32(int64_t{label.getTopY()} + y));
   label.setAlignment(alignment);
   label.layoutText(drawArea);
   // A label as high as the room plus its margins still fits; one as wide
   // as that does not.
-  if (maxHeight >= 0 && label.getHeight() > maxHeight + label.verticalMargins()) return;
-  if (maxWidth >= 0 && label.getWidth() >= maxWidth + label.horizontalMargins()) return;
-  label.paint(drawArea);
+  if (maxHeight < 0 || label.getHeight() <= maxHeight + label.verticalMargins()) {
+    if (maxWidth < 0 || label.getWidth() < maxWidth + label.horizontalMargins())
+      label.paint(drawArea);
+  }
+  label.release();
 }
 
 }  // namespace zd

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "support/numeric_locale.h"
 
@@ -392,3 +393,89 @@ TEST(ValueFormatterTest, LocaleIndependent) {
 }
 
 }  // namespace
+
+// The formatter prints fractions and whole numbers without printf; over
+// values that end on, just beside and between rounding boundaries, at every
+// number of decimals it takes, the text is printf's to the byte.
+TEST(ValueFormatterTest, FixedTextMatchesPrintf) {
+  using zd::detail::kFixedTextSize;
+  using zd::detail::kMaxFixedDecimals;
+  std::vector<double> fractions = {0.0,   0.5,    0.25,      0.125,     0.375,     0.0625,
+                                   0.005, 0.015,  0.045,     0.9999995, 0.999999,  0.999999999999,
+                                   1e-7,  1e-12,  1.5e-12,   0.1,       0.7,       0.970459,
+                                   0.05,  1e-300, DBL_MIN,   4.9e-324,  0x1p-60,   0x1p-75,
+                                   0x1p-100, std::nextafter(1.0, 0.0)};
+  // Every boundary i / 10^d + 5 / 10^(d+1) and its neighbours.
+  for (int d = 1; d <= 6; ++d) {
+    const double unit = std::pow(10.0, -d);
+    for (int i = 0; i < 40; ++i) {
+      const double at = (i + 0.5) * unit * (d < 3 ? 1.0 : 25.0 - 24.0 * (i % 2));
+      if (at >= 1) continue;
+      fractions.push_back(at);
+      fractions.push_back(std::nextafter(at, 0.0));
+      fractions.push_back(std::nextafter(at, 1.0));
+    }
+  }
+  // Halves and quarters that are exact in binary: printf rounds them to even.
+  for (int n = 1; n < 64; n += 2) fractions.push_back(n / 64.0);
+  // Fractions of data such as the labels print.
+  uint32_t seed = 7;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double v = 10 + 80 * static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+    fractions.push_back(v - std::floor(v));
+    fractions.push_back(v * 1e-5 - std::floor(v * 1e-5));
+  }
+  char fast[kFixedTextSize];
+  char printed[64];
+  for (const double f : fractions) {
+    ASSERT_TRUE(f >= 0 && f < 1) << f;
+    for (int d = 1; d <= kMaxFixedDecimals; ++d) {
+      std::snprintf(printed, sizeof printed, "%.*f", d, f);
+      ASSERT_EQ(zd::detail::writeFixedFraction(fast, f, d), std::strlen(printed));
+      ASSERT_STREQ(fast, printed) << std::hexfloat << f << " with " << d << " decimals";
+    }
+  }
+
+  const double wholes[] = {0,       1,      9,      10,     99,     100,      123456789,
+                           1e15,    1e16,   9007199254740993.0,   1e19,   0x1p63, 0x1p64 - 2048,
+                           4294967295.0, 4294967296.0, 9999999999999999999.0};
+  for (const double w : wholes) {
+    std::snprintf(printed, sizeof printed, "%.0f", w);
+    ASSERT_EQ(zd::detail::writeWholeNumber(fast, w), std::strlen(printed)) << w;
+    EXPECT_STREQ(fast, printed);
+  }
+
+  // Outside their ranges they write nothing, and the formatter asks printf.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double f : {-0.0, -0.5, 1.0, 1.5, inf, nan})
+    EXPECT_EQ(zd::detail::writeFixedFraction(fast, f, 6), 0u) << f;
+  EXPECT_EQ(zd::detail::writeFixedFraction(fast, 0.5, 0), 0u);
+  EXPECT_EQ(zd::detail::writeFixedFraction(fast, 0.5, kMaxFixedDecimals + 1), 0u);
+  for (const double w : {-0.0, -1.0, 0.5, 0x1p64, 1e21, inf, nan})
+    EXPECT_EQ(zd::detail::writeWholeNumber(fast, w), 0u) << w;
+}
+
+// Through the formatter: the automatic and the fixed decimals of numbers at
+// and beside their rounding boundaries, signs and all.
+TEST(ValueFormatterTest, NumbersAtRoundingBoundaries) {
+  zd::ValueFormatter f;
+  const Case cases[] = {
+      {"", 35.970459, "35.970459"},      {"", 35.9704595, "35.970459"},
+      {"", 0.0000005, "0"},       {"", 0.0000004, "0"},
+      {"", 1e-7, "0"},                   {"", -0.0, "0"},
+      {"", -2.5, "-2.5"},                {"", 0.125, "0.125"},
+      {"", 1e21, "1000000000000000000000"},
+      {"", 123456789.25, "123456789"},   {"2", 0.125, "0.12"},
+      {"2", 0.375, "0.38"},              {"2", 2.675, "2.67"},
+      {"2", -0.004, "0.00"},             {"2", -0.006, "-0.01"},
+      {"2", 0.995, "1.00"},              {"0", 0.5, "1"},
+      {"0", 2.5, "3"},                   {"1", 0.05, "0.1"},
+      {"3", 1e19, "10000000000000000000.000"},
+      {"17", 0.1, "0.10000000000000001"},
+      {"20", 0.1, "0.10000000000000000555"},
+      {"6", 18446744073709549568.0, "18446744073709549568.000000"},
+  };
+  expectCases(f, cases);
+}

@@ -545,6 +545,59 @@ TEST(LayerLabelsTest, LabelsOfAStyleThatReadTheSameShareTheirGlyphs) {
   EXPECT_EQ(use.stores, 5u);
 }
 
+// The labels of a painting share one label box: each starts from its own
+// style as if it were painted alone, whatever the labels before it set
+// (margins, size, position, alignment, the text and its laid-out form).
+TEST(LayerLabelsTest, EachLabelStartsFromItsStyle) {
+  const auto styled = [](TextBoxImpl& style, int kind) {
+    style.setText("{value}");
+    if (kind == 1) {
+      style.setMargin2(-1, -1, -1, -1);
+      style.setBackground(kOff, -1, 0);
+      style.setFontSize(12, 0);
+      style.setFontAngle(90, false);
+    } else if (kind == 2) {
+      style.setSize(40, 20);
+      style.setText("n={value|2}");
+    } else if (kind == 3) {
+      style.setMargin2(-1, -1, -1, -1);
+      style.setBackground(0xFFFF00, 0x000000, 3);
+      style.setFontSize(16, 0);
+    }
+  };
+  struct Label {
+    int kind;
+    int32_t x, y, alignment, maxHeight;
+    double value;
+  };
+  const Label labels[] = {
+      {0, 10, 10, 5, -1, 30},   {0, 40, 30, 7, -1, 30.25}, {1, 60, 40, 7, -1, 31},
+      {0, 20, 90, 3, -1, MissingValue}, {2, 90, 20, 5, -1, 32}, {2, 60, 20, 1, -1, 32},
+      {1, 30, 150, 5, 2, 33},   {0, 120, 120, 1, -1, 34},  {2, 50, 50, 9, -1, 35.5},
+      {1, 70, 70, 5, -1, 36},   {3, 80, 90, 5, -1, 37},    {1, 80, 120, 5, -1, 38},
+      {3, 10, 160, 7, -1, 39},
+  };
+  PaintedLayer all;
+  TextBoxImpl styles[4];
+  for (int k = 0; k < 4; ++k) {
+    styles[k].assign(all.style);
+    styled(styles[k], k);
+  }
+  std::string alone;
+  for (const Label& l : labels) {
+    all.layer->drawDataLabel(0, 1, &styles[l.kind], l.x, l.y, l.alignment, l.maxHeight, -1,
+                             l.value);
+    PaintedLayer one;
+    styled(one.style, l.kind);
+    one.layer->drawDataLabel(0, 1, &one.style, l.x, l.y, l.alignment, l.maxHeight, -1, l.value);
+    alone += one.surface.script();
+  }
+  for (const char* kind : {"Text(", "RoundedRect("})
+    EXPECT_EQ(test::records(all.surface.script(), kind), test::records(alone, kind)) << kind;
+  // The fixed-size labels wrap in two lines; one label is too high.
+  EXPECT_EQ(test::records(alone, "Text(").size(), 14u) << alone;
+}
+
 // Once as many texts are kept as the bound allows, a painting whose labels
 // were shared at least half as often as there are texts starts afresh and
 // goes on sharing; one whose labels all differed lays out the rest of its
