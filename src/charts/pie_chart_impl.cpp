@@ -251,7 +251,7 @@ const TextBoxImpl& PieChartImpl::labelStyleOf(const SectorImpl& s) const {
 void PieChartImpl::drawChart() {
   DrawArea* d = getChartDrawArea();
   paintSectorSurfaces(d, buildSectorSurfaces(d, sectors_, sectorDefaults_));
-  for (const auto& s : sectors_) drawLabel(*s);
+  for (int32_t i = 0; i < sectorCount(); ++i) drawLabel(sectorAt(i), i);
 }
 
 }  // namespace zd

@@ -115,15 +115,17 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   SectorLabel& resolveLabel(SectorImpl& s, int32_t index);
   void placeLabel(SectorImpl& s, SectorLabel& box);
   void layoutSideColumns();
-  void drawLabel(SectorImpl& s);
+  // The join line and the label of sector index; a label without a box of
+  // its own is laid out again through the shared box.
+  void drawLabel(SectorImpl& s, int32_t index);
 
   std::vector<std::unique_ptr<SectorImpl>> sectors_;
   PieSettings settings_;
   TextBoxImpl labelStyle_;
   SectorStyle sectorDefaults_;
   // A copy of the label style, taken anew for each label of a sector
-  // without a box of its own, through which that label is laid out and
-  // painted.
+  // without a box of its own, through which that label is measured at
+  // layout and laid out again to be painted.
   SectorLabel sharedLabel_;
 };
 

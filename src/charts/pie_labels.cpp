@@ -237,7 +237,10 @@ void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
     box.setPos(fixedWidth ? toPixel(ax - alignmentOffsetX(box.getWidth(), alignment)) : box.getLeftX(),
                fixedHeight ? toPixel(ay - alignmentOffsetY(box.getHeight(), alignment))
                            : box.getTopY());
-  box.handOver(placed);
+  if (&box == &sharedLabel_)
+    box.keepPlace(placed);
+  else
+    box.handOver(placed);
 }
 
 void PieChartImpl::layoutSideColumns() {
@@ -316,9 +319,6 @@ void PieChartImpl::layoutChart() {
   if (settings_.topBound == -1) settings_.topBound = 0;
   if (settings_.bottomBound == -1) settings_.bottomBound = height_;
   layoutSideColumns();
-  // The shared box paints the laid-out texts only: with no text of its own
-  // it lays none out anew.
-  sharedLabel_.takeStyleForPainting(labelStyle_);
   // A box of the caller's answers where its label went.
   for (const auto& s : sectors_) {
     SectorLabel* own = s->ownLabel();
@@ -328,7 +328,7 @@ void PieChartImpl::layoutChart() {
 
 // --- drawing -----------------------------------------------------------------------------------
 
-void PieChartImpl::drawLabel(SectorImpl& s) {
+void PieChartImpl::drawLabel(SectorImpl& s, int32_t index) {
   PlacedLabel& box = s.placed;
   if (!box.shown) return;
   DrawArea* d = getChartDrawArea();
@@ -377,7 +377,10 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
     }
   }
   SectorLabel* own = s.ownLabel();
-  (own && own->styled() ? *own : sharedLabel_).paintPlaced(d, box);
+  if (own && own->styled())
+    own->paintPlaced(d, box);
+  else
+    resolveLabel(s, index).paintAtPlace(d, box);
 }
 
 }  // namespace zd

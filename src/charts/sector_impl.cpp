@@ -29,19 +29,15 @@ int32_t own(int32_t value, int32_t chart) { return value != -1 ? value : chart; 
 
 // --- label boxes ----------------------------------------------------------------------
 
-void SectorLabel::takeStyleForPainting(const TextBoxImpl& prototype) {
-  assign(prototype);
-  text_.clear();
-  marginTop_ = resolveMargin(marginTop_, 0);
-  marginRight_ = resolveMargin(marginRight_, 1);
-  marginBottom_ = resolveMargin(marginBottom_, 2);
-  marginLeft_ = resolveMargin(marginLeft_, 3);
-}
-
 void SectorLabel::handOver(PlacedLabel& p) {
   destroyText(p.text);
   p.text = layout_;
   layout_ = nullptr;
+  keepPlace(p);
+}
+
+void SectorLabel::keepPlace(PlacedLabel& p) {
+  dropLaidOutText();
   p.x = x_;
   p.y = y_;
   p.width = width_;
@@ -49,15 +45,26 @@ void SectorLabel::handOver(PlacedLabel& p) {
   p.alignment = alignment_;
 }
 
-void SectorLabel::paintPlaced(DrawArea* d, PlacedLabel& p) {
-  dropLaidOutText();
+void SectorLabel::takePlace(const PlacedLabel& p) {
   x_ = p.x;
   y_ = p.y;
   width_ = p.width;
   height_ = p.height;
   alignment_ = p.alignment;
+}
+
+void SectorLabel::paintPlaced(DrawArea* d, PlacedLabel& p) {
+  dropLaidOutText();
+  takePlace(p);
   layout_ = p.text;
   p.text = nullptr;
+  paint(d);
+  dropLaidOutText();
+}
+
+void SectorLabel::paintAtPlace(DrawArea* d, const PlacedLabel& p) {
+  layoutText(d);
+  takePlace(p);
   paint(d);
   dropLaidOutText();
 }

@@ -34,8 +34,8 @@ struct SectorStyle {
   int32_t joinLineWidth = -1;
 };
 
-// Where a sector's label was laid out, and its laid-out text from layout
-// until it is painted.
+// Where a sector's label was laid out, and, for a label in a box of the
+// sector's own, its laid-out text from layout until it is painted.
 struct PlacedLabel {
   TTFText* text = nullptr;  // owned
   int32_t x = 0;
@@ -56,14 +56,21 @@ class SectorLabel final : public TextBoxImpl {
  public:
   SectorLabel() { fontSize_ = -1.0; }
   [[nodiscard]] bool styled() const { return !(fontSize_ < 0); }
-  // Takes the style of prototype without its text, the margins resolved as
-  // a layout resolves them, for painting labels laid out in that style.
-  void takeStyleForPainting(const TextBoxImpl& prototype);
   // The box's place and its laid-out text into p, which then owns the text.
   void handOver(PlacedLabel& p);
+  // The box's place into p; the laid-out text is dropped. The shared box
+  // lays each label out again when it paints it, so that a pie of many
+  // labels holds no laid-out text between its layout and its painting.
+  void keepPlace(PlacedLabel& p);
   // Paints the label laid out in p with this box's frame, font colour and
   // margins, then destroys p's text: nothing reads it after painting.
   void paintPlaced(DrawArea* d, PlacedLabel& p);
+  // Lays the box's text out again and paints it at the place p kept, then
+  // drops the text.
+  void paintAtPlace(DrawArea* d, const PlacedLabel& p);
+
+ private:
+  void takePlace(const PlacedLabel& p);
 };
 
 class SectorImpl final : public Sector {

@@ -405,7 +405,12 @@ TEST(PieChart, LaidOutLabelTextsAreDroppedOncePainted) {
   auto pie = sixSectors();
   pie->sector(3)->setLabelStyle("", 10, 0x000000);
   pie->layout();
-  for (int32_t i = 0; i < 6; ++i) EXPECT_NE(pie->sectorAt(i).placed.text, nullptr) << i;
+  // Only a box of the sector's own keeps its laid-out text until painting;
+  // the others are measured, and laid out again when painted.
+  for (int32_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(pie->sectorAt(i).placed.text != nullptr, i == 3) << i;
+    EXPECT_GT(pie->sectorAt(i).placed.width, 0) << i;
+  }
   pie->makeChart3();
   for (int32_t i = 0; i < 6; ++i) {
     EXPECT_EQ(pie->sectorAt(i).placed.text, nullptr) << i;
