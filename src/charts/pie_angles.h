@@ -27,6 +27,12 @@ inline double norm(double a) {
   return r < 0 ? r + kTwoPi : r;
 }
 
+// The middle of the arc from start clockwise to end, across 12 o'clock
+// when end lies before start.
+inline double midAngle(double start, double end) {
+  return end > start ? (start + end) / 2 : norm((start + end) / 2 + kPi);
+}
+
 // floor(v + 0.5) held to the coordinate limit, so that sums of positions,
 // radii and offsets taken in 64 bits stay drawable.
 inline int32_t toPixel(double v) {

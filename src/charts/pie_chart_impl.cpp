@@ -135,30 +135,45 @@ void PieChartImpl::setData(DoubleArray data, const char* const* labels) {
 }
 
 void PieChartImpl::setData(DoubleArray data, StringArray labels) {
-  sectors_.clear();
-  sectors_.reserve(static_cast<size_t>(data.len));
-  for (int32_t i = 0; i < data.len; ++i) {
+  const int32_t n = std::max(data.len, 0);
+  size_t length = 1;
+  for (int32_t i = 0; i < n && i < labels.len; ++i)
+    if (labels[i]) length += std::strlen(labels[i]) + 1;
+  // Made aside and swapped in, so that data that does not fit leaves the
+  // chart as it was; the sectors made are never moved.
+  std::string text;
+  text.reserve(length);
+  text.push_back('\0');
+  std::vector<SectorImpl> made(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
     // Unsigned: the palette index of a sector far down a long list wraps
     // rather than overflowing.
     const auto color = static_cast<int32_t>(static_cast<uint32_t>(kFirstDataColor) +
                                             static_cast<uint32_t>(i));
-    sectors_.push_back(
-        std::make_unique<SectorImpl>(data[i], i < labels.len ? labels[i] : nullptr, color));
+    const char* label = i < labels.len ? labels[i] : nullptr;
+    size_t at = 0;
+    if (label && label[0]) {
+      at = text.size();
+      text.append(label).push_back('\0');
+    }
+    made[static_cast<size_t>(i)].setData(data[i], at, color);
   }
+  labels_.swap(text);
+  sectors_.swap(made);
 }
 
 Sector* PieChartImpl::getSector(int32_t index) {
   if (index < 0 || index >= sectorCount()) return nullptr;
-  return sectors_[static_cast<size_t>(index)].get();
+  return &sectors_[static_cast<size_t>(index)];
 }
 
 void PieChartImpl::computeFractions() {
   double total = 0;
   double largest = 0;
-  for (const auto& s : sectors_) {
-    if (s->isMissing()) continue;
-    total += std::fabs(s->value);
-    largest = std::max(largest, std::fabs(s->value));
+  for (const SectorImpl& s : sectors_) {
+    if (s.isMissing()) continue;
+    total += std::fabs(s.value);
+    largest = std::max(largest, std::fabs(s.value));
   }
   // Values near the largest double add up past it; their shares are then
   // taken from the sum of the values scaled by the largest.
@@ -166,15 +181,15 @@ void PieChartImpl::computeFractions() {
   if (!std::isfinite(total)) {
     scale = 1 / largest;
     total = 0;
-    for (const auto& s : sectors_)
-      if (!s->isMissing()) total += std::fabs(s->value) * scale;
+    for (const SectorImpl& s : sectors_)
+      if (!s.isMissing()) total += std::fabs(s.value) * scale;
   }
   const double even = sectors_.empty() ? 0 : 1.0 / static_cast<double>(sectors_.size());
-  for (const auto& s : sectors_) {
+  for (SectorImpl& s : sectors_) {
     if (total == 0)
-      s->fraction = even;
+      s.fraction = even;
     else
-      s->fraction = s->isMissing() ? 0 : std::fabs(s->value) * scale / total;
+      s.fraction = s.isMissing() ? 0 : std::fabs(s.value) * scale / total;
   }
 }
 
@@ -184,7 +199,7 @@ void PieChartImpl::addLegendEntries() {
   if (!legend) return;
   for (int32_t i = 0; i < sectorCount(); ++i) {
     SectorImpl& s = sectorAt(i);
-    if (s.isMissing() || s.label.empty()) continue;
+    if (s.isMissing() || labelOf(s)[0] == '\0') continue;
     const int64_t position = std::min(kLegendStep * (int64_t{i} + 1), kLastListedPosition);
     legend->insertEntry(static_cast<int32_t>(position), new SectorLegend(this, i), s.color, 0,
                         nullptr);
@@ -197,7 +212,7 @@ std::string PieChartImpl::formatSectorFields(FieldTemplate& templ, int32_t index
   SectorImpl* s = index >= 0 && index < sectorCount() ? &sectorAt(index) : nullptr;
   while (const char* field = templ.nextField()) {
     if (s && (std::strcmp(field, "label") == 0 || std::strcmp(field, "dataSetName") == 0)) {
-      templ.replaceField(s->label.c_str());
+      templ.replaceField(labelOf(*s));
     } else if (s && std::strcmp(field, "value") == 0) {
       templ.replaceField(formatter_.format(templ.fieldBuffer(), s->value));
     } else if (s && std::strcmp(field, "percent") == 0) {
@@ -250,8 +265,9 @@ const TextBoxImpl& PieChartImpl::labelStyleOf(const SectorImpl& s) const {
 
 void PieChartImpl::drawChart() {
   DrawArea* d = getChartDrawArea();
-  paintSectorSurfaces(d, buildSectorSurfaces(d, sectors_, sectorDefaults_));
-  for (const auto& s : sectors_) drawLabel(*s);
+  paintSectorSurfaces(d, buildSectorSurfaces(d, sectors_, sectorDefaults_, frontDirection_,
+                                             !settings_.sectorDepths.empty()));
+  for (int32_t i = 0; i < sectorCount(); ++i) drawLabel(sectorAt(i), i);
 }
 
 }  // namespace zd

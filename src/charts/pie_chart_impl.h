@@ -100,13 +100,18 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   // when the caller styled it, else the chart's label style.
   [[nodiscard]] const TextBoxImpl& labelStyleOf(const SectorImpl& s) const;
   [[nodiscard]] int32_t sectorCount() const { return static_cast<int32_t>(sectors_.size()); }
-  [[nodiscard]] SectorImpl& sectorAt(int32_t i) { return *sectors_[static_cast<size_t>(i)]; }
-  [[nodiscard]] const std::vector<std::unique_ptr<SectorImpl>>& sectors() const { return sectors_; }
+  [[nodiscard]] SectorImpl& sectorAt(int32_t i) { return sectors_[static_cast<size_t>(i)]; }
+  [[nodiscard]] const std::vector<SectorImpl>& sectors() const { return sectors_; }
+  // Sector s's label ("" for none).
+  [[nodiscard]] const char* labelOf(const SectorImpl& s) const { return labels_.c_str() + s.labelAt; }
   // Each sector's share of the total (0 for a missing value); 1 / n each
   // when the total is 0.
   void computeFractions();
   // Angles, radii, centres, depth offsets and explosion (pie_geometry.cpp).
   void layoutSectors();
+  // The direction the pie faces, the same for every sector; set by
+  // layoutSectors.
+  [[nodiscard]] double frontDirection() const { return frontDirection_; }
 
  private:
   // pie_labels.cpp
@@ -115,15 +120,23 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   SectorLabel& resolveLabel(SectorImpl& s, int32_t index);
   void placeLabel(SectorImpl& s, SectorLabel& box);
   void layoutSideColumns();
-  void drawLabel(SectorImpl& s);
+  // The join line and the label of sector index; a label without a box of
+  // its own is laid out again through the shared box.
+  void drawLabel(SectorImpl& s, int32_t index);
 
-  std::vector<std::unique_ptr<SectorImpl>> sectors_;
+  // Made all at once by setData and never moved, so that the sectors'
+  // addresses stay valid until the next setData.
+  std::vector<SectorImpl> sectors_;
+  // The sectors' labels end to end, each ended by a zero, after an empty
+  // one that the sectors without a label share.
+  std::string labels_;
   PieSettings settings_;
   TextBoxImpl labelStyle_;
   SectorStyle sectorDefaults_;
+  double frontDirection_ = pie::kPi;
   // A copy of the label style, taken anew for each label of a sector
-  // without a box of its own, through which that label is laid out and
-  // painted.
+  // without a box of its own, through which that label is measured at
+  // layout and laid out again to be painted.
   SectorLabel sharedLabel_;
 };
 

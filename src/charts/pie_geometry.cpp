@@ -16,6 +16,7 @@ namespace zd {
 
 using pie::kPi;
 using pie::kTwoPi;
+using pie::midAngle;
 using pie::norm;
 using pie::round64;
 using pie::toPixel;
@@ -27,10 +28,6 @@ namespace {
 // zero sector keeps its place.
 constexpr double kLargestSpan = 6.28318530617958;
 constexpr double kSmallestSpan = 1e-9;
-
-double midAngle(double start, double end) {
-  return end > start ? (start + end) / 2 : norm((start + end) / 2 + kPi);
-}
 
 // Moves the sector out along angle mid by distance, the vertical part scaled
 // like the ellipse.
@@ -60,6 +57,7 @@ void PieChartImpl::layoutSectors() {
     ry = static_cast<int32_t>(std::trunc(radius * k));
     innerRy = static_cast<int32_t>(std::trunc(inner * k));
   }
+  frontDirection_ = theta;
   const double sinTheta = std::sin(theta);
   const double cosTheta = std::cos(theta);
   const int64_t dx = round64(p.depth * sinTheta);
@@ -95,13 +93,11 @@ void PieChartImpl::layoutSectors() {
     s.innerRy = innerRy;
     s.depthX = toPixel(ox + dx);
     s.depthY = toPixel(oy + dy);
-    s.frontDirection = theta;
-    s.perSectorDepths = !p.sectorDepths.empty();
-    s.midAngle = midAngle(s.startAngle, s.endAngle);
+    const double mid = s.midAngle();
     const int32_t own = s.explode == -1 ? quarter : s.explode;
     if (own > 0) {
-      s.centerX = toPixel(int64_t{s.centerX} + round64(std::sin(s.midAngle) * own));
-      const double down = rx != 0 ? std::cos(s.midAngle) * own * ry / rx : std::cos(s.midAngle) * own;
+      s.centerX = toPixel(int64_t{s.centerX} + round64(std::sin(mid) * own));
+      const double down = rx != 0 ? std::cos(mid) * own * ry / rx : std::cos(mid) * own;
       s.centerY = toPixel(int64_t{p.centerY} + oy - round64(down));
     }
     c = e;
@@ -113,7 +109,7 @@ void PieChartImpl::layoutSectors() {
     if (g.first == -1 && g.last == -1) {
       for (int32_t i = 0; i < n; ++i) {
         SectorImpl& s = sectorAt(i);
-        moveOut(s, midAngle(s.startAngle, s.endAngle), distance, yScale);
+        moveOut(s, s.midAngle(), distance, yScale);
       }
       continue;
     }

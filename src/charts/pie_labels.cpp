@@ -36,9 +36,9 @@ struct LabelBase {
   int64_t y;
 };
 
-LabelBase labelBase(const SectorImpl& s, int32_t labelPos) {
+LabelBase labelBase(const SectorImpl& s, int32_t labelPos, double front) {
   LabelBase b{s.centerX, s.centerY};
-  if (labelPos >= 0 && norm(s.midAngle - norm(s.frontDirection - kHalfPi)) < kPi) {
+  if (labelPos >= 0 && norm(s.midAngle() - norm(front - kHalfPi)) < kPi) {
     b.x += s.depthX;
     b.y -= s.depthY;
   }
@@ -212,9 +212,10 @@ void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
     return;
   placed.shown = true;
   const SectorStyle st = sectorStyle(s);
-  const double sn = std::sin(s.midAngle);
-  const double cs = std::cos(s.midAngle);
-  const LabelBase base = labelBase(s, st.labelPos);
+  const double mid = s.midAngle();
+  const double sn = std::sin(mid);
+  const double cs = std::cos(mid);
+  const LabelBase base = labelBase(s, st.labelPos, frontDirection_);
   const int64_t g = st.labelLayout == kCircular ? st.labelPos : st.labelPos / 10;
   const int64_t ax = round64(static_cast<double>(g + s.rx) * sn) + base.x;
   const int64_t ay =
@@ -224,8 +225,7 @@ void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
     s.hasJoinPoint = true;
     s.joinX = toPixel(base.x + round64(sn * s.rx));
     s.joinY = toPixel(base.y - round64(cs * s.ry));
-    alignment = st.labelLayout == kCircular ? circularAlignment(s.midAngle)
-                                            : (s.midAngle > kPi ? 6 : 4);
+    alignment = st.labelLayout == kCircular ? circularAlignment(mid) : (mid > kPi ? 6 : 4);
   }
   const bool fixedWidth = box.getWidth() > 0;
   const bool fixedHeight = box.getHeight() > 0;
@@ -237,7 +237,7 @@ void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
     box.setPos(fixedWidth ? toPixel(ax - alignmentOffsetX(box.getWidth(), alignment)) : box.getLeftX(),
                fixedHeight ? toPixel(ay - alignmentOffsetY(box.getHeight(), alignment))
                            : box.getTopY());
-  box.handOver(placed);
+  box.keepPlace(placed, &box == &sharedLabel_);
 }
 
 void PieChartImpl::layoutSideColumns() {
@@ -247,9 +247,9 @@ void PieChartImpl::layoutSideColumns() {
     return !s.isMissing() && sectorStyle(s).labelLayout != kCircular && s.hasJoinPoint;
   };
   int64_t k = 0;
-  if (sectorAt(0).midAngle <= kPi) {
+  if (sectorAt(0).midAngle() <= kPi) {
     for (int32_t i = n - 1; i >= 0; --i) {
-      if (sectorAt(i).midAngle > kPi) {
+      if (sectorAt(i).midAngle() > kPi) {
         k = (int64_t{i} + 1) % n;
         break;
       }
@@ -257,7 +257,7 @@ void PieChartImpl::layoutSideColumns() {
   } else {
     k = n;
     for (int32_t i = 1; i < n; ++i) {
-      if (sectorAt(i).midAngle <= kPi) {
+      if (sectorAt(i).midAngle() <= kPi) {
         k = i;
         break;
       }
@@ -285,7 +285,7 @@ void PieChartImpl::layoutSideColumns() {
   int64_t r = 0;
   for (; r < n; ++r) {
     SectorImpl& s = sectorAt(static_cast<int32_t>((k + r) % n));
-    if (s.midAngle > kPi) break;
+    if (s.midAngle() > kPi) break;
     if (!takesPart(s)) continue;
     s.placed.x = toPixel(centerX + radius + sectorStyle(s).labelPos);
     column.push_back(&s);
@@ -316,19 +316,16 @@ void PieChartImpl::layoutChart() {
   if (settings_.topBound == -1) settings_.topBound = 0;
   if (settings_.bottomBound == -1) settings_.bottomBound = height_;
   layoutSideColumns();
-  // The shared box paints the laid-out texts only: with no text of its own
-  // it lays none out anew.
-  sharedLabel_.takeStyleForPainting(labelStyle_);
   // A box of the caller's answers where its label went.
-  for (const auto& s : sectors_) {
-    SectorLabel* own = s->ownLabel();
-    if (own && own->styled() && s->placed.laidOut) own->setPos(s->placed.x, s->placed.y);
+  for (const SectorImpl& s : sectors_) {
+    SectorLabel* own = s.ownLabel();
+    if (own && own->styled() && s.placed.laidOut) own->setPos(s.placed.x, s.placed.y);
   }
 }
 
 // --- drawing -----------------------------------------------------------------------------------
 
-void PieChartImpl::drawLabel(SectorImpl& s) {
+void PieChartImpl::drawLabel(SectorImpl& s, int32_t index) {
   PlacedLabel& box = s.placed;
   if (!box.shown) return;
   DrawArea* d = getChartDrawArea();
@@ -350,13 +347,14 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
       // An elbowed line: out from the rim to the elbow, along to the knee,
       // on a slant when the label lies well above or below the elbow, and
       // into the label.
-      const double sn = std::sin(s.midAngle);
-      const double cs = std::cos(s.midAngle);
-      const LabelBase base = labelBase(s, st.labelPos);
+      const double mid = s.midAngle();
+      const double sn = std::sin(mid);
+      const double cs = std::cos(mid);
+      const LabelBase base = labelBase(s, st.labelPos, frontDirection_);
       const int64_t g = st.labelPos / 10;
       const int64_t ex = base.x + round64(sn * static_cast<double>(s.rx + g));
       const int64_t ey = base.y - round64(cs * static_cast<double>(scaledGap(g, s.rx, s.ry) + s.ry));
-      const bool left = s.midAngle > kPi;
+      const bool left = mid > kPi;
       int64_t knee = left ? ax + g : ax - g;
       if (left && knee > ex) knee = std::max(ax, ex);
       if (!left && knee < ex) knee = std::min(ax, ex);
@@ -377,7 +375,7 @@ void PieChartImpl::drawLabel(SectorImpl& s) {
     }
   }
   SectorLabel* own = s.ownLabel();
-  (own && own->styled() ? *own : sharedLabel_).paintPlaced(d, box);
+  (own && own->styled() ? *own : resolveLabel(s, index)).paintAtPlace(d, box);
 }
 
 }  // namespace zd

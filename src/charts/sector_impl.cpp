@@ -7,7 +7,6 @@
 #include "chart/field_template.h"
 #include "chart/image_map_area.h"
 #include "charts/pie_chart_impl.h"
-#include "draw/ttf_text.h"
 
 namespace zd {
 
@@ -23,25 +22,14 @@ bool showsText(const char* text, int32_t fontColor) {
   return fontColor != pie::kNoColor;
 }
 
-int32_t own(int32_t value, int32_t chart) { return value != -1 ? value : chart; }
+int32_t ownOr(int32_t value, int32_t chart) { return value != -1 ? value : chart; }
 
 }  // namespace
 
 // --- label boxes ----------------------------------------------------------------------
 
-void SectorLabel::takeStyleForPainting(const TextBoxImpl& prototype) {
-  assign(prototype);
-  text_.clear();
-  marginTop_ = resolveMargin(marginTop_, 0);
-  marginRight_ = resolveMargin(marginRight_, 1);
-  marginBottom_ = resolveMargin(marginBottom_, 2);
-  marginLeft_ = resolveMargin(marginLeft_, 3);
-}
-
-void SectorLabel::handOver(PlacedLabel& p) {
-  destroyText(p.text);
-  p.text = layout_;
-  layout_ = nullptr;
+void SectorLabel::keepPlace(PlacedLabel& p, bool dropText) {
+  if (dropText) dropLaidOutText();
   p.x = x_;
   p.y = y_;
   p.width = width_;
@@ -49,43 +37,49 @@ void SectorLabel::handOver(PlacedLabel& p) {
   p.alignment = alignment_;
 }
 
-void SectorLabel::paintPlaced(DrawArea* d, PlacedLabel& p) {
-  dropLaidOutText();
+void SectorLabel::paintAtPlace(DrawArea* d, const PlacedLabel& p) {
+  layoutText(d);
   x_ = p.x;
   y_ = p.y;
   width_ = p.width;
   height_ = p.height;
   alignment_ = p.alignment;
-  layout_ = p.text;
-  p.text = nullptr;
   paint(d);
   dropLaidOutText();
 }
 
 // --- the sector --------------------------------------------------------------------------
 
-SectorImpl::SectorImpl(double v, const char* text, int32_t c)
-    : value(std::isfinite(v) ? v : MissingValue), label(text ? text : ""), color(c) {}
+void SectorImpl::setData(double v, size_t at, int32_t c) {
+  value = std::isfinite(v) ? v : MissingValue;
+  labelAt = at;
+  color = c;
+}
 
-SectorImpl::~SectorImpl() { destroyText(placed.text); }
+SectorImpl::Own& SectorImpl::own() {
+  if (!own_) own_ = std::make_unique<Own>();
+  return *own_;
+}
 
 SectorStyle& SectorImpl::ownStyle() {
-  if (!ownStyle_) ownStyle_ = std::make_unique<SectorStyle>();
-  return *ownStyle_;
+  Own& o = own();
+  o.styled = true;
+  return o.style;
 }
 
 SectorLabel& SectorImpl::ownLabelBox() {
-  if (!ownLabel_) ownLabel_ = std::make_unique<SectorLabel>();
-  return *ownLabel_;
+  Own& o = own();
+  if (!o.label) o.label = std::make_unique<SectorLabel>();
+  return *o.label;
 }
 
 SectorStyle SectorImpl::style(const SectorStyle& chart) const {
-  if (!ownStyle_) return chart;
-  const SectorStyle& o = *ownStyle_;
-  return {own(o.edgeColor, chart.edgeColor),         own(o.edgeWidth, chart.edgeWidth),
-          own(o.shading, chart.shading),             own(o.labelPos, chart.labelPos),
-          own(o.labelLayout, chart.labelLayout),     own(o.joinLineColor, chart.joinLineColor),
-          own(o.joinLineWidth, chart.joinLineWidth)};
+  if (!own_ || !own_->styled) return chart;
+  const SectorStyle& o = own_->style;
+  return {ownOr(o.edgeColor, chart.edgeColor),         ownOr(o.edgeWidth, chart.edgeWidth),
+          ownOr(o.shading, chart.shading),             ownOr(o.labelPos, chart.labelPos),
+          ownOr(o.labelLayout, chart.labelLayout),     ownOr(o.joinLineColor, chart.joinLineColor),
+          ownOr(o.joinLineWidth, chart.joinLineWidth)};
 }
 
 void SectorImpl::setLabelFormat(const char* format) { ownLabelBox().setText(format); }
@@ -157,25 +151,26 @@ bool SectorImpl::writeLabelCoor(std::string& out, int32_t offsetX, int32_t offse
     return true;
   }
   // Before the layout only a label the caller gave a text of its own can show.
-  if (!ownLabel_ || !showsText(ownLabel_->getText(), ownLabel_->fontColor())) return false;
-  out.assign(ownLabel_->getImageCoor(offsetX, offsetY));
+  SectorLabel* box = ownLabel();
+  if (!box || !showsText(box->getText(), box->fontColor())) return false;
+  out.assign(box->getImageCoor(offsetX, offsetY));
   return true;
 }
 
 const char* SectorImpl::getImageCoor(int32_t offsetX, int32_t offsetY) {
   if (isMissing()) return nullptr;
-  if (!mapTexts_) mapTexts_ = std::make_unique<std::string[]>(2);
+  std::string& text = own().mapTexts[0];
   // Room for the longest shape text, so that every call answers the same
   // buffer (a caller may keep the pointer).
-  mapTexts_[0].reserve(kLongestShapeText);
-  writeImageCoor(mapTexts_[0], offsetX, offsetY);
-  return mapTexts_[0].c_str();
+  text.reserve(kLongestShapeText);
+  writeImageCoor(text, offsetX, offsetY);
+  return text.c_str();
 }
 
 const char* SectorImpl::getLabelCoor(int32_t offsetX, int32_t offsetY) {
-  if (!mapTexts_) mapTexts_ = std::make_unique<std::string[]>(2);
-  if (!writeLabelCoor(mapTexts_[1], offsetX, offsetY)) return nullptr;
-  return mapTexts_[1].c_str();
+  std::string& text = own().mapTexts[1];
+  if (!writeLabelCoor(text, offsetX, offsetY)) return nullptr;
+  return text.c_str();
 }
 
 const char* SectorLegend::getText(const char* templ, uint32_t mode) {

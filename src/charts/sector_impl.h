@@ -3,10 +3,12 @@
 // drawn from. What a caller may set on a sector alone (its styling, its
 // label box) is made only when the caller first sets it: a pie of many
 // sectors that are never asked for holds no styling per sector, and each of
-// its labels keeps only its place and its laid-out text, which is dropped
-// once painted. SectorLegend is the legend text of one sector.
+// its labels keeps only its place (a box of the sector's own also keeps its
+// laid-out text, which is dropped once painted). SectorLegend is the legend
+// text of one sector.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +22,6 @@
 namespace zd {
 
 class PieChartImpl;
-class TTFText;
 
 // The styling a sector may take from its chart; -1 in a sector's own
 // settings takes the chart's (the chart's are filled in at layout).
@@ -34,10 +35,8 @@ struct SectorStyle {
   int32_t joinLineWidth = -1;
 };
 
-// Where a sector's label was laid out, and its laid-out text from layout
-// until it is painted.
+// Where a sector's label was laid out.
 struct PlacedLabel {
-  TTFText* text = nullptr;  // owned
   int32_t x = 0;
   int32_t y = 0;
   int32_t width = 0;
@@ -56,23 +55,27 @@ class SectorLabel final : public TextBoxImpl {
  public:
   SectorLabel() { fontSize_ = -1.0; }
   [[nodiscard]] bool styled() const { return !(fontSize_ < 0); }
-  // Takes the style of prototype without its text, the margins resolved as
-  // a layout resolves them, for painting labels laid out in that style.
-  void takeStyleForPainting(const TextBoxImpl& prototype);
-  // The box's place and its laid-out text into p, which then owns the text.
-  void handOver(PlacedLabel& p);
-  // Paints the label laid out in p with this box's frame, font colour and
-  // margins, then destroys p's text: nothing reads it after painting.
-  void paintPlaced(DrawArea* d, PlacedLabel& p);
+  // The box's place into p. A sector's own box keeps its laid-out text
+  // until it is painted; the shared box drops it (dropText) and lays each
+  // label out again when it paints it, so that a pie of many labels holds
+  // no laid-out text between its layout and its painting.
+  void keepPlace(PlacedLabel& p, bool dropText);
+  // Paints the box's text (laid out again if it was dropped) at the place p
+  // kept, then drops the laid-out text: nothing reads it after painting.
+  void paintAtPlace(DrawArea* d, const PlacedLabel& p);
 };
 
 class SectorImpl final : public Sector {
  public:
-  // A non-finite value is stored as MissingValue; a null label is empty.
-  SectorImpl(double value, const char* label, int32_t color);
-  ~SectorImpl() override;
+  // A missing sector without a label; the chart's setData sets each sector
+  // it makes (the chart keeps its sectors in one array).
+  SectorImpl() = default;
+  ~SectorImpl() override = default;
   SectorImpl(const SectorImpl&) = delete;
   SectorImpl& operator=(const SectorImpl&) = delete;
+  // A non-finite value is stored as MissingValue. labelAt is where the
+  // sector's label starts in its chart's label text.
+  void setData(double value, size_t labelAt, int32_t color);
 
   void setExplode(int32_t distance) override { explode = distance; }
   void setLabelFormat(const char* format) override;
@@ -87,21 +90,25 @@ class SectorImpl final : public Sector {
   double percent() override { return fraction * 100; }
 
   [[nodiscard]] bool isMissing() const { return value == MissingValue; }
+  // The middle of the sector's arc, once the chart is laid out.
+  [[nodiscard]] double midAngle() const { return pie::midAngle(startAngle, endAngle); }
   // The sector's styling: its own settings where given, else the chart's.
   [[nodiscard]] SectorStyle style(const SectorStyle& chart) const;
   // The caller's label box, null while the caller has set none.
-  [[nodiscard]] SectorLabel* ownLabel() const { return ownLabel_.get(); }
+  [[nodiscard]] SectorLabel* ownLabel() const { return own_ ? own_->label.get() : nullptr; }
   // The shape and coords of the whole slice from the centre (a donut's hole
   // belongs to it too) into out.
   void writeImageCoor(std::string& out, int32_t offsetX, int32_t offsetY) const;
   // The same for the label box; false when the sector draws no label.
   [[nodiscard]] bool writeLabelCoor(std::string& out, int32_t offsetX, int32_t offsetY);
 
-  double value;
+  // Ordered by size, so that a pie of many sectors pads none of them.
+  double value = MissingValue;
   double fraction = 0;
-  std::string label;
   double startAngle = 0;
   double endAngle = 0;
+  size_t labelAt = 0;
+  PlacedLabel placed;
   int32_t centerX = 0;
   int32_t centerY = 0;
   int32_t rx = 0;
@@ -111,27 +118,30 @@ class SectorImpl final : public Sector {
   // From the top face to the bottom face, x to the right and y upward.
   int32_t depthX = 0;
   int32_t depthY = 0;
-  double frontDirection = pie::kPi;
   int32_t explode = 0;
-  int32_t color;
-  PlacedLabel placed;
+  int32_t color = 0;
   // Where the join line leaves the rim; only for labels outside the pie.
-  bool hasJoinPoint = false;
   int32_t joinX = -1;
   int32_t joinY = -1;
-  double midAngle = 0;
   // The vertical move the side layout gave the label.
   int32_t labelShift = 0;
-  bool perSectorDepths = false;
+  bool hasJoinPoint = false;
 
  private:
+  // What the caller set on this sector alone, and the texts getImageCoor
+  // and getLabelCoor answer: made on the first such call, in one block.
+  struct Own {
+    bool styled = false;
+    SectorStyle style;
+    std::unique_ptr<SectorLabel> label;
+    std::string mapTexts[2];
+  };
+
+  Own& own();
   SectorStyle& ownStyle();
   SectorLabel& ownLabelBox();
 
-  std::unique_ptr<SectorStyle> ownStyle_;
-  std::unique_ptr<SectorLabel> ownLabel_;
-  // The texts getImageCoor and getLabelCoor answer, made on their first call.
-  std::unique_ptr<std::string[]> mapTexts_;
+  std::unique_ptr<Own> own_;
 };
 
 // The legend text of sector index: the legend's template with the sector's

@@ -58,11 +58,12 @@ struct View {
 
 class Builder {
  public:
-  Builder(SurfaceList& out, const SectorImpl& s, const SectorStyle& style, bool opaque)
+  Builder(SurfaceList& out, const SectorImpl& s, const SectorStyle& style, double front,
+          bool perSectorDepths, bool opaque)
       : out_(out),
         s_(s),
         style_(style),
-        view_{s.frontDirection, norm(s.frontDirection + kPi), s.perSectorDepths, opaque},
+        view_{front, norm(front + kPi), perSectorDepths, opaque},
         faceEdge_(style.edgeWidth >= 1 ? style.edgeColor : kItemColor) {}
 
   void top(double start, double end, double depth, int32_t part) {
@@ -147,7 +148,7 @@ class Builder {
     const double end = s_.endAngle;
     const double l = norm(phi - kHalfPi);
     const double r = norm(phi + kHalfPi);
-    if (norm(s_.midAngle - l) < kPi) {
+    if (norm(s_.midAngle() - l) < kPi) {
       double a = start;
       if (norm(r - start) > kPi) {
         a = l;
@@ -365,23 +366,27 @@ void SideSectorSurface::draw(DrawArea* d) {
 // --- the list -----------------------------------------------------------------------------
 
 SurfaceList buildSectorSurfaces(DrawArea* d,
-                                const std::vector<std::unique_ptr<SectorImpl>>& sectors,
-                                const SectorStyle& defaults) {
+                                const std::vector<SectorImpl>& sectors,
+                                const SectorStyle& defaults, double front,
+                                bool perSectorDepths) {
   SurfaceList list;
   list.reserve(sectors.size() * 5);
   const SectorImpl* only = nullptr;
   size_t present = 0;
-  for (const auto& s : sectors) {
-    if (s->isMissing()) continue;
+  for (const SectorImpl& s : sectors) {
+    if (s.isMissing()) continue;
     ++present;
-    only = s.get();
+    only = &s;
   }
   if (present == 1) {
-    Builder(list, *only, only->style(defaults), d->isOpaqueColor(only->color)).wholePie();
+    Builder(list, *only, only->style(defaults), front, perSectorDepths,
+            d->isOpaqueColor(only->color))
+        .wholePie();
   } else {
-    for (const auto& s : sectors)
-      if (!s->isMissing())
-        Builder(list, *s, s->style(defaults), d->isOpaqueColor(s->color)).sector();
+    for (const SectorImpl& s : sectors)
+      if (!s.isMissing())
+        Builder(list, s, s.style(defaults), front, perSectorDepths, d->isOpaqueColor(s.color))
+            .sector();
   }
   orderSectorSurfaces(list);
   return list;

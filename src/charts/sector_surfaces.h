@@ -92,11 +92,14 @@ using SurfaceList = std::vector<std::unique_ptr<SectorSurface>>;
 
 // The faces of every present sector, laid out and styled (each sector's own
 // styling, else the defaults), in painting order (orderSectorSurfaces
-// applied). d answers whether a colour is opaque: faces hidden behind the
-// pie are made only for colours that are not.
+// applied), for a pie facing direction front; perSectorDepths tells that
+// the sectors have depths of their own. d answers whether a colour is
+// opaque: faces hidden behind the pie are made only for colours that are
+// not.
 [[nodiscard]] SurfaceList buildSectorSurfaces(DrawArea* d,
-                                              const std::vector<std::unique_ptr<SectorImpl>>& sectors,
-                                              const SectorStyle& defaults);
+                                              const std::vector<SectorImpl>& sectors,
+                                              const SectorStyle& defaults, double front,
+                                              bool perSectorDepths);
 
 // Sorts the faces into painting order from the last element to the first:
 // ascending depth groups (a group holds the values within 1e-10 of its

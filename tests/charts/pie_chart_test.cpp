@@ -144,8 +144,8 @@ TEST(PieChart, NonFiniteValuesAreMissingAndKeepTheOthersFinite) {
     EXPECT_EQ(pie->sectorAt(i).isMissing(), expected[i] == 0) << i;
     EXPECT_DOUBLE_EQ(pie->sectorAt(i).fraction, expected[i]) << i;
   }
-  EXPECT_EQ(pie->sectorAt(0).label, "a");
-  EXPECT_EQ(pie->sectorAt(2).label, "");
+  EXPECT_STREQ(pie->labelOf(pie->sectorAt(0)), "a");
+  EXPECT_STREQ(pie->labelOf(pie->sectorAt(2)), "");
   EXPECT_EQ(pie->sectorAt(1).color, static_cast<int32_t>(0xFFFF0009u));
 }
 
@@ -173,6 +173,24 @@ TEST(PieChart, SectorLookupIsNullOutsideTheSectors) {
   EXPECT_EQ(pie->sector(0), &pie->sectorAt(0));
   pie->setData(DoubleArray(), StringArray());
   EXPECT_EQ(pie->sector(0), nullptr);
+}
+
+TEST(PieChart, NewDataMakesFreshSectorsInOneArrayWithTheirLabels) {
+  auto pie = makePie();
+  setData(*pie, {1, 2});
+  pie->sector(0)->setStyle(-1, 0x00FF00, -1);
+  pie->sector(1)->setLabelFormat("{value}");
+  const std::string longer(100, 'x');
+  const char* labels[] = {"a", nullptr, "", longer.c_str()};
+  setData(*pie, {1, 2, 3, 4, 5}, {labels[0], labels[1], labels[2], labels[3]});
+  ASSERT_EQ(pie->sectorCount(), 5);
+  // Sectors side by side: a pie of many holds no allocation per sector.
+  for (int32_t i = 1; i < 5; ++i) EXPECT_EQ(&pie->sectorAt(i), &pie->sectorAt(0) + i) << i;
+  const char* const expected[] = {"a", "", "", longer.c_str(), ""};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_STREQ(pie->labelOf(pie->sectorAt(i)), expected[i]) << i;
+  // What was set on the sectors of the data before went with them.
+  EXPECT_EQ(pie->sectorStyle(pie->sectorAt(0)).edgeColor, -1);
+  EXPECT_EQ(pie->sectorAt(1).ownLabel(), nullptr);
 }
 
 // --- geometry --------------------------------------------------------------------------------
@@ -405,12 +423,15 @@ TEST(PieChart, LaidOutLabelTextsAreDroppedOncePainted) {
   auto pie = sixSectors();
   pie->sector(3)->setLabelStyle("", 10, 0x000000);
   pie->layout();
-  for (int32_t i = 0; i < 6; ++i) EXPECT_NE(pie->sectorAt(i).placed.text, nullptr) << i;
-  pie->makeChart3();
+  // Only a box of the sector's own keeps its laid-out text until painting;
+  // the others are measured, and laid out again when painted.
+  EXPECT_NE(pie->sectorAt(3).ownLabel()->laidOutText(), nullptr);
   for (int32_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(pie->sectorAt(i).placed.text, nullptr) << i;
-    EXPECT_NE(pie->sector(i)->getLabelCoor(0, 0), nullptr) << i;
+    EXPECT_EQ(pie->sectorAt(i).ownLabel() != nullptr, i == 3) << i;
+    EXPECT_GT(pie->sectorAt(i).placed.width, 0) << i;
   }
+  pie->makeChart3();
+  for (int32_t i = 0; i < 6; ++i) EXPECT_NE(pie->sector(i)->getLabelCoor(0, 0), nullptr) << i;
   EXPECT_EQ(pie->sectorAt(3).ownLabel()->laidOutText(), nullptr);
   EXPECT_EQ(textRecordsOf(*pie).size(), 12u);
 }

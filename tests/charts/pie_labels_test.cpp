@@ -119,7 +119,7 @@ TEST(PieLabels, SideColumnsRunTopToBottomEitherWayRound) {
     std::vector<SectorImpl*> left;
     for (int32_t i = 0; i < 8; ++i) {
       SectorImpl& s = pie->sectorAt(i);
-      (s.midAngle <= 3.14159265358979 ? right : left).push_back(&s);
+      (s.midAngle() <= 3.14159265358979 ? right : left).push_back(&s);
     }
     ASSERT_EQ(right.size(), 4u);
     for (SectorImpl* s : right) EXPECT_EQ(s->placed.x, 200 + 100 + 20);
@@ -129,7 +129,7 @@ TEST(PieLabels, SideColumnsRunTopToBottomEitherWayRound) {
     for (const auto* side : {&right, &left})
       for (SectorImpl* a : *side)
         for (SectorImpl* b : *side)
-          if (std::cos(a->midAngle) > std::cos(b->midAngle) + 1e-6) {
+          if (std::cos(a->midAngle()) > std::cos(b->midAngle()) + 1e-6) {
             EXPECT_LT(a->placed.y, b->placed.y) << clockwise;
           }
   }
@@ -168,7 +168,7 @@ TEST(PieLabels, TenThousandSectorsWithSideLabelsLayOut) {
   pie->layout();
   int64_t lastTop = -1;
   for (int32_t i = 0; i < pie->sectorCount(); ++i)
-    if (pie->sectorAt(i).midAngle <= 3.14159265358979 && pie->sectorAt(i).placed.y == 0)
+    if (pie->sectorAt(i).midAngle() <= 3.14159265358979 && pie->sectorAt(i).placed.y == 0)
       lastTop = i;
   EXPECT_GE(lastTop, 0);  // the right column is pushed against the top bound
 }

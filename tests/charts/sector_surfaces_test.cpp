@@ -35,7 +35,8 @@ Holder<PieChartImpl> laidOutPie(std::vector<double> values, int32_t depth = 0,
 }
 
 SurfaceList facesOf(PieChartImpl& pie) {
-  return buildSectorSurfaces(pie.getChartDrawArea(), pie.sectors(), pie.sectorDefaults());
+  return buildSectorSurfaces(pie.getChartDrawArea(), pie.sectors(), pie.sectorDefaults(),
+                             pie.frontDirection(), !pie.settings().sectorDepths.empty());
 }
 
 // A face of the given kind and depth, for the ordering tests.

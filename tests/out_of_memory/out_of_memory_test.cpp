@@ -68,20 +68,35 @@ TEST(OutOfMemory, LabelledBarLayerAnswersFalse) {
 
 TEST(OutOfMemory, HugePieAnswersFalse) {
   const std::vector<double> big = ramp(1000000);
+  const int n = static_cast<int>(big.size());
   CPieChart* pie = CPieChart_create(600, 400, 0xFFFFFF, kNone, 0);
   ASSERT_NE(pie, nullptr);
   CPieChart_setPieSize(pie, 300, 200, 120);
+  const double few[4] = {4, 3, 2, 1};
+  const char* const names[4] = {"a", "b", "c", "d"};
+  CPieChart_setData(pie, few, 4, names, 4);
+  {
+    // The sectors are made in one array: data that does not fit leaves the
+    // chart as it was.
+    auto limit = zdtest::AllocationLimit::liveBytes(64 << 20);
+    CPieChart_setData(pie, big.data(), n, nullptr, 0);
+    EXPECT_GT(zdtest::unlimit(), 0);
+  }
+  EXPECT_NE(CPieChart_sector(pie, 3), nullptr);
+  EXPECT_EQ(CPieChart_sector(pie, 4), nullptr);
+  // The sectors made, their faces drawn under the limit (blank labels, which
+  // take no layout, keep the run short).
+  CPieChart_setData(pie, big.data(), n, nullptr, 0);
+  CPieChart_setLabelFormat(pie, " ");
   bool drawn = true;
   {
     auto limit = zdtest::AllocationLimit::liveBytes(64 << 20);
-    CPieChart_setData(pie, big.data(), static_cast<int>(big.size()), nullptr, 0);
     const char* data = nullptr;
     int length = 0;
     drawn = CBaseChart_makeChart2(PieChart2BaseChart(pie), kPng, &data, &length);
     EXPECT_GT(zdtest::unlimit(), 0);
   }
   EXPECT_FALSE(drawn);
-  const double few[4] = {4, 3, 2, 1};
   CPieChart_setData(pie, few, 4, nullptr, 0);
   expectDrawsAgain(PieChart2BaseChart(pie));
   CBaseChart_destroy(PieChart2BaseChart(pie));
