@@ -28,14 +28,23 @@ class GlyphContainerImpl final : public GlyphContainer {
   // Takes textMutex itself: the raster replay calls it outside any text
   // call. The range is cut to the records held.
   GlyphContainer* scaledCopy(double scale, int32_t from, int32_t to) override;
+  GlyphContainer* packedCopy(int32_t from, int32_t to, GlyphColorMap& colors) override;
   int32_t getTag() override { return tag; }
   void setTag(int32_t value) override { tag = value; }
-  // Null outside [0, getGlyphCount()).
-  GlyphRecord* getGlyph(int32_t i) override {
+  GlyphRecord glyphAt(int32_t i) const override {
+    const GlyphRecord* r = getGlyph(i);
+    return r ? *r : GlyphRecord{};
+  }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records.size()); }
+  // Record i for the text subsystem to change; null outside
+  // [0, getGlyphCount()).
+  [[nodiscard]] GlyphRecord* getGlyph(int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < records.size() ? &records[static_cast<size_t>(i)]
                                                             : nullptr;
   }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+  [[nodiscard]] const GlyphRecord* getGlyph(int32_t i) const {
+    return const_cast<GlyphContainerImpl*>(this)->getGlyph(i);
+  }
 
   // Atomic: recordings on different threads may hold the same container
   // and give it back outside any text call.
@@ -46,6 +55,12 @@ class GlyphContainerImpl final : public GlyphContainer {
   // the records it ends with.
   std::vector<GlyphRecord> records;
 };
+
+// A new container of source's glyphs from .. to - 1 (cut to those it has)
+// rebuilt at the scale, holding one reference for the caller. Takes
+// textMutex itself.
+[[nodiscard]] GlyphContainerImpl* scaledGlyphs(const GlyphContainer& source, double scale,
+                                               int32_t from, int32_t to);
 
 // Releases the record's glyph and face, if any, and clears both pointers.
 // The counts live under textMutex, which the caller holds.
