@@ -88,6 +88,8 @@ class GlyphsDouble final : public GlyphContainer {
   int32_t getGlyphCount() const override { return static_cast<int32_t>(records_.size()); }
 
   [[nodiscard]] const std::vector<GlyphRecord>& records() const { return records_; }
+  // For a test that changes the glyphs after they were recorded.
+  std::vector<GlyphRecord>& editRecords() { return records_; }
   [[nodiscard]] const Trace& trace() const { return *trace_; }
 
   int32_t refs = 1;

@@ -718,6 +718,68 @@ TEST_F(MetaDrawTest, ObjectIdsAreDistinctAndRecordedAsRegistered) {
   EXPECT_NE(static_cast<uint32_t>(bitmap), rec().getId());
 }
 
+TEST_F(MetaDrawTest, TextsOfOneContainerShareACopyWhileTheirGlyphsReadTheSame) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({0xFFFFFFFFu, kPalette1, 0x5u});
+  GlyphsDouble twin = GlyphsDouble::ofColours({0xFFFFFFFFu, kPalette1, 0x5u});
+  auto copyOf = [&](int32_t from, int32_t to, GlyphsDouble& source) {
+    rec().text(&source, from, to, 1, 2, kPalette9);
+    const int32_t id = rec().registeredIds().back();
+    const auto* entry = rec().findObject(id, MetaDrawImpl::ObjectKind::Glyphs);
+    EXPECT_NE(entry, nullptr);
+    return entry ? entry->object : nullptr;
+  };
+  const void* first = copyOf(0, 3, glyphs);
+  EXPECT_EQ(copyOf(0, 3, glyphs), first);  // a label painted again
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
+  EXPECT_NE(copyOf(1, 3, glyphs), first);  // another range
+  EXPECT_NE(copyOf(0, 3, twin), first);    // another container
+  glyphs.editRecords()[2].x = 4.5;         // the same container, changed
+  const void* changed = copyOf(0, 3, glyphs);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(static_cast<const GlyphContainer*>(changed)->glyphAt(2).x, 4.5);
+  EXPECT_EQ(static_cast<const GlyphContainer*>(first)->glyphAt(2).x, 0);
+  EXPECT_EQ(glyphs.trace().packedLive, 3);
+  EXPECT_EQ(rec().objects().size(), 5u);  // a registry entry per text
+  rec_.reset();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+  EXPECT_EQ(twin.trace().packedLive, 0);
+}
+
+TEST_F(MetaDrawTest, ASymbolOlderThanTheObjectsBeforeItIsFoundAmongThem) {
+  // The symbol's recording takes its id before the texts do, and is entered
+  // after them.
+  DrawArea* other = createDrawArea();
+  MetaDraw* otherRecording = static_cast<DrawAreaImpl*>(other)->getMetaDraw();
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({1u, 2u});
+  rec().text(&glyphs, 0, 1, 0, 0, 1u);
+  rec().text(&glyphs, 1, 2, 0, 0, 1u);
+  rec().mergeWithScaling(otherRecording, 0, 0, 10, 10, 0);
+  const uint32_t pixels[] = {1};
+  rec().mergeBitMap(1, pixels, 1, 0, 0);
+  const std::vector<int32_t> ids = rec().registeredIds();
+  ASSERT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids[2], static_cast<int32_t>(otherRecording->getId()));
+  EXPECT_LT(ids[2], ids[0]);
+  const MetaDrawImpl::ObjectKind kinds[] = {
+      MetaDrawImpl::ObjectKind::Glyphs, MetaDrawImpl::ObjectKind::Glyphs,
+      MetaDrawImpl::ObjectKind::Symbol, MetaDrawImpl::ObjectKind::Pixels};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto* entry = rec().findObject(ids[i], kinds[i]);
+    ASSERT_NE(entry, nullptr) << i;
+    EXPECT_EQ(entry->id, ids[i]);
+  }
+  const auto& objects = rec().objects();
+  for (size_t i = 1; i < objects.size(); ++i) EXPECT_LT(objects[i - 1].id, objects[i].id);
+  // Removed last first, the symbol from the middle.
+  rec().initDynamicLayer();
+  rec().text(&glyphs, 0, 2, 0, 0, 1u);
+  rec().removeDynamicLayer(nullptr);
+  EXPECT_EQ(rec().objects().size(), 4u);
+  EXPECT_NE(rec().findObject(ids[2], MetaDrawImpl::ObjectKind::Symbol), nullptr);
+  rec_.reset();
+  other->release();
+}
+
 // --- brushes ---------------------------------------------------------------------------
 
 // A brush that resolves the colour it depends on and writes one record.
