@@ -31,11 +31,7 @@ namespace zd {
 namespace {
 
 using test::FakeFace;
-
-struct TextDeleter {
-  void operator()(TTFText* t) const { destroyText(t); }
-};
-using TextPtr = std::unique_ptr<TTFText, TextDeleter>;
+using TextPtr = std::unique_ptr<TTFText, decltype(&destroyText)>;
 
 // Flips the colour's low bits and lists every colour asked for.
 class FlippingColors final : public GlyphColorMap {
@@ -123,7 +119,8 @@ TEST_F(PackedGlyphs, LaidOutMarkupReadsBackAsItsRecords) {
   for (const char* text : texts) {
     test::Surface s;
     TextPtr t(createTTFTextUtf8(s.get(), text, "DejaVuSans.ttf", 0, false, 4, 0, 10, 0, 11.5,
-                                0, 0));
+                                0, 0),
+              &destroyText);
     auto* block = dynamic_cast<TTFBlocks*>(t.get());
     ASSERT_NE(block, nullptr) << text;
     std::vector<TTFTextImpl*> runs;
@@ -275,7 +272,8 @@ TEST_F(PackedGlyphs, ARecordedTextDrawsTheSameAfterItsSourceChangesOrGoes) {
   auto paint = [&](bool spoil) {
     auto s = std::make_unique<test::Surface>(160, 40);
     TextPtr t(createTTFTextUtf8(s->get(), text, "DejaVuSans.ttf", 0, false, 0, 0, 10, 0, 12, 0,
-                                0));
+                                0),
+              &destroyText);
     t->draw(5, 5, 0x000000, 7);
     if (spoil) {
       std::vector<TTFTextImpl*> runs;

@@ -18,8 +18,6 @@
 namespace zd {
 namespace {
 
-constexpr int kThreads = 8;
-
 // Labels as a chart draws them: numbers, one with markup, one turned.
 DrawArea* drawLabels() {
   DrawArea* area = createDrawArea();
@@ -49,6 +47,7 @@ std::string scriptOf(DrawArea* area) {
 }
 
 TEST(RecordedTextThreads, CopiesCountSharedGlyphsAndGoBackOnOtherThreads) {
+  constexpr int kThreads = 8;
   setFontSearchPath(ZUDORI_TEST_FONTS);
   DrawArea* alone = drawLabels();
   const std::string expected = scriptOf(alone);
