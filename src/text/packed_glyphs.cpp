@@ -61,7 +61,7 @@ struct PackScratch {
 
 PackedGlyphsImpl::Layout PackedGlyphsImpl::layoutFor(int32_t count, int32_t runCount,
                                                      int32_t extraCount, bool narrowPositions,
-                                                     bool narrowCharacters) {
+                                                     size_t characterWidth) {
   const auto n = static_cast<size_t>(count);
   Layout l{};
   l.indexWidth = runCount <= 1 ? 0 : runCount <= 256 ? 1 : 4;
@@ -75,7 +75,7 @@ PackedGlyphsImpl::Layout PackedGlyphsImpl::layoutFor(int32_t count, int32_t runC
     next += n * 4;
   }
   l.characters = next;
-  next += n * (narrowCharacters ? sizeof(uint16_t) : sizeof(uint32_t));
+  next += n * characterWidth;
   if (l.indexWidth == 1) {
     l.indices = next;
     next += n;
@@ -125,19 +125,20 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
   }
 
   bool narrowPositions = true;
-  bool narrowCharacters = true;
+  uint32_t widest = 0;
   for (const GlyphRecord& r : records) {
     narrowPositions = narrowPositions && fitsFloat(r.x);
-    narrowCharacters = narrowCharacters && r.character <= 0xFFFFu;
+    widest = std::max(widest, r.character);
   }
   if (n > 0) narrowPositions = narrowPositions && fitsFloat(records.back().x2);
 
   const auto runCount = static_cast<int32_t>(runs.size());
   const auto extraCount = static_cast<int32_t>(extras.size());
-  const Layout l = layoutFor(n, runCount, extraCount, narrowPositions, narrowCharacters);
+  const size_t characterWidth = widest <= 0xFFu ? 1 : widest <= 0xFFFFu ? 2 : 4;
+  const Layout l = layoutFor(n, runCount, extraCount, narrowPositions, characterWidth);
   void* memory = ::operator new(l.end);
   auto* p = new (memory) PackedGlyphsImpl(from, n, runCount, extraCount, narrowPositions,
-                                          narrowCharacters);
+                                          characterWidth);
   std::copy(runs.begin(), runs.end(), p->at<Run>(l.runs));
   std::copy(extras.begin(), extras.end(), p->at<Extra>(l.extras));
   auto* glyphs = p->at<FontGlyph*>(l.glyphs);
@@ -149,7 +150,9 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
       p->at<float>(l.positions)[u] = static_cast<float>(r.x);
     else
       p->at<double>(l.positions)[u] = r.x;
-    if (narrowCharacters)
+    if (characterWidth == 1)
+      p->at<uint8_t>(l.characters)[u] = static_cast<uint8_t>(r.character);
+    else if (characterWidth == 2)
       p->at<uint16_t>(l.characters)[u] = static_cast<uint16_t>(r.character);
     else
       p->at<uint32_t>(l.characters)[u] = r.character;
@@ -215,7 +218,16 @@ GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
   if (l.indexWidth == 1) run = at<uint8_t>(l.indices)[k];
   if (l.indexWidth == 4) run = at<uint32_t>(l.indices)[k];
   const Run& attributes = at<Run>(l.runs)[run];
-  r.character = narrowCharacters_ ? at<uint16_t>(l.characters)[k] : at<uint32_t>(l.characters)[k];
+  switch (characterShift_) {
+    case 0:
+      r.character = at<uint8_t>(l.characters)[k];
+      break;
+    case 1:
+      r.character = at<uint16_t>(l.characters)[k];
+      break;
+    default:
+      r.character = at<uint32_t>(l.characters)[k];
+  }
   r.face = attributes.face;
   r.textAACode = attributes.textAACode;
   r.glyph = at<FontGlyph*>(l.glyphs)[k];

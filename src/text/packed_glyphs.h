@@ -8,7 +8,7 @@
 // the next glyph's start; the few glyphs where it is not, or that carry a
 // shaped form or a horizontal offset, have an entry of their own. Positions
 // are kept as floats when every one of them is a float exactly (as sizes in
-// 1/64 pixel are), characters in 16 bits when all fit. Reading a glyph gives
+// 1/64 pixel are), characters in one byte or two when all fit. Reading a glyph gives
 // back exactly the record that was copied.
 #pragma once
 
@@ -65,27 +65,27 @@ class PackedGlyphsImpl final : public GlyphContainer {
   // How the arrays behind the object are laid out: their byte offsets from
   // the object's start, in order of falling alignment: runs, glyphs,
   // extras, positions (count + 1; doubles or floats), run indices of four
-  // bytes, characters (four bytes or two), run indices of one byte. One run
-  // has no indices; up to 256 have a byte each, more four.
+  // bytes, characters (four bytes, two or one), run indices of one byte. One
+  // run has no indices; up to 256 have a byte each, more four.
   struct Layout {
     size_t runs, glyphs, extras, positions, indices, characters, end;
     size_t indexWidth;
   };
   [[nodiscard]] static Layout layoutFor(int32_t count, int32_t runCount, int32_t extraCount,
-                                        bool narrowPositions, bool narrowCharacters);
+                                        bool narrowPositions, size_t characterWidth);
   [[nodiscard]] Layout layout() const {
     return layoutFor(count_, static_cast<int32_t>(runCount_), static_cast<int32_t>(extraCount_),
-                     narrowPositions_, narrowCharacters_);
+                     narrowPositions_, size_t{1} << characterShift_);
   }
 
   PackedGlyphsImpl(int32_t first, int32_t count, int32_t runCount, int32_t extraCount,
-                   bool narrowPositions, bool narrowCharacters)
+                   bool narrowPositions, size_t characterWidth)
       : first_(first),
         count_(count),
         runCount_(static_cast<uint32_t>(runCount)),
         narrowPositions_(narrowPositions),
         extraCount_(static_cast<uint32_t>(extraCount)),
-        narrowCharacters_(narrowCharacters) {}
+        characterShift_(characterWidth == 4 ? 2 : characterWidth == 2 ? 1 : 0) {}
   ~PackedGlyphsImpl() override = default;
 
   [[nodiscard]] char* bytes() const {
@@ -105,8 +105,8 @@ class PackedGlyphsImpl final : public GlyphContainer {
   int32_t count_;
   uint32_t runCount_ : 31;
   uint32_t narrowPositions_ : 1;
-  uint32_t extraCount_ : 31;
-  uint32_t narrowCharacters_ : 1;
+  uint32_t extraCount_ : 30;
+  uint32_t characterShift_ : 2;  // characters of 1 << characterShift_ bytes
 };
 
 }  // namespace zd
