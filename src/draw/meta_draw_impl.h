@@ -7,8 +7,8 @@
 // writers in files of their own.
 //
 // Ownership: the recording owns its stream, its brushes, the objects of its
-// registry (references on symbol surfaces and glyph containers, encoded
-// image bytes) and its scratch storage. It does not own its owner surface,
+// registry (references on symbol surfaces, its packed copies of the glyphs
+// of each text, encoded image bytes) and its scratch storage. It does not own its owner surface,
 // its parent or its option source, nor the pixel arrays handed to
 // mergeBitMap.
 #pragma once

@@ -1,8 +1,8 @@
 // GlyphContainerImpl: the glyph records of one laid-out text. The run
 // builder appends records, the line layout positions and reorders them, and
 // painting hands the container to the drawing surface, whose recordings keep
-// references of their own. The last release deletes it, which releases faces
-// and glyphs and so needs textMutex.
+// packed copies of their own (packed_glyphs.h). The last release deletes it,
+// which releases faces and glyphs and so needs textMutex.
 #pragma once
 
 #include <atomic>
@@ -50,9 +50,8 @@ class GlyphContainerImpl final : public GlyphContainer {
   // and give it back outside any text call.
   std::atomic<int32_t> refCount{1};
   int32_t tag = 0;
-  // Recordings keep a container for as long as they live, one per text
-  // drawn (a chart may draw a label per point): the builders size it to
-  // the records it ends with.
+  // The builders size the records to those they end with: a text may live
+  // as long as its chart.
   std::vector<GlyphRecord> records;
 };
 
