@@ -178,8 +178,10 @@ class BenchLine final : public zd::GlyphContainer {
   GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
   int32_t getTag() override { return 0; }
   void setTag(int32_t) override {}
-  zd::GlyphRecord* getGlyph(int32_t i) override { return &records_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records_.size()); }
+  // Handed to the PDF device directly, never recorded.
+  GlyphContainer* packedCopy(int32_t, int32_t, zd::GlyphColorMap&) override { return nullptr; }
+  zd::GlyphRecord glyphAt(int32_t i) const override { return records_[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records_.size()); }
 
  private:
   std::unique_ptr<zd::FontGlyph[]> glyphs_;

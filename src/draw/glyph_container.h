@@ -1,9 +1,8 @@
 // GlyphContainer: the positioned glyphs of one laid-out text. The text
-// subsystem fills it; the drawing surface records a reference to it in place
-// of the text, so that every device draws the very same glyphs without laying
-// the text out again. The container is reference counted because a recording
-// can outlive the text object that made it; the count is a plain integer and
-// the container is used by one thread at a time.
+// subsystem fills it; the drawing surface records a compact copy of the
+// glyphs it draws (colours resolved), so that every device draws the very
+// same glyphs without laying the text out again. Containers are reference
+// counted because a recording can outlive the text object that made it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,7 @@ namespace zd {
 class FontFace;
 class FontGlyph;
 
-// One placed character. The recording rewrites colour (its resolved value)
-// when it records the glyph; the text subsystem owns the rest.
+// One placed character, as devices read it (by value).
 struct GlyphRecord {
   uint32_t character = 0;         // UTF-32; 0xFFFF marks an advance record
   uint32_t shapedCharacter = 0;   // contextual form rendered, 0 when none
@@ -33,6 +31,19 @@ struct GlyphRecord {
   int32_t yOffset = 0;
 };
 
+// What the recording does to a glyph's own colour (never 0xFFFFFFFF, which
+// stands for the text's colour) when it copies the glyph: the value it keeps.
+class GlyphColorMap {
+ public:
+  [[nodiscard]] virtual uint32_t map(uint32_t color) = 0;
+
+ protected:
+  GlyphColorMap() = default;
+  ~GlyphColorMap() = default;
+  GlyphColorMap(const GlyphColorMap&) = default;
+  GlyphColorMap& operator=(const GlyphColorMap&) = default;
+};
+
 class GlyphContainer {
  public:
   virtual ~GlyphContainer() = default;
@@ -43,14 +54,18 @@ class GlyphContainer {
   // A new container of glyphs from .. to - 1 rebuilt at the scale, holding
   // one reference for the caller.
   [[nodiscard]] virtual GlyphContainer* scaledCopy(double scale, int32_t from, int32_t to) = 0;
+  // An immutable copy of glyphs from .. to - 1, each colour of a glyph's own
+  // passed through colors in glyph order, holding one reference for the
+  // caller. It answers for the same indices (getGlyphCount() is to); glyphs
+  // before from read as empty records. The caller holds no text lock: the
+  // copy takes what it needs to count its faces and glyphs.
+  [[nodiscard]] virtual GlyphContainer* packedCopy(int32_t from, int32_t to,
+                                                   GlyphColorMap& colors) = 0;
   [[nodiscard]] virtual int32_t getTag() = 0;
   virtual void setTag(int32_t tag) = 0;
-  // Record i, 0 <= i < getGlyphCount(); the caller may change it.
-  [[nodiscard]] virtual GlyphRecord* getGlyph(int32_t i) = 0;
-  [[nodiscard]] virtual int32_t getGlyphCount() = 0;
-
-  // The character code of glyph i (what the KVG script prints).
-  [[nodiscard]] uint32_t getCharacter(int32_t i) { return getGlyph(i)->character; }
+  // Record i; an empty record outside [0, getGlyphCount()).
+  [[nodiscard]] virtual GlyphRecord glyphAt(int32_t i) const = 0;
+  [[nodiscard]] virtual int32_t getGlyphCount() const = 0;
 
  protected:
   GlyphContainer() = default;

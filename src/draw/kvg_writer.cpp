@@ -216,8 +216,7 @@ class RecordPrinter {
       out_.put('"');
       ScriptChars chars(out_);
       for (int32_t i = first; i < end; ++i) {
-        const GlyphRecord* glyph = glyphs->getGlyph(i);
-        const uint32_t c = glyph ? glyph->character : 0;
+        const uint32_t c = glyphs->glyphAt(i).character;
         if (c == 0) break;
         chars.put(c);
       }

@@ -1,5 +1,6 @@
 #include "draw/meta_draw_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +50,10 @@ MetaDrawImpl::~MetaDrawImpl() {
   brushes.swap(brushes_);
   for (auto& [id, brush] : brushes)
     if (brush) brush->release();
-  std::map<int32_t, RegistryEntry> objects;
+  forgetPackedTexts();
+  std::vector<RegistryEntry> objects;
   objects.swap(objects_);
-  for (auto& [id, entry] : objects) releaseEntry(entry);
+  for (const RegistryEntry& entry : objects) releaseEntry(entry);
   stream_.release();
   shapeImpl_.release();
 }
@@ -350,10 +352,22 @@ void MetaDrawImpl::eraseBrush(int32_t id) {
 
 // MetaDraw - registry -------------------------------------------------------------
 
+std::vector<MetaDrawImpl::RegistryEntry>::iterator MetaDrawImpl::entryPlace(int32_t id) {
+  // The newest entry is the one most often asked for.
+  if (objects_.empty() || objects_.back().id < id) return objects_.end();
+  return std::lower_bound(objects_.begin(), objects_.end(), id,
+                          [](const RegistryEntry& e, int32_t key) { return e.id < key; });
+}
+
+std::vector<MetaDrawImpl::RegistryEntry>::const_iterator MetaDrawImpl::entryPlace(
+    int32_t id) const {
+  return const_cast<MetaDrawImpl*>(this)->entryPlace(id);
+}
+
 const MetaDrawImpl::RegistryEntry* MetaDrawImpl::findObject(int32_t id, ObjectKind kind) const {
-  const auto found = objects_.find(id);
-  if (found == objects_.end() || found->second.kind != kind) return nullptr;
-  return &found->second;
+  const auto found = entryPlace(id);
+  if (found == objects_.end() || found->id != id || found->kind != kind) return nullptr;
+  return &*found;
 }
 
 int32_t MetaDrawImpl::newObjectId() const {
@@ -366,26 +380,40 @@ int32_t MetaDrawImpl::newObjectId() const {
     const auto id = static_cast<uint32_t>(nextSerialId());
     if (id >= kFirstSpecialValue) continue;
     const auto candidate = static_cast<int32_t>(id);
-    if (objects_.empty() || candidate > objects_.rbegin()->first) return candidate;
-    if (objects_.count(candidate) == 0) return candidate;
+    const auto place = entryPlace(candidate);
+    if (place == objects_.end() || place->id != candidate) return candidate;
   }
 }
 
 int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t count) {
   // The recording holds the object (or the reference taken for it) from here
   // on, also when there is no room to register it.
-  const RegistryEntry entry{kind, object, count};
+  RegistryEntry entry{0, kind, object, count};
   try {
     reserveOneMore(registeredIds_);
-    const int32_t id = newObjectId();
-    // Ids mostly rise, so the entry mostly goes at the end.
-    objects_.emplace_hint(objects_.end(), id, entry);
-    registeredIds_.push_back(id);
-    return id;
+    reserveOneMore(objects_);
+    entry.id = newObjectId();
+    objects_.insert(entryPlace(entry.id), entry);
+    registeredIds_.push_back(entry.id);
+    return entry.id;
   } catch (...) {
     releaseEntry(entry);
     throw;
   }
+}
+
+void MetaDrawImpl::forgetPackedTexts() {
+  for (const PackedText& t : packedTexts_) t.copy->release();
+  packedTexts_.clear();
+  nextPackedText_ = 0;
+}
+
+void MetaDrawImpl::eraseObject(int32_t id) {
+  const auto found = entryPlace(id);
+  if (found == objects_.end() || found->id != id) return;
+  const RegistryEntry entry = *found;
+  objects_.erase(found);
+  releaseEntry(entry);
 }
 
 void MetaDrawImpl::releaseEntry(const RegistryEntry& entry) {
@@ -408,12 +436,7 @@ void MetaDrawImpl::releaseEntry(const RegistryEntry& entry) {
 }
 
 void MetaDrawImpl::unregisterLast(int32_t id) {
-  const auto found = objects_.find(id);
-  if (found != objects_.end()) {
-    const RegistryEntry entry = found->second;
-    objects_.erase(found);
-    releaseEntry(entry);
-  }
+  eraseObject(id);
   if (!registeredIds_.empty() && registeredIds_.back() == id) registeredIds_.pop_back();
 }
 
@@ -421,13 +444,13 @@ int32_t MetaDrawImpl::enterSymbol(MetaDraw* source) {
   if (!source) return -1;
   auto* nested = static_cast<MetaDrawImpl*>(source);
   auto id = static_cast<int32_t>(nested->getId());
-  const auto found = objects_.find(id);
-  if (found != objects_.end()) {
-    if (found->second.kind == ObjectKind::Symbol && found->second.object == nested) return id;
+  const auto found = entryPlace(id);
+  if (found != objects_.end() && found->id == id) {
+    if (found->kind == ObjectKind::Symbol && found->object == nested) return id;
     // The recording's id names another object here (serial numbers wrapped):
     // the symbol may stand under an id of its own already, else it gets one.
-    for (const auto& [k, entry] : objects_)
-      if (entry.kind == ObjectKind::Symbol && entry.object == nested) return k;
+    for (const RegistryEntry& entry : objects_)
+      if (entry.kind == ObjectKind::Symbol && entry.object == nested) return entry.id;
     id = newObjectId();
   }
   if (!record<Op::DefineSymbol>(id)) return -1;
@@ -439,10 +462,11 @@ int32_t MetaDrawImpl::enterSymbol(MetaDraw* source) {
   const bool holds = surface && surface != owner_;
   // Room first, so that the reference taken is always registered.
   reserveOneMore(registeredIds_);
-  objects_.try_emplace(id, RegistryEntry{ObjectKind::Symbol, nested, 0});
+  reserveOneMore(objects_);
+  const auto entry = objects_.insert(entryPlace(id), RegistryEntry{id, ObjectKind::Symbol, nested, 0});
   if (holds) {
     surface->addRef();
-    objects_[id].count = 1;
+    entry->count = 1;
   }
   registeredIds_.push_back(id);
   return id;
@@ -530,15 +554,12 @@ int32_t MetaDrawImpl::removeDynamicLayer(DrawBMP* canvas) {
   liftPendingRun();
   const bool restored = canvas ? canvas->restoreDynamicLayer() : false;
   stream_.truncate(stream_.isFrozen() ? stream_.overwriteMark() : dynamicLayerMark_);
+  // Copies kept for reuse may be the layer's own; they go with it.
+  forgetPackedTexts();
   const auto keep = static_cast<size_t>(registeredAtMark_);
   for (size_t i = registeredIds_.size(); i > keep; --i) {
     const int32_t id = registeredIds_[i - 1];
-    const auto found = objects_.find(id);
-    if (found != objects_.end()) {
-      const RegistryEntry entry = found->second;
-      objects_.erase(found);
-      releaseEntry(entry);
-    }
+    eraseObject(id);
     if (restored) canvas->removeDynamicColor(id);
   }
   if (registeredIds_.size() > keep) registeredIds_.resize(keep);

@@ -7,8 +7,8 @@
 // writers in files of their own.
 //
 // Ownership: the recording owns its stream, its brushes, the objects of its
-// registry (references on symbol surfaces and glyph containers, encoded
-// image bytes) and its scratch storage. It does not own its owner surface,
+// registry (references on symbol surfaces, its packed copies of the glyphs
+// of each text, encoded image bytes) and its scratch storage. It does not own its owner surface,
 // its parent or its option source, nor the pixel arrays handed to
 // mergeBitMap.
 #pragma once
@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "draw/glyph_container.h"
 #include "draw/meta_draw.h"
 #include "draw/meta_draw_stream.h"
 #include "draw/output_options.h"
@@ -84,6 +85,7 @@ class MetaDrawImpl final : public MetaDraw {
     Glyphs = 3,      // GlyphContainer*, one reference
   };
   struct RegistryEntry {
+    int32_t id;
     ObjectKind kind;
     void* object;
     int32_t count;
@@ -285,7 +287,8 @@ class MetaDrawImpl final : public MetaDraw {
   // --- registry --------------------------------------------------------------------
   // The entry under id when it is of the kind, else null.
   [[nodiscard]] const RegistryEntry* findObject(int32_t id, ObjectKind kind) const;
-  [[nodiscard]] const std::map<int32_t, RegistryEntry>& objects() const { return objects_; }
+  // The entries in order of their ids.
+  [[nodiscard]] const std::vector<RegistryEntry>& objects() const { return objects_; }
   [[nodiscard]] const std::vector<int32_t>& registeredIds() const { return registeredIds_; }
   // Enters source as a symbol (a DefineSymbol record the first time) and
   // returns its id; -1 (nothing recorded) for a null source or a full stream.
@@ -328,6 +331,21 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] int32_t newObjectId() const;
   // Enters an object under a new id and lists it with the registered ids.
   int32_t registerObject(ObjectKind kind, void* object, int32_t count);
+  // Where the entry under id stands or would stand in objects_.
+  [[nodiscard]] std::vector<RegistryEntry>::iterator entryPlace(int32_t id);
+  [[nodiscard]] std::vector<RegistryEntry>::const_iterator entryPlace(int32_t id) const;
+  // Removes the entry under id, if any, and gives back what it holds.
+  void eraseObject(int32_t id);
+  // A copy of glyphs [from, to) made for an earlier text whose glyphs read
+  // the same now (colours mapped by colors), with one more reference; null
+  // when there is none.
+  [[nodiscard]] GlyphContainer* reusePackedText(const GlyphContainer& glyphs, int32_t from,
+                                                int32_t to, GlyphColorMap& colors);
+  // Keeps copy (a reference of its own) for reusePackedText.
+  void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
+                          GlyphContainer* copy);
+  // Gives the kept copies back.
+  void forgetPackedTexts();
   // Gives back what an entry holds, as its kind requires.
   static void releaseEntry(const RegistryEntry& entry);
   // Removes the entry under id (the last registered one) after a record that
@@ -341,10 +359,25 @@ class MetaDrawImpl final : public MetaDraw {
   MetaDrawStream stream_;
   PendingLines pending_;
   MetaShapeImpl shapeImpl_;
-  std::map<int32_t, RegistryEntry> objects_;
+  // Kept sorted by id: ids mostly rise, so entries mostly go at the end, and
+  // a chart registers one per text it draws (a label per point).
+  std::vector<RegistryEntry> objects_;
   std::map<int32_t, MetaBrush*> brushes_;
   int32_t realiseDepth_ = 0;
   std::vector<int32_t> registeredIds_;
+  // The last few texts' copies, by the container and range they were made
+  // from: labels that read alike are painted from one laid-out text, and so
+  // share one copy. A container freed and another made at its address is
+  // told apart by comparing the glyphs.
+  struct PackedText {
+    const GlyphContainer* source;
+    int32_t from;
+    int32_t to;
+    GlyphContainer* copy;
+  };
+  static constexpr size_t kPackedTextsKept = 16;
+  std::vector<PackedText> packedTexts_;
+  size_t nextPackedText_ = 0;
   // The triangles of a shaded mesh with their colours resolved, reused from
   // one mesh to the next.
   std::vector<int32_t> meshScratch_;

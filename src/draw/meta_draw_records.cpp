@@ -3,6 +3,7 @@
 // the band between two curves.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "draw/band_between_curves.h"
@@ -168,6 +169,69 @@ void MetaDrawImpl::commitSuperPixels() { record<Op::CommitSuperPixels>(); }
 
 // MetaDraw - text ----------------------------------------------------------------------
 
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameGlyph(const GlyphRecord& a, const GlyphRecord& b) {
+  return a.character == b.character && a.shapedCharacter == b.shapedCharacter &&
+         a.face == b.face && a.textAACode == b.textAACode && a.glyph == b.glyph &&
+         a.ascent == b.ascent && a.descent == b.descent && a.belowBaseline == b.belowBaseline &&
+         a.color == b.color && a.bgColor == b.bgColor && a.underline == b.underline &&
+         sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.x2, b.x2) &&
+         sameBits(a.y2, b.y2) && a.xOffset == b.xOffset && a.yOffset == b.yOffset;
+}
+
+// Resolves the colours of a text's glyphs as the recording copies them: runs
+// of glyphs share colours, so each is resolved once per change.
+class GlyphColorResolver final : public GlyphColorMap {
+ public:
+  GlyphColorResolver(MetaDrawImpl& recording, uint32_t met, uint32_t resolved)
+      : recording_(recording), lastMet_(met), lastResolved_(resolved) {}
+  uint32_t map(uint32_t glyphColor) override {
+    if (glyphColor != lastMet_) {
+      lastMet_ = glyphColor;
+      lastResolved_ = recording_.resolveColor(glyphColor);
+    }
+    return lastResolved_;
+  }
+
+ private:
+  MetaDrawImpl& recording_;
+  uint32_t lastMet_;
+  uint32_t lastResolved_;
+};
+
+}  // namespace
+
+GlyphContainer* MetaDrawImpl::reusePackedText(const GlyphContainer& glyphs, int32_t from,
+                                              int32_t to, GlyphColorMap& colors) {
+  for (const PackedText& t : packedTexts_) {
+    if (t.source != &glyphs || t.from != from || t.to != to) continue;
+    for (int32_t i = from; i < to; ++i) {
+      GlyphRecord r = glyphs.glyphAt(i);
+      if (r.color != 0xFFFFFFFFu) r.color = colors.map(r.color);
+      if (!sameGlyph(r, t.copy->glyphAt(i))) return nullptr;
+    }
+    t.copy->addRef();
+    return t.copy;
+  }
+  return nullptr;
+}
+
+void MetaDrawImpl::rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
+                                      GlyphContainer* copy) {
+  copy->addRef();
+  const PackedText t{glyphs, from, to, copy};
+  if (packedTexts_.size() < kPackedTextsKept) {
+    packedTexts_.push_back(t);
+    return;
+  }
+  packedTexts_[nextPackedText_].copy->release();
+  packedTexts_[nextPackedText_] = t;
+  nextPackedText_ = (nextPackedText_ + 1) % kPackedTextsKept;
+}
+
 void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
                         uint32_t color) {
   if (!glyphs || from >= to) return;
@@ -175,20 +239,22 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   // glyphs; it is refused.
   if (from < 0 || to > glyphs->getGlyphCount()) return;
   const uint32_t c = resolveColor(color);
-  // Runs of glyphs share colours: resolve each colour once per change.
-  uint32_t lastMet = color;
-  uint32_t lastResolved = c;
-  for (int32_t i = from; i < to; ++i) {
-    GlyphRecord* glyph = glyphs->getGlyph(i);
-    if (!glyph || glyph->color == 0xFFFFFFFFu) continue;
-    if (glyph->color != lastMet) {
-      lastMet = glyph->color;
-      lastResolved = resolveColor(lastMet);
-    }
-    glyph->color = lastResolved;
+  // The recording keeps its own compact copy of the range, colours
+  // resolved, rather than the text's container: it lives as long as the
+  // chart, the text object does not.
+  GlyphColorResolver compared(*this, color, c);
+  GlyphContainer* copy = reusePackedText(*glyphs, from, to, compared);
+  if (!copy) {
+    // Room first, so that keeping the copy cannot fail once it is made. A
+    // sub-area records a text or two: the room grows from one.
+    if (packedTexts_.size() == packedTexts_.capacity() && packedTexts_.size() < kPackedTextsKept)
+      packedTexts_.reserve(std::min(kPackedTextsKept, std::max<size_t>(1, 2 * packedTexts_.size())));
+    GlyphColorResolver resolver(*this, color, c);
+    copy = glyphs->packedCopy(from, to, resolver);
+    if (!copy) return;
+    rememberPackedText(glyphs, from, to, copy);
   }
-  glyphs->addRef();
-  const int32_t id = registerObject(ObjectKind::Glyphs, glyphs, 0);
+  const int32_t id = registerObject(ObjectKind::Glyphs, copy, 0);
   if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);
 }
 

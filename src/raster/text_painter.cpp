@@ -147,10 +147,10 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
   to = std::min(to, glyphs->getGlyphCount());
   GlyphBlender blender(*this);
   for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord* record = glyphs->getGlyph(i);
-    if (record == nullptr || record->glyph == nullptr) continue;
-    const uint32_t c0 = record->color == 0xFFFFFFFFu ? color : record->color;
-    const FontGlyph& glyph = *record->glyph;
+    const GlyphRecord record = glyphs->glyphAt(i);
+    if (record.glyph == nullptr) continue;
+    const uint32_t c0 = record.color == 0xFFFFFFFFu ? color : record.color;
+    const FontGlyph& glyph = *record.glyph;
     if (c0 == 0xFF000000u || glyph.rows < 1 || glyph.pitch < 1) continue;
     const int64_t pitch = glyph.pitch;
     // A glyph too large to keep has no pixels: its visible rows are
@@ -165,7 +165,7 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
 
     // Horizontal: the nearest third of a pixel for subpixel bitmaps with
     // precise text, else the nearest whole pixel.
-    double gx = record->x + record->xOffset + glyph.left;
+    double gx = record.x + record.xOffset + glyph.left;
     int64_t x0 = 0;
     if (!clampedFloor(gx, x0)) continue;
     gx = std::clamp(gx, -kMaxGlyphPosition, kMaxGlyphPosition);
@@ -183,7 +183,7 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
       ++x0;
     }
     int64_t baseline = 0;
-    if (!clampedFloor(record->y + record->yOffset + 0.5, baseline)) continue;
+    if (!clampedFloor(record.y + record.yOffset + 0.5, baseline)) continue;
     const int64_t column0 = int64_t{x} + x0;
     const int64_t row0 = int64_t{y} - glyph.top - baseline;
 
@@ -206,7 +206,7 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const uint8_t* bits = glyph.pixels.data();
     int64_t bitsRow = 0;  // the bitmap row bits starts with
     if (!kept) {
-      if (!record->glyph->renderRows(static_cast<int32_t>(firstRow), static_cast<int32_t>(endRow),
+      if (!record.glyph->renderRows(static_cast<int32_t>(firstRow), static_cast<int32_t>(endRow),
                                      glyphRows) ||
           glyphRows.size() != static_cast<size_t>((endRow - firstRow) * pitch)) {
         continue;

@@ -1,5 +1,6 @@
 // GlyphContainerImpl: lifetime of the records and the rescaled copy that the
-// raster replay draws at scales other than 1.
+// raster replay draws at scales other than 1 (of this container or of a
+// recording's packed copy).
 #include "text/glyph_container_impl.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "core/int_clamp.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
+#include "text/packed_glyphs.h"
 
 namespace zd {
 
@@ -60,24 +62,33 @@ void GlyphContainerImpl::releaseLocked() {
 }
 
 GlyphContainer* GlyphContainerImpl::scaledCopy(double scale, int32_t from, int32_t to) {
+  return scaledGlyphs(*this, scale, from, to);
+}
+
+GlyphContainer* GlyphContainerImpl::packedCopy(int32_t from, int32_t to, GlyphColorMap& colors) {
+  return PackedGlyphsImpl::pack(*this, from, to, colors);
+}
+
+GlyphContainerImpl* scaledGlyphs(const GlyphContainer& source, double scale, int32_t from,
+                                 int32_t to) {
   CountedLock lock(textMutex);
   auto* copy = new GlyphContainerImpl();
-  const int32_t count = getGlyphCount();
+  const int32_t count = source.getGlyphCount();
   if (from < 0) from = 0;
   if (to > count) to = count;
   if (to > from) copy->records.reserve(static_cast<size_t>(to - from));
 
   // Records rendered by one face come in runs; the scaled face is asked for
   // once per run, and each record keeps its own reference to it.
-  FontFace* source = nullptr;
+  FontFace* unscaled = nullptr;
   FontFace* scaled = nullptr;
   for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord& r = records[static_cast<size_t>(i)];
+    const GlyphRecord r = source.glyphAt(i);
     FontFace* face = r.glyph ? r.glyph->face : nullptr;
-    if (face != source) {
+    if (face != unscaled) {
       if (scaled) scaled->release();
       scaled = face ? face->createScaledFace(scale) : nullptr;
-      source = face;
+      unscaled = face;
     }
 
     GlyphRecord n;

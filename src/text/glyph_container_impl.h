@@ -1,8 +1,8 @@
 // GlyphContainerImpl: the glyph records of one laid-out text. The run
 // builder appends records, the line layout positions and reorders them, and
 // painting hands the container to the drawing surface, whose recordings keep
-// references of their own. The last release deletes it, which releases faces
-// and glyphs and so needs textMutex.
+// packed copies of their own (packed_glyphs.h). The last release deletes it,
+// which releases faces and glyphs and so needs textMutex.
 #pragma once
 
 #include <atomic>
@@ -28,24 +28,38 @@ class GlyphContainerImpl final : public GlyphContainer {
   // Takes textMutex itself: the raster replay calls it outside any text
   // call. The range is cut to the records held.
   GlyphContainer* scaledCopy(double scale, int32_t from, int32_t to) override;
+  GlyphContainer* packedCopy(int32_t from, int32_t to, GlyphColorMap& colors) override;
   int32_t getTag() override { return tag; }
   void setTag(int32_t value) override { tag = value; }
-  // Null outside [0, getGlyphCount()).
-  GlyphRecord* getGlyph(int32_t i) override {
+  GlyphRecord glyphAt(int32_t i) const override {
+    const GlyphRecord* r = getGlyph(i);
+    return r ? *r : GlyphRecord{};
+  }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records.size()); }
+  // Record i for the text subsystem to change; null outside
+  // [0, getGlyphCount()).
+  [[nodiscard]] GlyphRecord* getGlyph(int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < records.size() ? &records[static_cast<size_t>(i)]
                                                             : nullptr;
   }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+  [[nodiscard]] const GlyphRecord* getGlyph(int32_t i) const {
+    return const_cast<GlyphContainerImpl*>(this)->getGlyph(i);
+  }
 
   // Atomic: recordings on different threads may hold the same container
   // and give it back outside any text call.
   std::atomic<int32_t> refCount{1};
   int32_t tag = 0;
-  // Recordings keep a container for as long as they live, one per text
-  // drawn (a chart may draw a label per point): the builders size it to
-  // the records it ends with.
+  // The builders size the records to those they end with: a text may live
+  // as long as its chart.
   std::vector<GlyphRecord> records;
 };
+
+// A new container of source's glyphs from .. to - 1 (cut to those it has)
+// rebuilt at the scale, holding one reference for the caller. Takes
+// textMutex itself.
+[[nodiscard]] GlyphContainerImpl* scaledGlyphs(const GlyphContainer& source, double scale,
+                                               int32_t from, int32_t to);
 
 // Releases the record's glyph and face, if any, and clears both pointers.
 // The counts live under textMutex, which the caller holds.

@@ -155,14 +155,14 @@ void DrawPDFImpl::drawPdfText(GlyphContainer* glyphs, int32_t from, int32_t to, 
   if (from >= to) return;
   FontFace* face = nullptr;
   for (int32_t i = from; i < to && !face; ++i) {
-    const GlyphRecord* r = glyphs->getGlyph(i);
-    if (r->glyph) face = r->glyph->face;
+    const GlyphRecord r = glyphs->glyphAt(i);
+    if (r.glyph) face = r.glyph->face;
   }
   if (!face) return;
   PDFFont& font = selectPdfFont(*face);
-  const GlyphRecord* first = glyphs->getGlyph(from);
-  const double X = x + std::floor(first->xOffset + first->x + 0.5);
-  const double Y = std::floor(first->yOffset + first->y + 0.5) - y;
+  const GlyphRecord first = glyphs->glyphAt(from);
+  const double X = x + std::floor(first.xOffset + first.x + 0.5);
+  const double Y = std::floor(first.yOffset + first.y + 0.5) - y;
 
   std::string t = "BT 1 0 ";
   writePdfNumber(t, font.isSyntheticItalic() ? 0.25 : 0);
@@ -181,14 +181,14 @@ void DrawPDFImpl::drawPdfText(GlyphContainer* glyphs, int32_t from, int32_t to, 
   t.append(" Tf [<");
   const double scale = 1000.0 / std::max(size, 1);
   for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord* r = glyphs->getGlyph(i);
-    if (!r->glyph) continue;
-    const uint32_t code = r->shapedCharacter != 0 ? r->shapedCharacter : r->character;
+    const GlyphRecord r = glyphs->glyphAt(i);
+    if (!r.glyph) continue;
+    const uint32_t code = r.shapedCharacter != 0 ? r.shapedCharacter : r.character;
     const int32_t g = font.writeGlyph(t, code);
     if (g > 0 && preciseText_) {
       const int32_t w = font.getGlyphWidth(g);
       if (w >= -1073741822) {
-        const double adj = std::floor(w - r->glyph->advance * scale + 0.5);
+        const double adj = std::floor(w - r.glyph->advance * scale + 0.5);
         if (adj < -10 || adj > 10) {
           t.append("> ");
           appendInt(t, static_cast<int64_t>(std::clamp(adj, -1e9, 1e9)));

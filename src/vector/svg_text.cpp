@@ -136,12 +136,12 @@ void DrawSVGImpl::writeSvgText(GlyphContainer* glyphs, int32_t from, int32_t to,
   bool rtl = false;
   FontFace* face = nullptr;
   for (int32_t i = 0; i < n; ++i) {
-    const GlyphRecord* r = glyphs->getGlyph(from + i);
-    textBuffer_[static_cast<size_t>(i)] = r->character;
-    rtl = rtl || isRightToLeft(r->character);
-    if (r->glyph) {
-      advance += r->glyph->advance;
-      if (!face) face = r->glyph->face;
+    const GlyphRecord r = glyphs->glyphAt(from + i);
+    textBuffer_[static_cast<size_t>(i)] = r.character;
+    rtl = rtl || isRightToLeft(r.character);
+    if (r.glyph) {
+      advance += r.glyph->advance;
+      if (!face) face = r.glyph->face;
     }
   }
   textBuffer_[static_cast<size_t>(n)] = 0;
@@ -159,9 +159,9 @@ void DrawSVGImpl::writeSvgText(GlyphContainer* glyphs, int32_t from, int32_t to,
   if (face->isItalic()) t.append(";font-style:italic");
   if (face->isBold()) t.append(";font-weight:bold");
   t.append(";\"");
-  const GlyphRecord* f = glyphs->getGlyph(from);
-  w.integer("x", clampToInt32(std::floor(f->xOffset + f->x + 0.5) + x));
-  w.integer("y", clampToInt32(y - std::floor(f->yOffset + f->y + 0.5)));
+  const GlyphRecord f = glyphs->glyphAt(from);
+  w.integer("x", clampToInt32(std::floor(f.xOffset + f.x + 0.5) + x));
+  w.integer("y", clampToInt32(y - std::floor(f.yOffset + f.y + 0.5)));
   if ((preciseText_ > 1 || (preciseText_ == 1 && !rtl)) && advance > 0)
     w.number("textLength", advance);
 

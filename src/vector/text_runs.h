@@ -28,21 +28,21 @@ void forEachTextRun(GlyphContainer* glyphs, int32_t from, int32_t to, uint32_t c
   int32_t runOriginX = 0;
   double runBaseline = 0;
   for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord* r = glyphs->getGlyph(i);
-    uint32_t c = r->color == 0xFFFFFFFFu ? color : r->color;
-    const bool blank = !r->glyph && (r->character == 0 || r->character == 0xFFFF);
+    const GlyphRecord r = glyphs->glyphAt(i);
+    uint32_t c = r.color == 0xFFFFFFFFu ? color : r.color;
+    const bool blank = !r.glyph && (r.character == 0 || r.character == 0xFFFF);
     if (blank) c = noColor;
-    FontFace* face = r->glyph ? r->glyph->face : nullptr;
-    const double baseline = r->yOffset + r->y;
+    FontFace* face = r.glyph ? r.glyph->face : nullptr;
+    const double baseline = r.yOffset + r.y;
     const bool continues = i > from && !blank && c == runColor &&
-                           (!r->glyph || face == runFace) && r->xOffset == runOriginX &&
+                           (!r.glyph || face == runFace) && r.xOffset == runOriginX &&
                            baseline == runBaseline;
     if (continues) continue;
     if (i > from && runColor != noColor) write(runStart, i, runColor);
     runStart = i;
     runColor = c;
     if (face || !keepFaceOverGaps) runFace = face;
-    runOriginX = r->xOffset;
+    runOriginX = r.xOffset;
     runBaseline = baseline;
   }
   if (to > from && runColor != noColor) write(runStart, to, runColor);

@@ -12,6 +12,7 @@
 
 #include "core/stream.h"
 #include "draw/glyph_container.h"
+#include "draw/glyph_doubles.h"
 #include "draw/meta_draw_impl.h"
 
 namespace zd {
@@ -54,33 +55,7 @@ uint32_t low(double v) {
   return static_cast<uint32_t>(bits);
 }
 
-// Glyphs of a text, one per character, reference counted as the recorder
-// expects; the test holds the first reference.
-class TestGlyphs final : public GlyphContainer {
- public:
-  explicit TestGlyphs(const std::u32string& text) {
-    for (char32_t c : text) {
-      GlyphRecord g;
-      g.character = static_cast<uint32_t>(c);
-      glyphs_.push_back(g);
-    }
-  }
-  void addRef() override { ++refs_; }
-  void release() override {
-    if (--refs_ == 0) delete this;
-  }
-  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
-  int32_t getTag() override { return 0; }
-  void setTag(int32_t) override {}
-  GlyphRecord* getGlyph(int32_t i) override { return &glyphs_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(glyphs_.size()); }
-  [[nodiscard]] int32_t refs() const { return refs_; }
-
- private:
-  ~TestGlyphs() override = default;
-  std::vector<GlyphRecord> glyphs_;
-  int32_t refs_ = 1;
-};
+using test::GlyphsDouble;
 
 // --- values ---------------------------------------------------------------------
 
@@ -348,8 +323,8 @@ TEST(KvgWriterTest, ObjectIdsPrintAsIntegers) {
 
 TEST(KvgWriterTest, TextPrintsTheGlyphCharacters) {
   auto rec = newRecording();
-  auto* glyphs = new TestGlyphs(U"xa\"b\n\u00e9");
-  rec->text(glyphs, 1, 6, 5, 6, 0xFF);
+  GlyphsDouble glyphs = GlyphsDouble::ofText(U"xa\"b\n\u00e9");
+  rec->text(&glyphs, 1, 6, 5, 6, 0xFF);
   const int32_t id = rec->registeredIds().back();
   // A range the container does not hold, and an id that names no glyphs,
   // print no text.
@@ -361,10 +336,9 @@ TEST(KvgWriterTest, TextPrintsTheGlyphCharacters) {
             "Text(null, 2, 99, 0, 0, 0x000000)\n"
             "Text(null, 0, 1, 0, 0, 0x000000)\n"
             "Text(null, 3, 2, 0, 0, 0x000000)\n");
-  EXPECT_EQ(glyphs->refs(), 2);
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
   rec.reset();
-  EXPECT_EQ(glyphs->refs(), 1);
-  glyphs->release();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
 }
 
 // A script line read back as a consumer of scripts reads it: the record name,
@@ -502,14 +476,13 @@ TEST(KvgWriterTest, CharactersAboveSixteenBitsKeepTheirFourBytes) {
 
 TEST(KvgWriterTest, WholeScriptOfTextAboveSixteenBitsIsValidUtf8) {
   auto rec = newRecording();
-  auto* glyphs = new TestGlyphs(U"\U00010000x\U0001F600\U0010FFFF");
-  rec->text(glyphs, 0, 4, 5, 6, 0xFF);
+  GlyphsDouble glyphs = GlyphsDouble::ofText(U"\U00010000x\U0001F600\U0010FFFF");
+  rec->text(&glyphs, 0, 4, 5, 6, 0xFF);
   // Glyphs of lone surrogates, as a text layout keeps a surrogate without
   // its partner.
-  auto* lone = new TestGlyphs(std::u32string{char32_t{0xD800}, U'y', char32_t{0xDFFF}});
-  rec->text(lone, 0, 3, 5, 6, 0xFF);
-  glyphs->release();
-  lone->release();
+  GlyphsDouble lone =
+      GlyphsDouble::ofText(std::u32string{char32_t{0xD800}, U'y', char32_t{0xDFFF}});
+  rec->text(&lone, 0, 3, 5, 6, 0xFF);
   const std::string script = dumpOf(*rec);
   EXPECT_TRUE(isValidUtf8(script));
   const std::vector<ScriptLine> lines = readScript(script);
@@ -526,11 +499,10 @@ TEST(KvgWriterTest, TextsWithBackslashesStayOneArgument) {
   const std::string hostile = "a\\\"), Inject(1, 2";
   const std::string ending = "path\\";
   auto rec = newRecording();
-  auto* glyphs = new TestGlyphs(std::u32string(hostile.begin(), hostile.end()));
-  rec->text(glyphs, 0, static_cast<int32_t>(hostile.size()), 5, 6, 0xFF);
+  GlyphsDouble glyphs = GlyphsDouble::ofText(std::u32string(hostile.begin(), hostile.end()));
+  rec->text(&glyphs, 0, static_cast<int32_t>(hostile.size()), 5, 6, 0xFF);
   (void)rec->record<Op::PatternColor2>(0xFFFE0001u, 3, 4, std::string_view(hostile));
   (void)rec->record<Op::PatternColor2>(0xFFFE0002u, 3, 4, std::string_view(ending));
-  glyphs->release();
 
   const std::vector<ScriptLine> lines = readScript(dumpOf(*rec));
   ASSERT_EQ(lines.size(), 3u);

@@ -22,6 +22,7 @@
 #include "draw/draw_area_impl.h"
 #include "draw/draw_bmp.h"
 #include "draw/glyph_container.h"
+#include "draw/glyph_doubles.h"
 #include "draw/meta_draw_impl.h"
 #include "support/probe_canvas.h"
 
@@ -79,34 +80,7 @@ class Surface {
   DrawAreaImpl* area_;
 };
 
-// Glyphs whose references and scaled copies the test can watch. The test
-// owns every container; release only counts.
-class FakeGlyphs final : public GlyphContainer {
- public:
-  explicit FakeGlyphs(int32_t n) : glyphs_(static_cast<size_t>(n)) {}
-  void addRef() override { ++refs; }
-  void release() override { --refs; }
-  GlyphContainer* scaledCopy(double scale, int32_t from, int32_t to) override {
-    copyScale = scale;
-    copyFrom = from;
-    copyTo = to;
-    copy = std::make_unique<FakeGlyphs>(to - from);
-    return copy.get();
-  }
-  int32_t getTag() override { return 0; }
-  void setTag(int32_t) override {}
-  GlyphRecord* getGlyph(int32_t i) override { return &glyphs_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(glyphs_.size()); }
-
-  int refs = 1;
-  double copyScale = 0;
-  int32_t copyFrom = -1;
-  int32_t copyTo = -1;
-  std::unique_ptr<FakeGlyphs> copy;
-
- private:
-  std::vector<GlyphRecord> glyphs_;
-};
+using test::GlyphsDouble;
 
 void expectCall(const ProbeCall& got, const ProbeCall& want) {
   EXPECT_EQ(got.op, want.op);
@@ -422,7 +396,7 @@ TEST(MetaDrawReplay, AnUnknownPathItemIsSkippedAndThePathBuiltSoFarFilled) {
 // --- registry objects -------------------------------------------------------------------
 
 TEST(MetaDrawReplay, RegisteredObjectsReachTheCanvasAndMissingOnesDrawNothing) {
-  FakeGlyphs glyphs(4);
+  GlyphsDouble glyphs(std::vector<GlyphRecord>(4));
   const uint32_t pixels[6] = {1, 2, 3, 4, 5, 6};
   auto rec = bare();
   rec->text(&glyphs, 1, 3, 10, 20, 0x00FF00u);
@@ -444,7 +418,9 @@ TEST(MetaDrawReplay, RegisteredObjectsReachTheCanvasAndMissingOnesDrawNothing) {
             (std::vector<std::string>{"text", "mergeBitMap", "loadStream", "mergeBitMap",
                                       "loadStream", "mergeWithScaling"}));
   expectCall(probe.calls[0], {"text", {1, 3, 10, 20, 0x00FF00}, {}, {}, nullptr});
-  EXPECT_EQ(probe.calls[0].object, &glyphs);
+  // The recording's own copy of the glyphs.
+  EXPECT_NE(probe.calls[0].object, nullptr);
+  EXPECT_NE(probe.calls[0].object, &glyphs);
   expectCall(probe.calls[1], {"mergeBitMap", {6, 3, 10, 20}, {{1, 2, 3, 4, 5, 6}}, {}, nullptr});
   EXPECT_EQ(probe.calls[1].object, pixels);  // the caller's array, not a copy
   expectCall(probe.calls[2], {"loadStream", {7, 0, 30, 20}, {}, "PNGDATA", nullptr});
@@ -454,7 +430,7 @@ TEST(MetaDrawReplay, RegisteredObjectsReachTheCanvasAndMissingOnesDrawNothing) {
   EXPECT_EQ(probe.calls[4].object, nullptr);
   EXPECT_EQ(probe.calls[5].object, nullptr);  // no symbol canvas under that id
   rec.reset();
-  EXPECT_EQ(glyphs.refs, 1);
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
 }
 
 TEST(MetaDrawReplay, ASymbolRegistersItsSurfaceCanvasForTheMergesAndKeepsItsOptionSource) {
@@ -897,7 +873,7 @@ TEST(MetaDrawReplay, AScaledReplayScalesPositionsAndLengthsRecordByRecord) {
 }
 
 TEST(MetaDrawReplay, AScaledPathKeepsItsArcAnglesAndAScaledTextDrawsARescaledCopy) {
-  FakeGlyphs glyphs(5);
+  GlyphsDouble glyphs(std::vector<GlyphRecord>(5));
   auto rec = bare();
   MetaDraw::MetaShape& shape = rec->getShape();
   shape.clearShape();
@@ -913,13 +889,14 @@ TEST(MetaDrawReplay, AScaledPathKeepsItsArcAnglesAndAScaledTextDrawsARescaledCop
   EXPECT_EQ(arcs[0].args, (std::vector<double>{2, 4, 6, 8, 90, 180, 14, 16, 18, 20, 0x33, 1}));
   const auto texts = probe.named("text");
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(glyphs.copyScale, 2);
-  EXPECT_EQ(glyphs.copyFrom, 1);
-  EXPECT_EQ(glyphs.copyTo, 4);
-  ASSERT_NE(glyphs.copy, nullptr);
-  EXPECT_EQ(texts[0].object, glyphs.copy.get());
+  EXPECT_EQ(glyphs.trace().scale, 2);
+  EXPECT_EQ(glyphs.trace().scaledFrom, 1);
+  EXPECT_EQ(glyphs.trace().scaledTo, 4);
+  ASSERT_NE(glyphs.trace().lastScaled, nullptr);
+  EXPECT_EQ(texts[0].object, glyphs.trace().lastScaled);
   EXPECT_EQ(texts[0].args, (std::vector<double>{0, 3, 20, 40, 0x00FF00}));
-  EXPECT_EQ(glyphs.copy->refs, 0);  // the copy was given back
+  EXPECT_EQ(glyphs.trace().scaledLive, 0);  // the copy was given back
+  EXPECT_EQ(glyphs.trace().scaled, nullptr);
   rec.reset();
 }
 

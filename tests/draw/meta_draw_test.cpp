@@ -18,6 +18,7 @@
 #include "draw/draw_bmp.h"
 #include "draw/glyph_container.h"
 #include "draw/line_obj.h"
+#include "draw/glyph_doubles.h"
 
 namespace zd {
 namespace {
@@ -224,9 +225,9 @@ TEST_F(MetaDrawTest, HostileValuesNeverCorruptTheStream) {
   EXPECT_EQ(rs[0].args[8], 1u);
   EXPECT_EQ(rs[0].args[9], static_cast<uint32_t>(-5));
   // Pixel and byte entries without storage count nothing.
-  for (const auto& [id, entry] : rec().objects()) {
-    EXPECT_EQ(entry.count, 0) << id;
-    EXPECT_EQ(entry.object, nullptr) << id;
+  for (const auto& entry : rec().objects()) {
+    EXPECT_EQ(entry.count, 0) << entry.id;
+    EXPECT_EQ(entry.object, nullptr) << entry.id;
   }
 }
 
@@ -425,27 +426,7 @@ TEST_F(MetaDrawTest, FreezeKeepsEveryOutputAsItWas) {
 
 // --- dynamic layer -------------------------------------------------------------------
 
-class GlyphsDouble final : public GlyphContainer {
- public:
-  explicit GlyphsDouble(std::vector<uint32_t> colours) {
-    for (uint32_t c : colours) {
-      GlyphRecord g;
-      g.character = 'a';
-      g.color = c;
-      glyphs_.push_back(g);
-    }
-  }
-  void addRef() override { ++refs; }
-  void release() override { --refs; }
-  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
-  int32_t getTag() override { return 0; }
-  void setTag(int32_t) override {}
-  GlyphRecord* getGlyph(int32_t i) override { return &glyphs_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(glyphs_.size()); }
-
-  int refs = 1;
-  std::vector<GlyphRecord> glyphs_;
-};
+using test::GlyphsDouble;
 
 // A canvas that only remembers what the dynamic-layer removal asks of it.
 class CanvasDouble final : public DrawBMP {
@@ -548,7 +529,7 @@ int32_t refCount(DrawArea* a) { return static_cast<DrawAreaImpl*>(a)->getRefCoun
 TEST_F(MetaDrawTest, RemovingTheLayerRestoresTheStreamAndReleasesItsObjects) {
   DrawArea* other = createDrawArea();
   MetaDraw* otherRecording = static_cast<DrawAreaImpl*>(other)->getMetaDraw();
-  GlyphsDouble glyphs({0xFFFFFFFFu});
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({0xFFFFFFFFu});
   const uint32_t pixels[] = {1, 2, 3, 4};
 
   rec().line(1u, 1, 0, 0, 1, 1);
@@ -562,14 +543,14 @@ TEST_F(MetaDrawTest, RemovingTheLayerRestoresTheStreamAndReleasesItsObjects) {
   rec().mergeBitMap(4, pixels, 2, 0, 0);
   rec().loadStream(3, static_cast<char*>(std::malloc(3)), 0, 1, 1);
   rec().line(2u, 1, 0, 0, 1, 1);
-  EXPECT_EQ(glyphs.refs, 2);
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
   EXPECT_EQ(refCount(other), 2);
   EXPECT_EQ(rec().objects().size(), 4u);
 
   EXPECT_EQ(rec().removeDynamicLayer(nullptr), before);
   EXPECT_EQ(rec().stream().writePosition(), before);
   EXPECT_EQ(rec().dynamicLayerMark(), -1);
-  EXPECT_EQ(glyphs.refs, 1);
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
   EXPECT_EQ(refCount(other), 1);
   EXPECT_TRUE(rec().objects().empty());
   EXPECT_TRUE(rec().registeredIds().empty());
@@ -586,7 +567,7 @@ TEST_F(MetaDrawTest, RemovingTheLayerRestoresTheStreamAndReleasesItsObjects) {
 }
 
 TEST_F(MetaDrawTest, ARestoredCanvasForgetsEveryIdRegisteredAfterTheMark) {
-  GlyphsDouble glyphs({1u});
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({1u});
   const uint32_t pixels[] = {1};
   rec().mergeBitMap(1, pixels, 1, 0, 0);  // before the mark: stays
   rec().initDynamicLayer();
@@ -675,17 +656,17 @@ TEST_F(MetaDrawTest, ARecordingMergedIntoItselfHoldsNoReferenceOnItsOwner) {
 
 // --- registered objects ---------------------------------------------------------------
 
-TEST_F(MetaDrawTest, TextRegistersTheContainerAndResolvesItsColours) {
-  GlyphsDouble glyphs({0xFFFFFFFFu, kPalette1, kPalette1, kPalette9, 0x5u});
+TEST_F(MetaDrawTest, TextRegistersACopyOfItsGlyphsWithTheirColoursResolved) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({0xFFFFFFFFu, kPalette1, kPalette1, kPalette9, 0x5u});
   rec().text(&glyphs, 1, 1, 0, 0, kPalette1);
   rec().text(&glyphs, 3, 1, 0, 0, kPalette1);
   rec().text(&glyphs, -1, 2, 0, 0, kPalette1);  // outside the glyphs: refused
   rec().text(&glyphs, 0, 6, 0, 0, kPalette1);
   EXPECT_TRUE(recordsOf(rec()).empty());
-  EXPECT_EQ(glyphs.refs, 1);
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
 
   rec().text(&glyphs, 0, 4, 7, 8, kPalette1);
-  EXPECT_EQ(glyphs.refs, 2);
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
   const auto rs = recordsOf(rec());
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0].opcode, op(Op::Text));
@@ -695,21 +676,22 @@ TEST_F(MetaDrawTest, TextRegistersTheContainerAndResolvesItsColours) {
             (std::vector<uint32_t>{0, 4, 7, 8, argb(kPalette1)}));
   const auto* entry = rec().findObject(id, MetaDrawImpl::ObjectKind::Glyphs);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->object, &glyphs);
-  // Glyph 0 keeps "no colour of its own"; 1 to 3 are resolved; 4 lies outside
-  // the range.
-  EXPECT_EQ(glyphs.glyphs_[0].color, 0xFFFFFFFFu);
-  EXPECT_EQ(glyphs.glyphs_[1].color, argb(kPalette1));
-  EXPECT_EQ(glyphs.glyphs_[2].color, argb(kPalette1));
-  EXPECT_EQ(glyphs.glyphs_[3].color, argb(kPalette9));
-  EXPECT_EQ(glyphs.glyphs_[4].color, 0x5u);
+  ASSERT_NE(entry->object, &glyphs);
+  const auto* copy = static_cast<const GlyphContainer*>(entry->object);
+  // Glyph 0 keeps "no colour of its own"; 1 to 3 are resolved; the text's
+  // own glyphs are left as they were.
+  const uint32_t expected[] = {0xFFFFFFFFu, argb(kPalette1), argb(kPalette1), argb(kPalette9)};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(copy->glyphAt(i).color, expected[i]) << i;
+  EXPECT_EQ(glyphs.records()[1].color, kPalette1);
+  EXPECT_EQ(glyphs.records()[3].color, kPalette9);
+  EXPECT_EQ(glyphs.refs, 1);
 
-  // Each text call holds the container once more, under a new id.
+  // Each text call keeps a copy of its own, under a new id.
   rec().text(&glyphs, 0, 1, 0, 0, 1u);
-  EXPECT_EQ(glyphs.refs, 3);
+  EXPECT_EQ(glyphs.trace().packedLive, 2);
   EXPECT_EQ(rec().objects().size(), 2u);
   rec_.reset();
-  EXPECT_EQ(glyphs.refs, 1);
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
 }
 
 TEST_F(MetaDrawTest, ObjectIdsAreDistinctAndRecordedAsRegistered) {
@@ -734,6 +716,68 @@ TEST_F(MetaDrawTest, ObjectIdsAreDistinctAndRecordedAsRegistered) {
   EXPECT_EQ(b->count, 2);
   EXPECT_EQ(rec().findObject(bytes, MetaDrawImpl::ObjectKind::Pixels), nullptr);
   EXPECT_NE(static_cast<uint32_t>(bitmap), rec().getId());
+}
+
+TEST_F(MetaDrawTest, TextsOfOneContainerShareACopyWhileTheirGlyphsReadTheSame) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({0xFFFFFFFFu, kPalette1, 0x5u});
+  GlyphsDouble twin = GlyphsDouble::ofColours({0xFFFFFFFFu, kPalette1, 0x5u});
+  auto copyOf = [&](int32_t from, int32_t to, GlyphsDouble& source) {
+    rec().text(&source, from, to, 1, 2, kPalette9);
+    const int32_t id = rec().registeredIds().back();
+    const auto* entry = rec().findObject(id, MetaDrawImpl::ObjectKind::Glyphs);
+    EXPECT_NE(entry, nullptr);
+    return entry ? entry->object : nullptr;
+  };
+  const void* first = copyOf(0, 3, glyphs);
+  EXPECT_EQ(copyOf(0, 3, glyphs), first);  // a label painted again
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
+  EXPECT_NE(copyOf(1, 3, glyphs), first);  // another range
+  EXPECT_NE(copyOf(0, 3, twin), first);    // another container
+  glyphs.editRecords()[2].x = 4.5;         // the same container, changed
+  const void* changed = copyOf(0, 3, glyphs);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(static_cast<const GlyphContainer*>(changed)->glyphAt(2).x, 4.5);
+  EXPECT_EQ(static_cast<const GlyphContainer*>(first)->glyphAt(2).x, 0);
+  EXPECT_EQ(glyphs.trace().packedLive, 3);
+  EXPECT_EQ(rec().objects().size(), 5u);  // a registry entry per text
+  rec_.reset();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+  EXPECT_EQ(twin.trace().packedLive, 0);
+}
+
+TEST_F(MetaDrawTest, ASymbolOlderThanTheObjectsBeforeItIsFoundAmongThem) {
+  // The symbol's recording takes its id before the texts do, and is entered
+  // after them.
+  DrawArea* other = createDrawArea();
+  MetaDraw* otherRecording = static_cast<DrawAreaImpl*>(other)->getMetaDraw();
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({1u, 2u});
+  rec().text(&glyphs, 0, 1, 0, 0, 1u);
+  rec().text(&glyphs, 1, 2, 0, 0, 1u);
+  rec().mergeWithScaling(otherRecording, 0, 0, 10, 10, 0);
+  const uint32_t pixels[] = {1};
+  rec().mergeBitMap(1, pixels, 1, 0, 0);
+  const std::vector<int32_t> ids = rec().registeredIds();
+  ASSERT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids[2], static_cast<int32_t>(otherRecording->getId()));
+  EXPECT_LT(ids[2], ids[0]);
+  const MetaDrawImpl::ObjectKind kinds[] = {
+      MetaDrawImpl::ObjectKind::Glyphs, MetaDrawImpl::ObjectKind::Glyphs,
+      MetaDrawImpl::ObjectKind::Symbol, MetaDrawImpl::ObjectKind::Pixels};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto* entry = rec().findObject(ids[i], kinds[i]);
+    ASSERT_NE(entry, nullptr) << i;
+    EXPECT_EQ(entry->id, ids[i]);
+  }
+  const auto& objects = rec().objects();
+  for (size_t i = 1; i < objects.size(); ++i) EXPECT_LT(objects[i - 1].id, objects[i].id);
+  // Removed last first, the symbol from the middle.
+  rec().initDynamicLayer();
+  rec().text(&glyphs, 0, 2, 0, 0, 1u);
+  rec().removeDynamicLayer(nullptr);
+  EXPECT_EQ(rec().objects().size(), 4u);
+  EXPECT_NE(rec().findObject(ids[2], MetaDrawImpl::ObjectKind::Symbol), nullptr);
+  rec_.reset();
+  other->release();
 }
 
 // --- brushes ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "raster/draw_bmp_impl.h"
 #include "support/png_reader.h"
 #include "text/font_face.h"
+#include "text/packed_glyphs.h"
 
 namespace zd {
 namespace {
@@ -50,8 +51,12 @@ class HandGlyphs final : public GlyphContainer {
   GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
   int32_t getTag() override { return tag; }
   void setTag(int32_t t) override { tag = t; }
-  GlyphRecord* getGlyph(int32_t i) override { return &records[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+  // The library's own packed copy, as a recording keeps it.
+  GlyphContainer* packedCopy(int32_t from, int32_t to, GlyphColorMap& colors) override {
+    return PackedGlyphsImpl::pack(*this, from, to, colors);
+  }
+  GlyphRecord glyphAt(int32_t i) const override { return records[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records.size()); }
 
   std::vector<GlyphRecord> records;
   int32_t refs = 1;

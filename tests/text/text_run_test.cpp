@@ -408,7 +408,12 @@ TEST(TextRun, PaintRecordsOneTextRecordForTheLineAtItsAlignedCorner) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].op, "text");
   EXPECT_EQ(calls[0].args, (std::vector<double>{0, 3, 100 - 29, 50 - 12, 0x112233}));
-  EXPECT_EQ(calls[0].object, t->container);
+  // The recording's own copy of the line's glyphs.
+  ASSERT_NE(calls[0].object, nullptr);
+  EXPECT_NE(calls[0].object, t->container);
+  const auto* copy = static_cast<const GlyphContainer*>(calls[0].object);
+  for (int32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(copy->glyphAt(i).character, t->container->glyphAt(i).character) << i;
   EXPECT_EQ(calls[1].args, (std::vector<double>{4, 6, 10, 20, 0x445566}));
 }
 
@@ -500,7 +505,7 @@ TEST(TextRun, NothingIsPaintedBeforeLayoutOrForAnEmptyLine) {
   EXPECT_TRUE(s.replay().empty());
 }
 
-TEST(TextRun, TheContainerOutlivesTheTextUntilTheLastRecordingReleasesIt) {
+TEST(TextRun, RecordedCopiesOutliveTheTextUntilTheirRecordingsReleaseThem) {
   FakeFace face;
   tenPixelLetters(face);
   DrawArea* first = createDrawArea();
@@ -516,16 +521,20 @@ TEST(TextRun, TheContainerOutlivesTheTextUntilTheLastRecordingReleasesIt) {
   textMutex.unlock();
   t->draw(0, 0, 0, 7);
   t->paint(second, 0, 0, 0, 7);
-  EXPECT_EQ(static_cast<GlyphContainerImpl*>(t->container)->refCount.load(), 3);
+  // Each recording keeps a copy of its own; the text alone holds its
+  // container.
+  EXPECT_EQ(static_cast<GlyphContainerImpl*>(t->container)->refCount.load(), 1);
   // Destroyed under the lock, as its block does.
   textMutex.lock();
   t->destroy();
   textMutex.unlock();
+  // A reference on the face and one per glyph for each copy.
   EXPECT_EQ(face.refs, 2);
-  first->release();
-  EXPECT_EQ(face.refs, 2);
+  EXPECT_EQ(face.glyphRefs(), 4);
+  first->release();  // gives its copy back, taking the lock itself
+  EXPECT_EQ(face.refs, 1);
   EXPECT_EQ(face.glyphRefs(), 2);
-  second->release();  // the last reference: deleted, taking the lock itself
+  second->release();
   EXPECT_EQ(face.refs, 0);
   EXPECT_EQ(face.unlockedReleases, 0);
   EXPECT_EQ(face.glyphRefs(), 0);

@@ -21,6 +21,7 @@
 #include "draw/glyph_container.h"
 #include "support/png_reader.h"
 #include "text/font_face.h"
+#include "text/packed_glyphs.h"
 
 namespace zd::test {
 
@@ -218,8 +219,12 @@ class LineOfGlyphs final : public GlyphContainer {
   GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
   int32_t getTag() override { return 0; }
   void setTag(int32_t) override {}
-  GlyphRecord* getGlyph(int32_t i) override { return &records_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records_.size()); }
+  // The library's own packed copy, as a recording keeps it.
+  GlyphContainer* packedCopy(int32_t from, int32_t to, GlyphColorMap& colors) override {
+    return PackedGlyphsImpl::pack(*this, from, to, colors);
+  }
+  GlyphRecord glyphAt(int32_t i) const override { return records_[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records_.size()); }
 
  private:
   FontFace* face_;

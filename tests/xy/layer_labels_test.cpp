@@ -488,7 +488,7 @@ GlyphUse glyphUse(DrawArea* area) {
   auto* recording = static_cast<MetaDrawImpl*>(static_cast<DrawAreaImpl*>(area)->getMetaDraw());
   std::set<const void*> stores;
   GlyphUse use;
-  for (const auto& [id, entry] : recording->objects()) {
+  for (const auto& entry : recording->objects()) {
     if (entry.kind != MetaDrawImpl::ObjectKind::Glyphs) continue;
     stores.insert(entry.object);
     ++use.records;
