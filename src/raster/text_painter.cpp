@@ -136,8 +136,12 @@ class GlyphBlender {
     constexpr int64_t kStep = kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
     const bool opaque = c0 < 0x01000000u;
     uint32_t* line = canvas_.row(py);
+    // The colour's tables, when taken already: they change only in
+    // takeColour.
+    uint16_t* red = c0 == colour_ ? entries_[0] : nullptr;
     for (int64_t col = firstColumn; col < endColumn; ++col) {
-      const Coverage k = coverageAt<kMode>(src + col * kStep);
+      const uint8_t* s = src + col * kStep;
+      const Coverage k = coverageAt<kMode>(s);
       if ((k.r | k.g | k.b) == 0) continue;
       uint32_t& stored = line[column0 + col];
       const uint32_t p = stored;
@@ -149,19 +153,31 @@ class GlyphBlender {
         } else {
           // The tables (and the gamma curves) are fetched where first
           // needed, as blend does.
-          if (c0 != colour_) takeColour(c0);
-          stored = channel(*tables_[0], k.r, (p >> 16) & 0xFFu) << 16 |
-                   channel(*tables_[1], k.g, (p >> 8) & 0xFFu) << 8 |
-                   channel(*tables_[2], k.b, p & 0xFFu);
+          if (red == nullptr) [[unlikely]] {
+            takeColour(c0);
+            red = entries_[0];
+          }
+          stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
+                   channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
+                   channel(entries_[2], 2, k.b, p & 0xFFu);
         }
-      } else if ((k.r & k.g & k.b) == 255 && opaque) {
-        // As the pixel operation does: the colour replaces the pixel, a
-        // super pixel's record is freed.
-        if (isSuperPixel(p)) canvas_.releaseSuperPixel(p);
-        stored = c0;
       } else {
-        blend(stored, c0, k);
+        otherPixel<kMode>(stored, c0, s);
       }
+    }
+  }
+
+  // A plain colour's pixel off the common case.
+  template <int32_t kMode>
+  [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, const uint8_t* s) {
+    const Coverage k = coverageAt<kMode>(s);
+    if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
+      // As the pixel operation does: the colour replaces the pixel, a super
+      // pixel's record is freed.
+      if (isSuperPixel(stored)) canvas_.releaseSuperPixel(stored);
+      stored = c0;
+    } else {
+      blend(stored, c0, k);
     }
   }
 
@@ -234,13 +250,16 @@ class GlyphBlender {
     }
   }
 
-  // blend's channel over an opaque pixel (tp == 0), through the table.
-  uint32_t channel(ChannelTable& table, uint32_t ck, uint32_t b) {
-    uint16_t& e = table.entries[b << 8 | ck];
-    if (e == 0) [[unlikely]] {
-      e = static_cast<uint16_t>(1 + inverse_[(gamma_[b] * (255 - ck) + table.ck2 * ck) / 255]);
-    }
-    return e - 1u;
+  // blend's channel over an opaque pixel (tp == 0), through the table of
+  // colour channel i.
+  uint32_t channel(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
+    const uint32_t e = entries[b << 8 | ck];
+    return e != 0 ? e - 1 : fill(entries, i, ck, b);
+  }
+  [[gnu::noinline]] uint32_t fill(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
+    const uint32_t v = inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
+    entries[b << 8 | ck] = static_cast<uint16_t>(v + 1);
+    return v;
   }
 
   // The tables for the canvas's current text anti-alias code, fetched once
@@ -258,16 +277,18 @@ class GlyphBlender {
   void takeColour(uint32_t c) {
     prepare();
     colour_ = c;
-    tables_[0] = &channelTables.find(canvas_.gammaKey, gamma_[(c >> 16) & 0xFFu]);
-    tables_[1] = &channelTables.find(canvas_.gammaKey, gamma_[(c >> 8) & 0xFFu]);
-    tables_[2] = &channelTables.find(canvas_.gammaKey, gamma_[c & 0xFFu]);
+    for (int32_t i = 0; i < 3; ++i) {
+      colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
+      entries_[i] = channelTables.find(canvas_.gammaKey, colourGamma_[i]).entries.data();
+    }
   }
 
   DrawBMPImpl& canvas_;
   const uint8_t* gamma_ = nullptr;  // null until prepare
   const uint8_t* inverse_ = nullptr;
   uint32_t colour_ = 0xFFFFFFFFu;  // no plain colour: none taken yet
-  ChannelTable* tables_[3] = {};
+  uint32_t colourGamma_[3] = {};
+  uint16_t* entries_[3] = {};
 };
 
 template <bool kPlain>
