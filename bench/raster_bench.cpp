@@ -137,13 +137,16 @@ std::vector<std::unique_ptr<LabelGlyphs>> labelGlyphs(int32_t textAACode) {
   return labels;
 }
 
-// 100,000 labels of about 9 glyphs in black on a white 800 x 600 canvas, at
-// positions of every third of a pixel.
+// 100,000 labels of about 9 glyphs on a white 800 x 600 canvas, at
+// positions of every third of a pixel: BM_GlyphLabels100k/A/C, glyphs of
+// anti-alias code A, labels in black (C = 1) or in turn in C colours.
 void BM_GlyphLabels100k(benchmark::State& state) {
   const auto labels = labelGlyphs(static_cast<int32_t>(state.range(0)));
   zd::DrawBMPImpl canvas(nullptr, nullptr);
   canvas.setAntiAlias(true, 5);
   const int n = 100000;
+  const uint32_t colours[] = {0x000000u, 0xC03020u, 0x2060A0u, 0x208040u, 0x806020u};
+  const auto palette = static_cast<int>(state.range(1));
   for (auto _ : state) {
     canvas.setSize(800, 600, 0x00FFFFFFu);
     uint32_t seed = 7u;
@@ -153,12 +156,16 @@ void BM_GlyphLabels100k(benchmark::State& state) {
       const auto y = static_cast<int32_t>((seed >> 20) % 580);
       LabelGlyphs& label = *labels[static_cast<size_t>(i) % labels.size()];
       for (size_t g = 0; g < label.records.size(); ++g) label.records[g].x = label.pens[g] + (i % 3) / 3.0;
-      canvas.text(&label, 0, label.getGlyphCount(), x, y, 0x000000u);
+      canvas.text(&label, 0, label.getGlyphCount(), x, y, colours[static_cast<size_t>(i % palette)]);
     }
     benchmark::DoNotOptimize(canvas.pixels.data());
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_GlyphLabels100k)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphLabels100k)
+    ->Args({1, 1})
+    ->Args({5, 1})
+    ->Args({5, 5})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,36 +66,71 @@ bool clampedFloor(double v, int64_t& out) {
 // call after call), a few at a time, so that no lock is needed and the
 // memory stays bounded.
 struct ChannelTable {
-  int32_t code = -1;
+  int32_t code = -1;  // -1: not in use
   uint32_t ck2 = 0;
-  uint64_t used = 0;  // when last found
   std::vector<uint16_t> entries;
 };
 
 class ChannelTables {
  public:
-  // The table of (code, ck2); when there is none, the one found longest ago
-  // is emptied and taken over. A colour asks for three in a row, fewer than
-  // the tables kept, so none of them is taken over while it is used.
-  ChannelTable& find(int32_t code, uint32_t ck2) {
-    ChannelTable* oldest = &tables_[0];
-    for (ChannelTable& t : tables_) {
-      if (t.code == code && t.ck2 == ck2) {
-        t.used = ++clock_;
-        return t;
-      }
-      if (t.used < oldest->used) oldest = &t;
+  // The tables of a colour's three channel values ck2[i] for the gamma code
+  // (the same table where two values are equal), or false when one of them
+  // has none: the colour is then blended without tables. Every value asked
+  // for is counted; a value without a table takes over the table of the
+  // least asked one only when asked for clearly more often, so that text in
+  // more colours than there are tables does not empty them by turns.
+  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], uint16_t* entries[3]) {
+    if (code != code_) {
+      code_ = code;
+      for (uint32_t& n : asked_) n = 0;
     }
-    oldest->code = code;
-    oldest->ck2 = ck2;
-    oldest->used = ++clock_;
-    oldest->entries.assign(size_t{1} << 16, 0);
-    return *oldest;
+    ChannelTable* found[3] = {};
+    for (int32_t i = 0; i < 3; ++i) {
+      if (++asked_[ck2[i]] == kAgeing) {
+        for (uint32_t& n : asked_) n /= 2;
+      }
+      for (ChannelTable& t : tables_) {
+        if (t.code == code && t.ck2 == ck2[i]) found[i] = &t;
+      }
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+      for (int32_t j = 0; j < i && found[i] == nullptr; ++j) {
+        if (ck2[j] == ck2[i]) found[i] = found[j];
+      }
+      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found);
+      if (found[i] == nullptr) return false;
+    }
+    for (int32_t i = 0; i < 3; ++i) entries[i] = found[i]->entries.data();
+    return true;
   }
 
  private:
+  static constexpr uint32_t kAgeing = 1u << 16;
+
+  // The table for ck2 when one not in found can be given to it.
+  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3]) {
+    ChannelTable* least = nullptr;
+    uint32_t leastAsked = 0;
+    for (ChannelTable& t : tables_) {
+      if (&t == found[0] || &t == found[1] || &t == found[2]) continue;
+      const uint32_t asked = t.code == code ? asked_[t.ck2] : 0;
+      if (least == nullptr || asked < leastAsked) {
+        least = &t;
+        leastAsked = asked;
+      }
+    }
+    if (least == nullptr || (least->code == code && asked_[ck2] < 2 * leastAsked + 16)) {
+      return nullptr;
+    }
+    least->code = code;
+    least->ck2 = ck2;
+    least->entries.assign(size_t{1} << 16, 0);
+    return least;
+  }
+
   ChannelTable tables_[4];
-  uint64_t clock_ = 0;
+  int32_t code_ = -1;      // the gamma code the counts are for
+  uint32_t asked_[256] = {};  // requests per channel value
 };
 
 thread_local ChannelTables channelTables;
@@ -154,12 +189,17 @@ class GlyphBlender {
           // The tables (and the gamma curves) are fetched where first
           // needed, as blend does.
           if (red == nullptr) [[unlikely]] {
-            takeColour(c0);
+            if (c0 != colour_) takeColour(c0);
             red = entries_[0];
           }
-          stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
-                   channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
-                   channel(entries_[2], 2, k.b, p & 0xFFu);
+          if (red != nullptr) [[likely]] {
+            stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
+                     channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
+                     channel(entries_[2], 2, k.b, p & 0xFFu);
+          } else {
+            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
+                     mixed(2, k.b, p & 0xFFu);
+          }
         }
       } else {
         otherPixel<kMode>(stored, c0, s);
@@ -257,9 +297,13 @@ class GlyphBlender {
     return e != 0 ? e - 1 : fill(entries, i, ck, b);
   }
   [[gnu::noinline]] uint32_t fill(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
-    const uint32_t v = inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
+    const uint32_t v = mixed(i, ck, b);
     entries[b << 8 | ck] = static_cast<uint16_t>(v + 1);
     return v;
+  }
+  // The same worked out, for a colour without tables.
+  [[nodiscard]] uint32_t mixed(int32_t i, uint32_t ck, uint32_t b) const {
+    return inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
   }
 
   // The tables for the canvas's current text anti-alias code, fetched once
@@ -272,14 +316,14 @@ class GlyphBlender {
     inverse_ = canvas_.inverseGammaTable;
   }
 
-  // The channel tables of the plain colour c, kept while the glyphs keep
-  // their colour.
+  // The channel tables of the plain colour c (null when it has none), kept
+  // while the glyphs keep their colour.
   void takeColour(uint32_t c) {
     prepare();
     colour_ = c;
-    for (int32_t i = 0; i < 3; ++i) {
-      colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
-      entries_[i] = channelTables.find(canvas_.gammaKey, colourGamma_[i]).entries.data();
+    for (int32_t i = 0; i < 3; ++i) colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
+    if (!channelTables.find(canvas_.gammaKey, colourGamma_, entries_)) {
+      entries_[0] = entries_[1] = entries_[2] = nullptr;
     }
   }
 

@@ -152,8 +152,8 @@ TEST(TextPainter, SubpixelColourKeepsChannelsAndGreyWeighsThem) {
 // Opaque plain colours over opaque pixels take a shortcut of their own; the
 // same colour reached through a brush is blended pixel by pixel. Both must
 // give the same pixels at every coverage, over pixels of every channel
-// value, for colours and gamma codes enough to make the shortcut reuse and
-// replace what it keeps from colour to colour.
+// value, for colours and gamma codes enough that the shortcut reuses what it
+// keeps from colour to colour, takes it over, and goes without.
 TEST(TextPainter, PlainColoursMatchTheSameColoursResolvedAtEachPixel) {
   constexpr int32_t kW = 256, kH = 3;
   std::vector<uint8_t> colourBytes, greyBytes;
