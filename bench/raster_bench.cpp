@@ -121,7 +121,8 @@ std::vector<std::unique_ptr<LabelGlyphs>> labelGlyphs(int32_t textAACode) {
   for (int i = 0; i < 1000; ++i) {
     seed = seed * 1103515245u + 12345u;
     char text[32];
-    std::snprintf(text, sizeof text, "%.6f", 10 + 80 * static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0);
+    const double value = 10 + 80 * static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+    std::snprintf(text, sizeof text, "%.6f", value);
     auto label = std::make_unique<LabelGlyphs>();
     double pen = 0;
     for (const char* c = text; *c != 0; ++c) {
@@ -155,8 +156,11 @@ void BM_GlyphLabels100k(benchmark::State& state) {
       const auto x = static_cast<int32_t>((seed >> 8) % 740);
       const auto y = static_cast<int32_t>((seed >> 20) % 580);
       LabelGlyphs& label = *labels[static_cast<size_t>(i) % labels.size()];
-      for (size_t g = 0; g < label.records.size(); ++g) label.records[g].x = label.pens[g] + (i % 3) / 3.0;
-      canvas.text(&label, 0, label.getGlyphCount(), x, y, colours[static_cast<size_t>(i % palette)]);
+      for (size_t g = 0; g < label.records.size(); ++g) {
+        label.records[g].x = label.pens[g] + (i % 3) / 3.0;
+      }
+      const uint32_t colour = colours[static_cast<size_t>(i % palette)];
+      canvas.text(&label, 0, label.getGlyphCount(), x, y, colour);
     }
     benchmark::DoNotOptimize(canvas.pixels.data());
   }

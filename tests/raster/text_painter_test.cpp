@@ -179,7 +179,8 @@ TEST(TextPainter, PlainColoursMatchTheSameColoursResolvedAtEachPixel) {
       const bool grey = mode == kGlyphGrey;
       auto glyph = makeGlyph(mode, grey ? kW : 3 * kW, kH, grey ? greyBytes : colourBytes);
       for (const uint32_t colour : colours) {
-        SCOPED_TRACE(testing::Message() << textAntiAlias << " " << mode << " " << std::hex << colour);
+        SCOPED_TRACE(testing::Message()
+                     << textAntiAlias << " " << mode << " " << std::hex << colour);
         auto plain = makeCanvas(kW, kH, kWhite);
         auto resolved = makeCanvas(kW, kH, kWhite);
         for (DrawBMPImpl* canvas : {plain.get(), resolved.get()}) {
