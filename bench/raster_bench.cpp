@@ -1,14 +1,22 @@
 // Costs of the raster canvas's hot paths on a chart-sized canvas: a long
-// anti-aliased polyline (a line chart of 100,000 points) and many small
-// filled anti-aliased polygons (bars, areas, symbols).
+// anti-aliased polyline (a line chart of 100,000 points), many small
+// filled anti-aliased polygons (bars, areas, symbols) and the glyphs of
+// many short data labels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bench_shapes.h"
+#include "core/counted_mutex.h"
+#include "draw/glyph_container.h"
 #include "raster/draw_bmp_impl.h"
+#include "text/font_driver.h"
+#include "text/font_face.h"
 
 namespace {
 
@@ -79,5 +87,89 @@ void BM_Polygons10k(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.xs.size()));
 }
 BENCHMARK(BM_Polygons10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The glyphs of one label, placed along the pen; the records hold one
+// reference to each glyph, given back under the text lock.
+class LabelGlyphs final : public zd::GlyphContainer {
+ public:
+  ~LabelGlyphs() override {
+    zd::CountedLock lock(zd::textMutex);
+    for (zd::GlyphRecord& r : records) {
+      if (r.glyph != nullptr) r.glyph->release();
+    }
+  }
+  void addRef() override {}
+  void release() override {}
+  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
+  int32_t getTag() override { return 0; }
+  void setTag(int32_t) override {}
+  zd::GlyphRecord* getGlyph(int32_t i) override { return &records[static_cast<size_t>(i)]; }
+  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+
+  std::vector<zd::GlyphRecord> records;
+  std::vector<double> pens;  // each record's pen position from the label's start
+};
+
+// 1,000 labels like "35.970459" in an 8-point face with the glyphs of the
+// anti-alias code (1 grey, 5 subpixel colour).
+std::vector<std::unique_ptr<LabelGlyphs>> labelGlyphs(int32_t textAACode) {
+  zd::bench::useTestFonts();
+  zd::CountedLock lock(zd::textMutex);
+  zd::FontFace* face = zd::fontDriver()->getFont("LiberationSans-Regular.ttf", 0, 8, 8);
+  std::vector<std::unique_ptr<LabelGlyphs>> labels;
+  uint32_t seed = 3u;
+  for (int i = 0; i < 1000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    char text[32];
+    const double value = 10 + 80 * static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+    std::snprintf(text, sizeof text, "%.6f", value);
+    auto label = std::make_unique<LabelGlyphs>();
+    double pen = 0;
+    for (const char* c = text; *c != 0; ++c) {
+      zd::GlyphRecord r;
+      r.glyph = face->renderGlyph(*c, textAACode);
+      label->pens.push_back(pen);
+      if (r.glyph != nullptr) pen += r.glyph->advance;
+      label->records.push_back(r);
+    }
+    labels.push_back(std::move(label));
+  }
+  face->release();
+  return labels;
+}
+
+// 100,000 labels of about 9 glyphs on a white 800 x 600 canvas, at
+// positions of every third of a pixel: BM_GlyphLabels100k/A/C, glyphs of
+// anti-alias code A, labels in black (C = 1) or in turn in C colours.
+void BM_GlyphLabels100k(benchmark::State& state) {
+  const auto labels = labelGlyphs(static_cast<int32_t>(state.range(0)));
+  zd::DrawBMPImpl canvas(nullptr, nullptr);
+  canvas.setAntiAlias(true, 5);
+  const int n = 100000;
+  const uint32_t colours[] = {0x000000u, 0xC03020u, 0x2060A0u, 0x208040u, 0x806020u};
+  const auto palette = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    canvas.setSize(800, 600, 0x00FFFFFFu);
+    uint32_t seed = 7u;
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const auto x = static_cast<int32_t>((seed >> 8) % 740);
+      const auto y = static_cast<int32_t>((seed >> 20) % 580);
+      LabelGlyphs& label = *labels[static_cast<size_t>(i) % labels.size()];
+      for (size_t g = 0; g < label.records.size(); ++g) {
+        label.records[g].x = label.pens[g] + (i % 3) / 3.0;
+      }
+      const uint32_t colour = colours[static_cast<size_t>(i % palette)];
+      canvas.text(&label, 0, label.getGlyphCount(), x, y, colour);
+    }
+    benchmark::DoNotOptimize(canvas.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_GlyphLabels100k)
+    ->Args({1, 1})
+    ->Args({5, 1})
+    ->Args({5, 5})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

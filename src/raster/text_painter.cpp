@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/settings.h"
 #include "draw/glyph_container.h"
@@ -57,30 +58,198 @@ bool clampedFloor(double v, int64_t& out) {
   return true;
 }
 
+// The channel blend of the common glyph pixel, an opaque plain colour over an
+// opaque plain pixel, looked up rather than computed: for one gamma code and
+// one colour channel of gamma value ck2, entry b << 8 | k holds 1 + the
+// blended channel at coverage k over the pixel channel b, or 0 until first
+// asked. The tables stay with the thread (labels of one colour are drawn
+// call after call), a few at a time, so that no lock is needed and the
+// memory stays bounded.
+struct ChannelTable {
+  int32_t code = -1;  // -1: not in use
+  uint32_t ck2 = 0;
+  std::vector<uint16_t> entries;
+};
+
+class ChannelTables {
+ public:
+  // The tables of a colour's three channel values ck2[i] for the gamma code
+  // (the same table where two values are equal), or false when one of them
+  // has none: the colour is then blended without tables. Every value asked
+  // for is counted; a value without a table takes over the table of the
+  // least asked one only when asked for clearly more often, so that text in
+  // more colours than there are tables does not empty them by turns.
+  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], uint16_t* entries[3]) {
+    if (code != code_) {
+      code_ = code;
+      for (uint32_t& n : asked_) n = 0;
+    }
+    ChannelTable* found[3] = {};
+    for (int32_t i = 0; i < 3; ++i) {
+      if (++asked_[ck2[i]] == kAgeing) {
+        for (uint32_t& n : asked_) n /= 2;
+      }
+      for (ChannelTable& t : tables_) {
+        if (t.code == code && t.ck2 == ck2[i]) found[i] = &t;
+      }
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+      for (int32_t j = 0; j < i && found[i] == nullptr; ++j) {
+        if (ck2[j] == ck2[i]) found[i] = found[j];
+      }
+      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found);
+      if (found[i] == nullptr) return false;
+    }
+    for (int32_t i = 0; i < 3; ++i) entries[i] = found[i]->entries.data();
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kAgeing = 1u << 16;
+
+  // The table for ck2 when one not in found can be given to it.
+  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3]) {
+    ChannelTable* least = nullptr;
+    uint32_t leastAsked = 0;
+    for (ChannelTable& t : tables_) {
+      if (&t == found[0] || &t == found[1] || &t == found[2]) continue;
+      const uint32_t asked = t.code == code ? asked_[t.ck2] : 0;
+      if (least == nullptr || asked < leastAsked) {
+        least = &t;
+        leastAsked = asked;
+      }
+    }
+    if (least == nullptr || (least->code == code && asked_[ck2] < 2 * leastAsked + 16)) {
+      return nullptr;
+    }
+    least->code = code;
+    least->ck2 = ck2;
+    least->entries.assign(size_t{1} << 16, 0);
+    return least;
+  }
+
+  ChannelTable tables_[4];
+  int32_t code_ = -1;      // the gamma code the counts are for
+  uint32_t asked_[256] = {};  // requests per channel value
+};
+
+thread_local ChannelTables channelTables;
+
 struct Coverage {
   uint32_t r = 0, g = 0, b = 0;
 };
 
 // The coverage of the pixel whose bytes start at s. Forms other than the two
 // subpixel ones are read as grey, one byte a pixel.
-Coverage coverageAt(const uint8_t* s, int32_t pixelMode) {
-  if (pixelMode == kGlyphSubpixelColor) return {s[0], s[1], s[2]};
-  if (pixelMode == kGlyphSubpixelGrey) {
+template <int32_t kMode>
+Coverage coverageAt(const uint8_t* s) {
+  if constexpr (kMode == kGlyphSubpixelColor) {
+    return {s[0], s[1], s[2]};
+  } else if constexpr (kMode == kGlyphSubpixelGrey) {
     const uint32_t v = (2u * s[0] + 3u * s[1] + 2u * s[2] + 3u) / 7u;
     return {v, v, v};
+  } else {
+    return {s[0], s[0], s[0]};
   }
-  return {s[0], s[0], s[0]};
 }
 
-// One glyph pixel of coverage k in colour c0 at (x, y), inside the clip.
+// Glyph pixels of coverage k in colour c0, each into the stored value it
+// changes. The rows of one glyph are painted by paintRow, specialised on the
+// bitmap form and on whether the colour is plain. A plain colour is the same
+// at every pixel: the pixels of a row are reached through one row pointer,
+// and the common pixel (an opaque colour over an opaque plain pixel) takes
+// its channels from the colour's tables. Every other pixel goes through
+// blend, which a dynamic colour reaches once resolved at the pixel.
 class GlyphBlender {
  public:
   explicit GlyphBlender(DrawBMPImpl& canvas) : canvas_(canvas) {}
 
-  void blend(int32_t x, int32_t y, uint32_t c0, Coverage k) {
-    const uint32_t c = canvas_.resolve(c0, x, y);
-    // Every colour of transparency 0xFF is no colour: it paints nothing.
-    if ((c >> 24) == 0xFFu) return;
+  // The pixels of a row in a plain colour.
+  template <int32_t kMode>
+  void paintPlainRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
+                     int32_t py, uint32_t c0) {
+    constexpr int64_t kStep = kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
+    const bool opaque = c0 < 0x01000000u;
+    uint32_t* line = canvas_.row(py);
+    // The colour's tables, when taken already: they change only in
+    // takeColour.
+    uint16_t* red = c0 == colour_ ? entries_[0] : nullptr;
+    for (int64_t col = firstColumn; col < endColumn; ++col) {
+      const uint8_t* s = src + col * kStep;
+      const Coverage k = coverageAt<kMode>(s);
+      if ((k.r | k.g | k.b) == 0) continue;
+      uint32_t& stored = line[column0 + col];
+      const uint32_t p = stored;
+      if (opaque && p < 0x01000000u) {
+        // blend with a transparency of 0 on both sides: from a weighted sum
+        // of 1018 up no transparency is left and the pixel takes the colour.
+        if (k.r + 2 * k.g + k.b >= 1018) {
+          stored = c0;
+        } else {
+          // The tables (and the gamma curves) are fetched where first
+          // needed, as blend does.
+          if (red == nullptr) [[unlikely]] {
+            if (c0 != colour_) takeColour(c0);
+            red = entries_[0];
+          }
+          if (red != nullptr) [[likely]] {
+            stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
+                     channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
+                     channel(entries_[2], 2, k.b, p & 0xFFu);
+          } else {
+            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
+                     mixed(2, k.b, p & 0xFFu);
+          }
+        }
+      } else {
+        otherPixel<kMode>(stored, c0, s);
+      }
+    }
+  }
+
+  // A plain colour's pixel off the common case.
+  template <int32_t kMode>
+  [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, const uint8_t* s) {
+    const Coverage k = coverageAt<kMode>(s);
+    if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
+      // As the pixel operation does: the colour replaces the pixel, a super
+      // pixel's record is freed.
+      if (isSuperPixel(stored)) canvas_.releaseSuperPixel(stored);
+      stored = c0;
+    } else {
+      blend(stored, c0, k);
+    }
+  }
+
+  // The pixels of a row in a dynamic colour, resolved at each pixel before
+  // the pixel is read, in the order the pixels are visited.
+  template <int32_t kMode>
+  void paintDynamicRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn,
+                       int64_t column0, int32_t py, uint32_t c0) {
+    constexpr int64_t kStep = kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
+    for (int64_t col = firstColumn; col < endColumn; ++col) {
+      const Coverage k = coverageAt<kMode>(src + col * kStep);
+      if ((k.r | k.g | k.b) == 0) continue;
+      const auto px = static_cast<int32_t>(column0 + col);
+      const uint32_t c = canvas_.resolve(c0, px, py);
+      if ((c >> 24) == 0xFFu) continue;
+      blend(canvas_.row(py)[px], c, k);
+    }
+  }
+
+  template <int32_t kMode, bool kPlain>
+  void paintRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
+                int32_t py, uint32_t c0) {
+    if constexpr (kPlain) {
+      paintPlainRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
+    } else {
+      paintDynamicRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
+    }
+  }
+
+ private:
+  // Every colour of transparency 0xFF is no colour: the callers skip it.
+  void blend(uint32_t& stored, uint32_t c, Coverage k) {
     const uint32_t t = c >> 24;
     if (t > 0) {
       k.r = k.r * (255 - t) / 255;
@@ -90,7 +259,6 @@ class GlyphBlender {
       // through the gamma round trip, which is not exact for dark values.
       if ((k.r | k.g | k.b) == 0) return;
     }
-    uint32_t& stored = canvas_.row(y)[x];
     uint32_t p = stored;
     if (isSuperPixel(p)) {
       // The glyph replaces the super pixel: its samples are not worth
@@ -103,11 +271,9 @@ class GlyphBlender {
     const uint32_t tp = p >> 24;
     if (tp < 255 && a != 0) {
       prepare();
-      const uint8_t* g = canvas_.gammaTable;
-      const uint8_t* inv = canvas_.inverseGammaTable;
       const auto channel = [&](int shift, uint32_t ck) {
-        const uint32_t pk = g[(p >> shift) & 0xFFu];
-        const uint32_t ck2 = g[(c >> shift) & 0xFFu];
+        const uint32_t pk = gamma_[(p >> shift) & 0xFFu];
+        const uint32_t ck2 = gamma_[(c >> shift) & 0xFFu];
         uint32_t v;
         if (tp == 0) {
           v = (pk * (255 - ck) + ck2 * ck) / 255;
@@ -115,7 +281,7 @@ class GlyphBlender {
           v = (pk * (255 - ck) * (255 - tp) + ck2 * ck * 255) /
               ((255 - ck) * (255 - tp) + ck * 255);
         }
-        return static_cast<uint32_t>(inv[v]) << shift;
+        return static_cast<uint32_t>(inverse_[v]) << shift;
       };
       const uint32_t rgb = channel(16, k.r) | channel(8, k.g) | channel(0, k.b);
       stored = (tp == 0 ? 0u : (a * tp / 255) << 24) | rgb;
@@ -124,19 +290,66 @@ class GlyphBlender {
     }
   }
 
- private:
+  // blend's channel over an opaque pixel (tp == 0), through the table of
+  // colour channel i.
+  uint32_t channel(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
+    const uint32_t e = entries[b << 8 | ck];
+    return e != 0 ? e - 1 : fill(entries, i, ck, b);
+  }
+  [[gnu::noinline]] uint32_t fill(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
+    const uint32_t v = mixed(i, ck, b);
+    entries[b << 8 | ck] = static_cast<uint16_t>(v + 1);
+    return v;
+  }
+  // The same worked out, for a colour without tables.
+  [[nodiscard]] uint32_t mixed(int32_t i, uint32_t ck, uint32_t b) const {
+    return inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
+  }
+
   // The tables for the canvas's current text anti-alias code, fetched once
   // per call: neither the code nor the cached "@TextAA" setting changes
   // while a text is drawn.
   void prepare() {
-    if (prepared_) return;
+    if (gamma_ != nullptr) return;
     prepareGamma(canvas_, gammaCodeOf(canvas_.textAntiAlias));
-    prepared_ = true;
+    gamma_ = canvas_.gammaTable;
+    inverse_ = canvas_.inverseGammaTable;
+  }
+
+  // The channel tables of the plain colour c (null when it has none), kept
+  // while the glyphs keep their colour.
+  void takeColour(uint32_t c) {
+    prepare();
+    colour_ = c;
+    for (int32_t i = 0; i < 3; ++i) colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
+    if (!channelTables.find(canvas_.gammaKey, colourGamma_, entries_)) {
+      entries_[0] = entries_[1] = entries_[2] = nullptr;
+    }
   }
 
   DrawBMPImpl& canvas_;
-  bool prepared_ = false;
+  const uint8_t* gamma_ = nullptr;  // null until prepare
+  const uint8_t* inverse_ = nullptr;
+  uint32_t colour_ = 0xFFFFFFFFu;  // no plain colour: none taken yet
+  uint32_t colourGamma_[3] = {};
+  uint16_t* entries_[3] = {};
 };
+
+template <bool kPlain>
+void paintRow(GlyphBlender& blender, int32_t pixelMode, const uint8_t* src, int64_t firstColumn,
+              int64_t endColumn, int64_t column0, int32_t py, uint32_t c0) {
+  switch (pixelMode) {
+    case kGlyphSubpixelColor:
+      blender.paintRow<kGlyphSubpixelColor, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      break;
+    case kGlyphSubpixelGrey:
+      blender.paintRow<kGlyphSubpixelGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      break;
+    default:
+      blender.paintRow<kGlyphGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      break;
+  }
+}
 
 }  // namespace
 
@@ -162,6 +375,10 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const int64_t step = subpixel ? 3 : 1;
     const int64_t glyphWidth = pitch / step;
     if (glyphWidth < 1) continue;
+    // A plain colour (below the dynamic ids) of transparency 0xFF paints
+    // nothing at any pixel.
+    const bool plain = c0 < kSuperPixelMarker;
+    if (plain && (c0 >> 24) == 0xFFu) continue;
 
     // Horizontal: the nearest third of a pixel for subpixel bitmaps with
     // precise text, else the nearest whole pixel.
@@ -224,15 +441,10 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
         src = scratch;
       }
       const auto py = static_cast<int32_t>(row0 + r);
-      for (int64_t col = firstColumn; col < endColumn; ++col) {
-        const Coverage k = coverageAt(src + col * step, glyph.pixelMode);
-        if ((k.r | k.g | k.b) == 0) continue;
-        const auto px = static_cast<int32_t>(column0 + col);
-        if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
-          putPixel(px, py, c0);
-        } else {
-          blender.blend(px, py, c0, k);
-        }
+      if (plain) {
+        paintRow<true>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
+      } else {
+        paintRow<false>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
       }
     }
   }

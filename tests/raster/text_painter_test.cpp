@@ -154,6 +154,62 @@ TEST(TextPainter, SubpixelColourKeepsChannelsAndGreyWeighsThem) {
   EXPECT_EQ(middle->getPixel(1, 1), grey(gammaOf(255 * (255 - m) / 255, 1 / 1.4)));
 }
 
+// Opaque plain colours over opaque pixels take a shortcut of their own; the
+// same colour reached through a brush is blended pixel by pixel. Both must
+// give the same pixels at every coverage, over pixels of every channel
+// value, for colours and gamma codes enough that the shortcut reuses what it
+// keeps from colour to colour, takes it over, and goes without.
+TEST(TextPainter, PlainColoursMatchTheSameColoursResolvedAtEachPixel) {
+  constexpr int32_t kW = 256, kH = 3;
+  std::vector<uint8_t> colourBytes, greyBytes;
+  // Rows: every coverage with unequal channels; channels near full, where
+  // the weighted sum crosses 1018; every coverage again, shuffled.
+  for (int32_t row = 0; row < kH; ++row) {
+    for (uint32_t i = 0; i < kW; ++i) {
+      const uint32_t k = (i * (2 * row + 1) + 37 * row) & 0xFFu;
+      const uint32_t rgb[] = {k, 255 - k, (k * 7) & 0xFFu, 255 - (i & 3), 255 - ((i >> 2) & 3),
+                              255 - ((i >> 4) & 3)};
+      const uint32_t* c = row == 1 ? rgb + 3 : rgb;
+      for (int32_t j = 0; j < 3; ++j) colourBytes.push_back(static_cast<uint8_t>(c[j]));
+      greyBytes.push_back(static_cast<uint8_t>(k));
+    }
+  }
+  const int32_t modes[] = {kGlyphSubpixelColor, kGlyphSubpixelGrey, kGlyphGrey};
+  const uint32_t colours[] = {kBlack, kWhite, 0x00C03020u, 0x00123456u, 0x0080FF01u, 0x00FEDCBAu};
+  const auto under = [](int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x * 0x010203 + y * 0x302010) & 0x00FFFFFFu;
+  };
+  for (const int32_t textAntiAlias : {5, (180 << 6) | 5, 5}) {
+    for (const int32_t mode : modes) {
+      const bool grey = mode == kGlyphGrey;
+      auto glyph = makeGlyph(mode, grey ? kW : 3 * kW, kH, grey ? greyBytes : colourBytes);
+      for (const uint32_t colour : colours) {
+        SCOPED_TRACE(testing::Message()
+                     << textAntiAlias << " " << mode << " " << std::hex << colour);
+        auto plain = makeCanvas(kW, kH, kWhite);
+        auto resolved = makeCanvas(kW, kH, kWhite);
+        for (DrawBMPImpl* canvas : {plain.get(), resolved.get()}) {
+          canvas->setAntiAlias(true, textAntiAlias);
+          for (int32_t y = 0; y < kH; ++y) {
+            for (int32_t x = 0; x < kW; ++x) canvas->row(y)[x] = under(x, y);
+          }
+        }
+        resolved->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(colour));
+        paint(*plain, placed(glyph.get(), 0), 0, 0, colour);
+        paint(*resolved, placed(glyph.get(), 0), 0, 0, 0xFFFE0001u);
+        int32_t changed = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+          for (int32_t x = 0; x < kW; ++x) {
+            ASSERT_EQ(plain->getPixel(x, y), resolved->getPixel(x, y)) << x << "," << y;
+            if (plain->getPixel(x, y) != under(x, y)) ++changed;
+          }
+        }
+        EXPECT_GT(changed, kW);  // the glyph did paint
+      }
+    }
+  }
+}
+
 TEST(TextPainter, OverEmptyAndTranslucentPixels) {
   // Over nothing the glyph leaves its colour with the coverage as opacity:
   // a = 255 - ((cr + 2 cg + cb + 2) >> 2).
