@@ -101,10 +101,13 @@ class LabelGlyphs final : public zd::GlyphContainer {
   void addRef() override {}
   void release() override {}
   GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
+  GlyphContainer* packedCopy(int32_t, int32_t, zd::GlyphColorMap&) override { return nullptr; }
   int32_t getTag() override { return 0; }
   void setTag(int32_t) override {}
-  zd::GlyphRecord* getGlyph(int32_t i) override { return &records[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() override { return static_cast<int32_t>(records.size()); }
+  zd::GlyphRecord glyphAt(int32_t i) const override {
+    return i >= 0 && i < getGlyphCount() ? records[static_cast<size_t>(i)] : zd::GlyphRecord{};
+  }
+  int32_t getGlyphCount() const override { return static_cast<int32_t>(records.size()); }
 
   std::vector<zd::GlyphRecord> records;
   std::vector<double> pens;  // each record's pen position from the label's start
