@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "axis/axis_impl.h"
 #include "axis/color_axis_impl.h"
@@ -217,28 +218,71 @@ void orderSurfaceCells(SurfaceState& s, const SurfaceView& view) {
   if (nx < 2 || ny < 2) return;
   const int32_t ox = referenceOffset(s.gridXCoor, ex);
   const int32_t oy = referenceOffset(s.gridYCoor, ey);
-  s.cellOrder.resize(static_cast<size_t>(nx - 1) * static_cast<size_t>(ny - 1));
-  for (int32_t j = 0; j < ny - 1; ++j) {
-    for (int32_t i = 0; i < nx - 1; ++i) {
-      const auto& c0 = s.gridVertices[static_cast<size_t>(i)];
-      const auto& c1 = s.gridVertices[static_cast<size_t>(i) + 1];
-      const size_t at = static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(nx - 1);
-      if (!c0[static_cast<size_t>(j)] || !c0[static_cast<size_t>(j) + 1] ||
-          !c1[static_cast<size_t>(j)] || !c1[static_cast<size_t>(j) + 1]) {
-        s.cellOrder[at] = kCellKeyMissing;
-        continue;
-      }
-      const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
-      const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
-      // Held to 31 bits, so that the key stays positive for any plot size.
-      const double dist = std::min(std::floor(dx * dx + dy * dy + 0.5), 2147483647.0);
-      const auto dk = static_cast<int64_t>(dist >= 0 ? dist : 0);
-      s.cellOrder[at] = (dk << 32) | (static_cast<int64_t>(i) << 16) | j;
-    }
+  const size_t cells = static_cast<size_t>(nx - 1) * static_cast<size_t>(ny - 1);
+  reserveLargePages(s.cellOrder, cells);
+  s.cellOrder.resize(cells);
+  auto present = [&](int32_t i, int32_t j) {
+    const auto& c0 = s.gridVertices[static_cast<size_t>(i)];
+    const auto& c1 = s.gridVertices[static_cast<size_t>(i) + 1];
+    return c0[static_cast<size_t>(j)] && c0[static_cast<size_t>(j) + 1] &&
+           c1[static_cast<size_t>(j)] && c1[static_cast<size_t>(j) + 1];
+  };
+  // Held to 31 bits, so that the key stays positive for any plot size.
+  auto rounded = [](double squared) {
+    const double dist = std::min(std::floor(squared + 0.5), 2147483647.0);
+    return static_cast<int64_t>(dist >= 0 ? dist : 0);
+  };
+  auto distance = [&](int32_t i, int32_t j) {
+    const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
+    const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
+    return rounded(dx * dx + dy * dy);
+  };
+  auto key = [](int64_t dk, int32_t i, int32_t j) {
+    return (dk << 32) | (static_cast<int64_t>(i) << 16) | j;
+  };
+  // The largest distance any cell can have: the rounding keeps the order of
+  // the sums, so the largest x term and the largest depth term bound them.
+  double farX = 0, farY = 0;
+  for (int32_t i = 0; i < nx - 1; ++i) {
+    const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
+    farX = std::max(farX, dx * dx);
   }
-  // Farthest first; keys are distinct but for the missing ones, which are
-  // equal, so one descending sort is the same order as sorting and reversing.
-  std::sort(s.cellOrder.begin(), s.cellOrder.end(), std::greater<>());
+  for (int32_t j = 0; j < ny - 1; ++j) {
+    const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
+    farY = std::max(farY, dy * dy);
+  }
+  const int64_t far = std::isfinite(farX + farY) ? rounded(farX + farY) : INT64_MAX;
+  if (far >= static_cast<int64_t>(cells)) {
+    for (int32_t j = 0; j < ny - 1; ++j)
+      for (int32_t i = 0; i < nx - 1; ++i)
+        s.cellOrder[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(nx - 1)] =
+            present(i, j) ? key(distance(i, j), i, j) : kCellKeyMissing;
+    // Farthest first; keys are distinct but for the missing ones, which are
+    // equal, so one descending sort is the same order as sorting and reversing.
+    std::sort(s.cellOrder.begin(), s.cellOrder.end(), std::greater<>());
+    return;
+  }
+  // Fewer distances than cells (the usual case for a large grid): the same
+  // order by counting. The cells are visited by descending column, then
+  // descending row, so that each distance's cells land in descending key
+  // order; the missing ones fill the end.
+  std::vector<uint32_t> next(static_cast<size_t>(far) + 1, 0);
+  for (int32_t i = nx - 2; i >= 0; --i)
+    for (int32_t j = ny - 2; j >= 0; --j)
+      if (present(i, j)) ++next[static_cast<size_t>(distance(i, j))];
+  uint32_t placed = 0;
+  for (size_t dk = next.size(); dk-- > 0;) {
+    const uint32_t count = next[dk];
+    next[dk] = placed;
+    placed += count;
+  }
+  for (int32_t i = nx - 2; i >= 0; --i)
+    for (int32_t j = ny - 2; j >= 0; --j)
+      if (present(i, j)) {
+        const int64_t dk = distance(i, j);
+        s.cellOrder[next[static_cast<size_t>(dk)]++] = key(dk, i, j);
+      }
+  std::fill(s.cellOrder.begin() + placed, s.cellOrder.end(), kCellKeyMissing);
 }
 
 void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
@@ -442,6 +486,7 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // triangle of it has them already.
   std::vector<double> frontFactors;
   if (filled && nodeFactors) {
+    reserveLargePages(frontFactors, static_cast<size_t>(nx) * static_cast<size_t>(ny));
     frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
     for (int32_t j = 0; j < ny; ++j)
       for (int32_t i = 0; i < nx; ++i)

@@ -14,7 +14,10 @@ constexpr size_t kMeshBatchTriangles = 1 << 16;
 
 }  // namespace
 
-SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount) : d_(d), slots_(nodeCount) {}
+SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount) : d_(d) {
+  reserveLargePages(slots_, nodeCount);
+  slots_.resize(nodeCount);
+}
 
 int32_t SurfaceMesh::nodeAt(int64_t node, const SurfaceNode& n) {
   Slot& slot = slots_[static_cast<size_t>(node)];
