@@ -75,6 +75,19 @@ int32_t referenceOffset(const std::vector<double>& g, double e) {
   return ((g[n - 1] < g[0]) != (e < g[k])) ? 1 : 0;
 }
 
+// Calls f(i, j) for every node, in strips of columns and row by row inside
+// a strip: the points lie row by row and their pointers column by column, so
+// that a strip keeps both at hand where a whole row or column would not.
+template <class F>
+void forEachNode(int32_t nx, int32_t ny, F&& f) {
+  constexpr int32_t kStrip = 64;
+  for (int32_t from = 0; from < nx; from += kStrip) {
+    const int32_t to = std::min(nx, from + kStrip);
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = from; i < to; ++i) f(i, j);
+  }
+}
+
 double clampedTo(double v, double a, double b) {
   const double lo = std::min(a, b), hi = std::max(a, b);
   return std::min(std::max(v, lo), hi);
@@ -293,9 +306,10 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   if (static_cast<int32_t>(s.gridVertices.size()) != nx) return;
 
   // Vertices without a usable image count as missing.
-  for (auto& column : s.gridVertices)
-    for (ThreeDPoint*& p : column)
-      if (p && !surfacePixelUsable(scene, p)) p = nullptr;
+  forEachNode(nx, ny, [&](int32_t i, int32_t j) {
+    ThreeDPoint*& p = s.gridVertices[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    if (p && !surfacePixelUsable(scene, p)) p = nullptr;
+  });
 
   orderSurfaceCells(s, view);
   SurfacePainter painter{s, view, scene, d, nx, ny};
@@ -488,11 +502,11 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   if (filled && nodeFactors) {
     reserveLargePages(frontFactors, static_cast<size_t>(nx) * static_cast<size_t>(ny));
     frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
-    for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = 0; i < nx; ++i)
-        if (painter.vertex(i, j))
-          frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
-              lightingValue(s, scene, vertexNormal(s, i, j), false);
+    forEachNode(nx, ny, [&](int32_t i, int32_t j) {
+      if (painter.vertex(i, j))
+        frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
+            lightingValue(s, scene, vertexNormal(s, i, j), false);
+    });
   }
   auto nodeLight = [&](int32_t i, int32_t j, bool back) {
     if (!back) return frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];

@@ -10,22 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/large_pages.h"
 #include "threed/surface_color.h"
 
 namespace zd {
-
-// Makes room for n elements in an empty or outgrown vector, asking for large
-// pages: the drawing's per-node and per-cell arrays are read in distance
-// order, all over the grid, where small pages would cost a table walk for
-// nearly every read.
-template <class T>
-void reserveLargePages(std::vector<T>& v, size_t n) {
-  if (v.capacity() >= n) return;
-  std::vector<T>().swap(v);
-  v.reserve(n);
-  adviseLargePages(v.data(), n * sizeof(T));
-}
 
 class DrawArea;
 
