@@ -75,19 +75,6 @@ int32_t referenceOffset(const std::vector<double>& g, double e) {
   return ((g[n - 1] < g[0]) != (e < g[k])) ? 1 : 0;
 }
 
-// Calls f(i, j) for every node, in strips of columns and row by row inside
-// a strip: the points lie row by row and their pointers column by column, so
-// that a strip keeps both at hand where a whole row or column would not.
-template <class F>
-void forEachNode(int32_t nx, int32_t ny, F&& f) {
-  constexpr int32_t kStrip = 64;
-  for (int32_t from = 0; from < nx; from += kStrip) {
-    const int32_t to = std::min(nx, from + kStrip);
-    for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = from; i < to; ++i) f(i, j);
-  }
-}
-
 double clampedTo(double v, double a, double b) {
   const double lo = std::min(a, b), hi = std::max(a, b);
   return std::min(std::max(v, lo), hi);
@@ -306,10 +293,9 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   if (static_cast<int32_t>(s.gridVertices.size()) != nx) return;
 
   // Vertices without a usable image count as missing.
-  forEachNode(nx, ny, [&](int32_t i, int32_t j) {
-    ThreeDPoint*& p = s.gridVertices[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    if (p && !surfacePixelUsable(scene, p)) p = nullptr;
-  });
+  for (auto& column : s.gridVertices)
+    for (ThreeDPoint*& p : column)
+      if (p && !surfacePixelUsable(scene, p)) p = nullptr;
 
   orderSurfaceCells(s, view);
   SurfacePainter painter{s, view, scene, d, nx, ny};
@@ -493,23 +479,32 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
   // one factor per side, which the triangles around it share.
   const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
-  // The front factors of all nodes, worked out row by row beforehand: the
-  // cells come in distance order, in which the neighbours that a node's
-  // normal needs are far apart in memory, while row by row they are at hand.
-  // Back factors, which few nodes need, are taken from the mesh batch when a
-  // triangle of it has them already.
-  std::vector<double> frontFactors;
-  if (filled && nodeFactors) {
-    reserveLargePages(frontFactors, static_cast<size_t>(nx) * static_cast<size_t>(ny));
-    frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
-    forEachNode(nx, ny, [&](int32_t i, int32_t j) {
-      if (painter.vertex(i, j))
-        frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
-            lightingValue(s, scene, vertexNormal(s, i, j), false);
-    });
-  }
+  // Per node, column by column (i * ny + j) as a cell's two columns are read,
+  // what a cell reads of it side by side: its point (null where it has none)
+  // and, lit by vertex normals, its front factor. The factors are worked out
+  // beforehand, row by row as the points lie: the cells come in distance
+  // order, in which the neighbours that a node's normal needs are far apart
+  // in memory. Back factors, which few nodes need, are taken from the mesh
+  // batch when a triangle of it has them already.
+  struct CellNode {
+    const ThreeDPoint* point = nullptr;
+    double front = 0;
+  };
+  std::vector<CellNode> cellNodes;
+  reserveLargePages(cellNodes, static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  cellNodes.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  auto cellNode = [&](int32_t i, int32_t j) -> CellNode& {
+    return cellNodes[static_cast<size_t>(i) * static_cast<size_t>(ny) + static_cast<size_t>(j)];
+  };
+  const bool frontAhead = filled && nodeFactors;
+  for (int32_t j = 0; j < ny; ++j)
+    for (int32_t i = 0; i < nx; ++i) {
+      CellNode& n = cellNode(i, j);
+      n.point = painter.vertex(i, j);
+      if (frontAhead && n.point) n.front = lightingValue(s, scene, vertexNormal(s, i, j), false);
+    }
   auto nodeLight = [&](int32_t i, int32_t j, bool back) {
-    if (!back) return frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+    if (!back) return cellNode(i, j).front;
     double f;
     if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + 1, f)) return f;
     return lightingValue(s, scene, vertexNormal(s, i, j), true);
@@ -518,7 +513,7 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // --- cells -------------------------------------------------------------------------
   // The cells come in distance order, which jumps about the grid: the nodes
   // of the cells a few steps ahead are asked for early, in two stages (the
-  // column's pointer, then the point it names).
+  // cell's nodes, then the points they name).
   auto cellAhead = [&](size_t k, int32_t& i, int32_t& j) {
     if (k >= s.cellOrder.size() || s.cellOrder[k] == kCellKeyMissing) return false;
     i = static_cast<int32_t>((s.cellOrder[k] >> 16) & 0xFFFF);
@@ -529,39 +524,36 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
     int32_t ai, aj;
     if (cellAhead(k + kFar, ai, aj)) {
-      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai)][static_cast<size_t>(aj)]);
-      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai) + 1][static_cast<size_t>(aj)]);
+      __builtin_prefetch(&cellNode(ai, aj));
+      __builtin_prefetch(&cellNode(ai, aj + 1));
+      __builtin_prefetch(&cellNode(ai + 1, aj));
+      __builtin_prefetch(&cellNode(ai + 1, aj + 1));
       if (meshed) {
         mesh.prefetch(int64_t{ai} * ny + aj);
         mesh.prefetch(int64_t{ai + 1} * ny + aj);
       }
-      // The node values and front factors are laid out row by row: the
-      // cell's two rows.
+      // The node values are laid out row by row: the cell's two rows.
       const size_t r0 = static_cast<size_t>(aj) * static_cast<size_t>(nx) + static_cast<size_t>(ai);
       const size_t r1 = r0 + static_cast<size_t>(nx);
       if (r1 < colorValues.size()) {
         __builtin_prefetch(&colorValues[r0]);
         __builtin_prefetch(&colorValues[r1]);
       }
-      if (r1 < frontFactors.size()) {
-        __builtin_prefetch(&frontFactors[r0]);
-        __builtin_prefetch(&frontFactors[r1]);
-      }
     }
     if (cellAhead(k + kNear, ai, aj)) {
-      __builtin_prefetch(painter.vertex(ai, aj));
-      __builtin_prefetch(painter.vertex(ai, aj + 1));
-      __builtin_prefetch(painter.vertex(ai + 1, aj));
-      __builtin_prefetch(painter.vertex(ai + 1, aj + 1));
+      __builtin_prefetch(cellNode(ai, aj).point);
+      __builtin_prefetch(cellNode(ai, aj + 1).point);
+      __builtin_prefetch(cellNode(ai + 1, aj).point);
+      __builtin_prefetch(cellNode(ai + 1, aj + 1).point);
     }
     const int64_t key = s.cellOrder[k];
     if (key == kCellKeyMissing) continue;
     const auto i = static_cast<int32_t>((key >> 16) & 0xFFFF);
     const auto j = static_cast<int32_t>(key & 0xFFFF);
-    const ThreeDPoint* p00 = painter.vertex(i, j);
-    const ThreeDPoint* p01 = painter.vertex(i, j + 1);
-    const ThreeDPoint* p10 = painter.vertex(i + 1, j);
-    const ThreeDPoint* p11 = painter.vertex(i + 1, j + 1);
+    const ThreeDPoint* p00 = cellNode(i, j).point;
+    const ThreeDPoint* p01 = cellNode(i, j + 1).point;
+    const ThreeDPoint* p10 = cellNode(i + 1, j).point;
+    const ThreeDPoint* p11 = cellNode(i + 1, j + 1).point;
     const SurfaceNode n[4] = {painter.node(p00, i, j), painter.node(p01, i, j + 1),
                               painter.node(p10, i + 1, j), painter.node(p11, i + 1, j + 1)};
     if (!filled) {
