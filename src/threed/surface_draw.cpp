@@ -492,17 +492,17 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   };
   std::vector<CellNode> cellNodes;
   reserveLargePages(cellNodes, static_cast<size_t>(nx) * static_cast<size_t>(ny));
-  cellNodes.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  for (int32_t i = 0; i < nx; ++i)
+    for (int32_t j = 0; j < ny; ++j) cellNodes.push_back({painter.vertex(i, j), 0});
   auto cellNode = [&](int32_t i, int32_t j) -> CellNode& {
     return cellNodes[static_cast<size_t>(i) * static_cast<size_t>(ny) + static_cast<size_t>(j)];
   };
-  const bool frontAhead = filled && nodeFactors;
-  for (int32_t j = 0; j < ny; ++j)
-    for (int32_t i = 0; i < nx; ++i) {
-      CellNode& n = cellNode(i, j);
-      n.point = painter.vertex(i, j);
-      if (frontAhead && n.point) n.front = lightingValue(s, scene, vertexNormal(s, i, j), false);
-    }
+  if (filled && nodeFactors)
+    for (int32_t j = 0; j < ny; ++j)
+      for (int32_t i = 0; i < nx; ++i) {
+        CellNode& n = cellNode(i, j);
+        if (n.point) n.front = lightingValue(s, scene, vertexNormal(s, i, j), false);
+      }
   auto nodeLight = [&](int32_t i, int32_t j, bool back) {
     if (!back) return cellNode(i, j).front;
     double f;
