@@ -18,6 +18,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raster/compositing.h"
 #include "raster/draw_bmp_impl.h"
 #include "raster/fast_round.h"
@@ -49,20 +53,49 @@ double nearestFactor(double v) { return detail::truncOf(v + 0.5); }
 
 // The sub-samples of pixel column X right of an edge crossing the row centre
 // at x with slope s (dx per row), four bits per sub-row from the top.
+//
+// Per sub-row k the edge lies d = base - (k / 4) s left of the column's
+// centre; the sub-samples right of it are four where d > 3/8, three where
+// d > 1/8, two from -1/8 up, one from -3/8 up, none below. The thresholds
+// rise, so the count's bits are the four comparisons themselves, bit t of
+// the sub-row's nibble from the t-th threshold.
+#if defined(__SSE2__)
 uint32_t rightOf(double X, double x, double s) {
-  // Per sub-row the sub-samples right of the edge: four where d > 3/8, three
-  // where d > 1/8, two from -1/8 up, one from -3/8 up, none below; counted
-  // without branches, as the result is mostly a mix of them along an edge.
+  const double base = (X - x) + 0.375 * s;
+  // The two lanes of each vector are sub-rows (0, 1) and (2, 3); the same
+  // products and differences as one sub-row at a time.
+  const __m128d vs = _mm_set1_pd(s);
+  const __m128d vb = _mm_set1_pd(base);
+  const __m128d d01 = _mm_sub_pd(vb, _mm_mul_pd(_mm_set_pd(0.25, 0.0), vs));
+  const __m128d d23 = _mm_sub_pd(vb, _mm_mul_pd(_mm_set_pd(0.75, 0.5), vs));
+  // Bit k of a lane pair's two comparison bits goes to nibble k.
+  const auto spread = [](__m128d lo, __m128d hi) {
+    const auto a = static_cast<uint32_t>(_mm_movemask_pd(lo));
+    const auto b = static_cast<uint32_t>(_mm_movemask_pd(hi));
+    return (a & 1u) | ((a & 2u) << 3) | ((b & 1u) << 8) | ((b & 2u) << 11);
+  };
+  const __m128d t0 = _mm_set1_pd(-0.375), t1 = _mm_set1_pd(-0.125);
+  const __m128d t2 = _mm_set1_pd(0.125), t3 = _mm_set1_pd(0.375);
+  return spread(_mm_cmpge_pd(d01, t0), _mm_cmpge_pd(d23, t0)) |
+         spread(_mm_cmpge_pd(d01, t1), _mm_cmpge_pd(d23, t1)) << 1 |
+         spread(_mm_cmpgt_pd(d01, t2), _mm_cmpgt_pd(d23, t2)) << 2 |
+         spread(_mm_cmpgt_pd(d01, t3), _mm_cmpgt_pd(d23, t3)) << 3;
+}
+#else
+uint32_t rightOf(double X, double x, double s) {
   uint32_t mask = 0;
   const double base = (X - x) + 0.375 * s;
   for (int k = 0; k < 4; ++k) {
     const double d = base - 0.25 * k * s;
-    const uint32_t count = static_cast<uint32_t>(d >= -0.375) + static_cast<uint32_t>(d >= -0.125) +
-                           static_cast<uint32_t>(d > 0.125) + static_cast<uint32_t>(d > 0.375);
-    mask |= ((1u << count) - 1u) << (4 * k);
+    const uint32_t nibble = static_cast<uint32_t>(d >= -0.375) |
+                            static_cast<uint32_t>(d >= -0.125) << 1 |
+                            static_cast<uint32_t>(d > 0.125) << 2 |
+                            static_cast<uint32_t>(d > 0.375) << 3;
+    mask |= nibble << (4 * k);
   }
   return mask;
 }
+#endif
 
 bool close(uint32_t a, uint32_t b) {
   for (int shift = 0; shift < 32; shift += 8) {
@@ -296,10 +329,15 @@ void fillTriangle(DrawBMPImpl& cv, Vertex v0, Vertex v1, Vertex v2, uint32_t col
   plane.lo = nearestFactor(std::min({v0.w, v1.w, v2.w}));
   plane.hi = nearestFactor(std::max({v0.w, v1.w, v2.w}));
 
+  // Top to bottom, left to right on a row: three compare-and-swaps. Corners
+  // at one place may come out in either order; only their place is read.
   Vertex v[3] = {v0, v1, v2};
-  std::sort(v, v + 3, [](const Vertex& a, const Vertex& b) {
+  const auto before = [](const Vertex& a, const Vertex& b) {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
-  });
+  };
+  if (before(v[1], v[0])) std::swap(v[0], v[1]);
+  if (before(v[2], v[1])) std::swap(v[1], v[2]);
+  if (before(v[1], v[0])) std::swap(v[0], v[1]);
   const Vertex& t = v[0];
   const Vertex& m = v[1];
   const Vertex& b = v[2];

@@ -22,6 +22,9 @@ namespace {
 void copyData(std::vector<double>& out, const double* v, int32_t n) {
   out.clear();
   if (!v || n < 1) return;
+  // The grid values are read in the drawing's distance order, all over the
+  // grid: on large pages.
+  reserveLargePages(out, static_cast<size_t>(n));
   out.assign(v, v + n);
   for (double& e : out)
     if (e != e) e = kSurfaceMissing;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "axis/axis_impl.h"
 #include "axis/color_axis_impl.h"
@@ -217,28 +218,71 @@ void orderSurfaceCells(SurfaceState& s, const SurfaceView& view) {
   if (nx < 2 || ny < 2) return;
   const int32_t ox = referenceOffset(s.gridXCoor, ex);
   const int32_t oy = referenceOffset(s.gridYCoor, ey);
-  s.cellOrder.resize(static_cast<size_t>(nx - 1) * static_cast<size_t>(ny - 1));
-  for (int32_t j = 0; j < ny - 1; ++j) {
-    for (int32_t i = 0; i < nx - 1; ++i) {
-      const auto& c0 = s.gridVertices[static_cast<size_t>(i)];
-      const auto& c1 = s.gridVertices[static_cast<size_t>(i) + 1];
-      const size_t at = static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(nx - 1);
-      if (!c0[static_cast<size_t>(j)] || !c0[static_cast<size_t>(j) + 1] ||
-          !c1[static_cast<size_t>(j)] || !c1[static_cast<size_t>(j) + 1]) {
-        s.cellOrder[at] = kCellKeyMissing;
-        continue;
-      }
-      const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
-      const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
-      // Held to 31 bits, so that the key stays positive for any plot size.
-      const double dist = std::min(std::floor(dx * dx + dy * dy + 0.5), 2147483647.0);
-      const auto dk = static_cast<int64_t>(dist >= 0 ? dist : 0);
-      s.cellOrder[at] = (dk << 32) | (static_cast<int64_t>(i) << 16) | j;
-    }
+  const size_t cells = static_cast<size_t>(nx - 1) * static_cast<size_t>(ny - 1);
+  reserveLargePages(s.cellOrder, cells);
+  s.cellOrder.resize(cells);
+  auto present = [&](int32_t i, int32_t j) {
+    const auto& c0 = s.gridVertices[static_cast<size_t>(i)];
+    const auto& c1 = s.gridVertices[static_cast<size_t>(i) + 1];
+    return c0[static_cast<size_t>(j)] && c0[static_cast<size_t>(j) + 1] &&
+           c1[static_cast<size_t>(j)] && c1[static_cast<size_t>(j) + 1];
+  };
+  // Held to 31 bits, so that the key stays positive for any plot size.
+  auto rounded = [](double squared) {
+    const double dist = std::min(std::floor(squared + 0.5), 2147483647.0);
+    return static_cast<int64_t>(dist >= 0 ? dist : 0);
+  };
+  auto distance = [&](int32_t i, int32_t j) {
+    const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
+    const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
+    return rounded(dx * dx + dy * dy);
+  };
+  auto key = [](int64_t dk, int32_t i, int32_t j) {
+    return (dk << 32) | (static_cast<int64_t>(i) << 16) | j;
+  };
+  // The largest distance any cell can have: the rounding keeps the order of
+  // the sums, so the largest x term and the largest depth term bound them.
+  double farX = 0, farY = 0;
+  for (int32_t i = 0; i < nx - 1; ++i) {
+    const double dx = ex - s.gridXCoor[static_cast<size_t>(i + ox)];
+    farX = std::max(farX, dx * dx);
   }
-  // Farthest first; keys are distinct but for the missing ones, which are
-  // equal, so one descending sort is the same order as sorting and reversing.
-  std::sort(s.cellOrder.begin(), s.cellOrder.end(), std::greater<>());
+  for (int32_t j = 0; j < ny - 1; ++j) {
+    const double dy = ey - s.gridYCoor[static_cast<size_t>(j + oy)];
+    farY = std::max(farY, dy * dy);
+  }
+  const int64_t far = std::isfinite(farX + farY) ? rounded(farX + farY) : INT64_MAX;
+  if (far >= static_cast<int64_t>(cells)) {
+    for (int32_t j = 0; j < ny - 1; ++j)
+      for (int32_t i = 0; i < nx - 1; ++i)
+        s.cellOrder[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(nx - 1)] =
+            present(i, j) ? key(distance(i, j), i, j) : kCellKeyMissing;
+    // Farthest first; keys are distinct but for the missing ones, which are
+    // equal, so one descending sort is the same order as sorting and reversing.
+    std::sort(s.cellOrder.begin(), s.cellOrder.end(), std::greater<>());
+    return;
+  }
+  // Fewer distances than cells (the usual case for a large grid): the same
+  // order by counting. The cells are visited by descending column, then
+  // descending row, so that each distance's cells land in descending key
+  // order; the missing ones fill the end.
+  std::vector<uint32_t> next(static_cast<size_t>(far) + 1, 0);
+  for (int32_t i = nx - 2; i >= 0; --i)
+    for (int32_t j = ny - 2; j >= 0; --j)
+      if (present(i, j)) ++next[static_cast<size_t>(distance(i, j))];
+  uint32_t placed = 0;
+  for (size_t dk = next.size(); dk-- > 0;) {
+    const uint32_t count = next[dk];
+    next[dk] = placed;
+    placed += count;
+  }
+  for (int32_t i = nx - 2; i >= 0; --i)
+    for (int32_t j = ny - 2; j >= 0; --j)
+      if (present(i, j)) {
+        const int64_t dk = distance(i, j);
+        s.cellOrder[next[static_cast<size_t>(dk)]++] = key(dk, i, j);
+      }
+  std::fill(s.cellOrder.begin() + placed, s.cellOrder.end(), kCellKeyMissing);
 }
 
 void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
@@ -435,22 +479,32 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // Vertex-normal lighting (mode 0 and the unlisted modes) gives each node
   // one factor per side, which the triangles around it share.
   const bool nodeFactors = s.shadingMode != 1 && s.shadingMode != 2;
-  // The front factors of all nodes, worked out row by row beforehand: the
-  // cells come in distance order, in which the neighbours that a node's
-  // normal needs are far apart in memory, while row by row they are at hand.
-  // Back factors, which few nodes need, are taken from the mesh batch when a
-  // triangle of it has them already.
-  std::vector<double> frontFactors;
-  if (filled && nodeFactors) {
-    frontFactors.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  // Per node, column by column (i * ny + j) as a cell's two columns are read,
+  // what a cell reads of it side by side: its point (null where it has none)
+  // and, lit by vertex normals, its front factor. The factors are worked out
+  // beforehand, row by row as the points lie: the cells come in distance
+  // order, in which the neighbours that a node's normal needs are far apart
+  // in memory. Back factors, which few nodes need, are taken from the mesh
+  // batch when a triangle of it has them already.
+  struct CellNode {
+    const ThreeDPoint* point = nullptr;
+    double front = 0;
+  };
+  std::vector<CellNode> cellNodes;
+  reserveLargePages(cellNodes, static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  for (int32_t i = 0; i < nx; ++i)
+    for (int32_t j = 0; j < ny; ++j) cellNodes.push_back({painter.vertex(i, j), 0});
+  auto cellNode = [&](int32_t i, int32_t j) -> CellNode& {
+    return cellNodes[static_cast<size_t>(i) * static_cast<size_t>(ny) + static_cast<size_t>(j)];
+  };
+  if (filled && nodeFactors)
     for (int32_t j = 0; j < ny; ++j)
-      for (int32_t i = 0; i < nx; ++i)
-        if (painter.vertex(i, j))
-          frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)] =
-              lightingValue(s, scene, vertexNormal(s, i, j), false);
-  }
+      for (int32_t i = 0; i < nx; ++i) {
+        CellNode& n = cellNode(i, j);
+        if (n.point) n.front = lightingValue(s, scene, vertexNormal(s, i, j), false);
+      }
   auto nodeLight = [&](int32_t i, int32_t j, bool back) {
-    if (!back) return frontFactors[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+    if (!back) return cellNode(i, j).front;
     double f;
     if (meshed && mesh.sharedFactor(2 * (int64_t{i} * ny + j) + 1, f)) return f;
     return lightingValue(s, scene, vertexNormal(s, i, j), true);
@@ -459,7 +513,7 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   // --- cells -------------------------------------------------------------------------
   // The cells come in distance order, which jumps about the grid: the nodes
   // of the cells a few steps ahead are asked for early, in two stages (the
-  // column's pointer, then the point it names).
+  // cell's nodes, then the points they name).
   auto cellAhead = [&](size_t k, int32_t& i, int32_t& j) {
     if (k >= s.cellOrder.size() || s.cellOrder[k] == kCellKeyMissing) return false;
     i = static_cast<int32_t>((s.cellOrder[k] >> 16) & 0xFFFF);
@@ -470,39 +524,36 @@ void drawSurface(SurfaceState& s, const SurfaceView& view, int32_t b) {
   for (size_t k = 0; k < s.cellOrder.size(); ++k) {
     int32_t ai, aj;
     if (cellAhead(k + kFar, ai, aj)) {
-      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai)][static_cast<size_t>(aj)]);
-      __builtin_prefetch(&s.gridVertices[static_cast<size_t>(ai) + 1][static_cast<size_t>(aj)]);
+      __builtin_prefetch(&cellNode(ai, aj));
+      __builtin_prefetch(&cellNode(ai, aj + 1));
+      __builtin_prefetch(&cellNode(ai + 1, aj));
+      __builtin_prefetch(&cellNode(ai + 1, aj + 1));
       if (meshed) {
         mesh.prefetch(int64_t{ai} * ny + aj);
         mesh.prefetch(int64_t{ai + 1} * ny + aj);
       }
-      // The node values and front factors are laid out row by row: the
-      // cell's two rows.
+      // The node values are laid out row by row: the cell's two rows.
       const size_t r0 = static_cast<size_t>(aj) * static_cast<size_t>(nx) + static_cast<size_t>(ai);
       const size_t r1 = r0 + static_cast<size_t>(nx);
       if (r1 < colorValues.size()) {
         __builtin_prefetch(&colorValues[r0]);
         __builtin_prefetch(&colorValues[r1]);
       }
-      if (r1 < frontFactors.size()) {
-        __builtin_prefetch(&frontFactors[r0]);
-        __builtin_prefetch(&frontFactors[r1]);
-      }
     }
     if (cellAhead(k + kNear, ai, aj)) {
-      __builtin_prefetch(painter.vertex(ai, aj));
-      __builtin_prefetch(painter.vertex(ai, aj + 1));
-      __builtin_prefetch(painter.vertex(ai + 1, aj));
-      __builtin_prefetch(painter.vertex(ai + 1, aj + 1));
+      __builtin_prefetch(cellNode(ai, aj).point);
+      __builtin_prefetch(cellNode(ai, aj + 1).point);
+      __builtin_prefetch(cellNode(ai + 1, aj).point);
+      __builtin_prefetch(cellNode(ai + 1, aj + 1).point);
     }
     const int64_t key = s.cellOrder[k];
     if (key == kCellKeyMissing) continue;
     const auto i = static_cast<int32_t>((key >> 16) & 0xFFFF);
     const auto j = static_cast<int32_t>(key & 0xFFFF);
-    const ThreeDPoint* p00 = painter.vertex(i, j);
-    const ThreeDPoint* p01 = painter.vertex(i, j + 1);
-    const ThreeDPoint* p10 = painter.vertex(i + 1, j);
-    const ThreeDPoint* p11 = painter.vertex(i + 1, j + 1);
+    const ThreeDPoint* p00 = cellNode(i, j).point;
+    const ThreeDPoint* p01 = cellNode(i, j + 1).point;
+    const ThreeDPoint* p10 = cellNode(i + 1, j).point;
+    const ThreeDPoint* p11 = cellNode(i + 1, j + 1).point;
     const SurfaceNode n[4] = {painter.node(p00, i, j), painter.node(p01, i, j + 1),
                               painter.node(p10, i + 1, j), painter.node(p11, i + 1, j + 1)};
     if (!filled) {

@@ -14,14 +14,20 @@ constexpr size_t kMeshBatchTriangles = 1 << 16;
 
 }  // namespace
 
-SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount) : d_(d), slots_(nodeCount) {}
+SurfaceMesh::SurfaceMesh(DrawArea* d, size_t nodeCount) : d_(d) {
+  reserveLargePages(slots_, nodeCount);
+  slots_.resize(nodeCount);
+}
 
 int32_t SurfaceMesh::nodeAt(int64_t node, const SurfaceNode& n) {
   Slot& slot = slots_[static_cast<size_t>(node)];
   if (slot.node < 0) {
     if (slot.factor[0] < 0 && slot.factor[1] < 0) touched_.push_back(node);
     slot.node = static_cast<int32_t>(nodes_.size() / 3);
-    nodes_.insert(nodes_.end(), {n.px, n.py, n.v});
+    // Element by element: a range insert is a library call per node.
+    nodes_.push_back(n.px);
+    nodes_.push_back(n.py);
+    nodes_.push_back(n.v);
   }
   return slot.node;
 }
@@ -60,7 +66,7 @@ void SurfaceMesh::add(const int64_t node[3], const SurfaceNode* corner[3], int32
   }
   if (zColor) w[0] = static_cast<int32_t>(static_cast<uint32_t>(w[0]) | kMeshZColorFlag);
   w[3] = color;
-  triangles_.insert(triangles_.end(), w, w + kMeshTriangleWords);
+  for (const int32_t word : w) triangles_.push_back(word);
   if (triangles_.size() >= kMeshBatchTriangles * kMeshTriangleWords) flush();
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/large_pages.h"
+
 namespace zd {
 
 class AxisImpl;
@@ -100,6 +102,18 @@ struct SurfaceState {
     return k < v.size() ? v[k] : kSurfaceMissing;
   }
 };
+
+// Makes room for n elements in an empty or outgrown vector, asking for large
+// pages: the drawing's per-node and per-cell arrays are read in distance
+// order, all over the grid, where small pages would cost a table walk for
+// nearly every read.
+template <class T>
+void reserveLargePages(std::vector<T>& v, size_t n) {
+  if (v.capacity() >= n) return;
+  std::vector<T>().swap(v);
+  v.reserve(n);
+  adviseLargePages(v.data(), n * sizeof(T));
+}
 
 // What the drawing borrows from the 3D chart base.
 struct SurfaceView {

@@ -75,6 +75,46 @@ TEST(SurfaceDraw, MissingCellsGoLastAndKeysStayPositiveOnHugePlots) {
   for (size_t k = 0; k + 1 < 4; ++k) EXPECT_GT(t.state.cellOrder[k], 0);
 }
 
+TEST(SurfaceDraw, CellOrderOfAGridWithFewerDistancesThanCells) {
+  // A small plot under a fine grid: the cells share far fewer distances
+  // than there are cells, with holes among them and ties in each distance.
+  for (const double rotation : {45.0, 200.0}) {
+    SurfaceTestScene t(200, 200, 20);
+    t.setView(30, rotation);
+    const int32_t n = 60;
+    t.prepare(n, n, [](int32_t i, int32_t j) { return (i * 7 + j * 3) % 23 == 0 ? kSurfaceMissing : 10.0; });
+    orderSurfaceCells(t.state, t.view);
+    const auto& order = t.state.cellOrder;
+    ASSERT_EQ(order.size(), static_cast<size_t>((n - 1) * (n - 1)));
+    std::vector<int> seen(order.size(), 0);
+    size_t drawn = 0;
+    for (int32_t i = 0; i + 1 < n; ++i)
+      for (int32_t j = 0; j + 1 < n; ++j) {
+        bool whole = true;
+        for (int32_t c = i; c <= i + 1; ++c)
+          for (int32_t r = j; r <= j + 1; ++r) whole = whole && (c * 7 + r * 3) % 23 != 0;
+        drawn += whole;
+      }
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k >= drawn) {
+        EXPECT_EQ(order[k], kCellKeyMissing) << k;
+        continue;
+      }
+      ASSERT_NE(order[k], kCellKeyMissing) << k;
+      if (k > 0) {
+        EXPECT_GT(order[k - 1], order[k]) << k;
+      }
+      const auto i = static_cast<size_t>((order[k] >> 16) & 0xFFFF), j = static_cast<size_t>(order[k] & 0xFFFF);
+      ++seen[i * static_cast<size_t>(n - 1) + j];
+    }
+    EXPECT_EQ(static_cast<size_t>(std::count(seen.begin(), seen.end(), 1)), drawn);
+    // Distances in plot units squared: the farthest cell lies about a plot
+    // diagonal away, the nearest next to the eye's ground point.
+    EXPECT_LE(order.front() >> 32, 2 * 20 * 20);
+    EXPECT_LT(order.front() >> 32, static_cast<int64_t>(order.size()));
+  }
+}
+
 std::vector<KvgRecord> named(SurfaceTestScene& t, const std::string& name) {
   std::vector<KvgRecord> out;
   for (auto& r : t.records())
