@@ -14,6 +14,7 @@
 #include "draw/draw_area.h"
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw_impl.h"
+#include "support/fixed_pdf_date.h"
 
 namespace zd {
 namespace {
@@ -115,6 +116,8 @@ size_t count(const std::string& text, const std::string& what) {
 }
 
 TEST(ShadedMesh, DrawsOnEveryOutputAsItsTrianglesOneByOne) {
+  // The two documents may be written a second apart.
+  const test::FixedPdfDate date;
   const Mesh m;
   for (const bool superPixels : {false, true}) {
     const Outputs mesh = draw(m, true, superPixels);
