@@ -31,10 +31,11 @@ int64_t roundedPixel(double v) { return static_cast<int64_t>(std::floor(heldPixe
 void BarLayerImpl::draw() {
   barSegments.assign(dataSets.size(), {});
   for (size_t d = 0; d < dataSets.size(); ++d) barSegments[d].resize(dataSets[d]->values.size());
-  deferredLabels.clear();
   bars.clear();
   extendsCache.clear();
   if (!drawArea || pointCount <= 0 || dataSets.empty()) return;
+  // The labels wait until every bar is drawn; nothing reads them after.
+  std::vector<DeferredLabel> deferredLabels;
 
   const Widths wd = computeWidths();
   Axis* const xAxis = chart ? chart->xAxis() : nullptr;

@@ -127,7 +127,6 @@ class BarLayerImpl : public virtual BarLayer, public virtual LayerImpl {
   // Per data set and data index, the segment its value became at the last draw.
   std::vector<std::vector<SegmentRecord>> barSegments;
   int32_t cornerRadius[4] = {0, 0, 0, 0};
-  std::vector<DeferredLabel> deferredLabels;
   int32_t iconWidth = -1;
   int32_t iconHeight = -1;
   std::vector<int32_t> lightingStops;

@@ -75,6 +75,28 @@ std::vector<std::string> fields(const std::string& rec) {
   return out;
 }
 
+// The Text records inside the plot, (0, 0) to (400, 200): the layer's
+// labels, not the axes', which lie outside it.
+std::vector<std::vector<std::string>> plotTexts(XYChartImpl* c) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& r : records(script(c), "Text(")) {
+    std::vector<std::string> f = fields(r);
+    if (f.size() != 6) continue;
+    const int x = std::stoi(f[3]);
+    const int y = std::stoi(f[4]);
+    if (x >= 0 && x < 400 && y >= 0 && y < 200) out.push_back(std::move(f));
+  }
+  return out;
+}
+
+// Their texts, in order.
+std::vector<std::string> labelTexts(XYChartImpl* c) {
+  std::vector<std::string> out;
+  for (const std::vector<std::string>& f : plotTexts(c))
+    out.push_back(f[0].substr(1, f[0].size() - 2));
+  return out;
+}
+
 // --- widths -------------------------------------------------------------------------
 
 TEST(BarLayer, DefaultGapLeavesThreeQuartersOfEachSlot) {
@@ -208,10 +230,7 @@ TEST(BarLayer, StackedSegmentsAndAggregateLabels) {
   EXPECT_EQ(p.layer->barSegments[1][0].high, 120);
   EXPECT_EQ(p.layer->barSegments[2][0].low, 30);
   EXPECT_EQ(p.layer->barSegments[2][0].high, 70);
-  std::vector<double> aggregates;
-  for (const auto& l : p.layer->deferredLabels)
-    if (l.dataSet < 0) aggregates.push_back(l.value);
-  EXPECT_EQ(aggregates, (std::vector<double>{7, -2}));
+  EXPECT_EQ(labelTexts(p.c.get()), (std::vector<std::string>{"7", "-2"}));
 }
 
 TEST(BarLayer, PercentageOfZerosSharesTheBarEvenly) {
@@ -240,8 +259,7 @@ TEST(BarLayer, OverlaySortsByMagnitudeAndLabelsTheLargest) {
   EXPECT_EQ(p.layer->barSegments[0][0].number, 2);
   EXPECT_EQ(p.layer->barSegments[0][0].low, 100);
   EXPECT_EQ(p.layer->barSegments[0][0].high, 140);
-  ASSERT_EQ(p.layer->deferredLabels.size(), 1u);
-  EXPECT_EQ(p.layer->deferredLabels[0].value, 5);
+  EXPECT_EQ(labelTexts(p.c.get()), std::vector<std::string>{"5"});
   EXPECT_EQ(img.pixels[static_cast<size_t>(170 * 400 + 50)] & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(img.pixels[static_cast<size_t>(120 * 400 + 50)] & 0xFFFFFF, 0xFF0000u);
 }
@@ -255,9 +273,7 @@ TEST(BarLayer, ShortSegmentsGetNoLabel) {
   p.layer->setDataLabelStyle("", 8, 0x000000, 0);
   p.layer->setMinLabelSize(10);
   render(p.c.get());
-  ASSERT_EQ(p.layer->deferredLabels.size(), 1u);
-  EXPECT_EQ(p.layer->deferredLabels[0].dataSet, 1);
-  EXPECT_EQ(p.layer->deferredLabels[0].maxHeight, -1);
+  EXPECT_EQ(labelTexts(p.c.get()), std::vector<std::string>{"2"});
 }
 
 TEST(BarLayer, LabelOfADownwardBarSitsAtItsLowerEnd) {
@@ -266,11 +282,14 @@ TEST(BarLayer, LabelOfADownwardBarSitsAtItsLowerEnd) {
   p.layer->addDataSet(arr(v), 0xFF0000, "a");
   p.layer->setDataLabelStyle("", 8, 0x000000, 0);
   render(p.c.get());
-  ASSERT_EQ(p.layer->deferredLabels.size(), 1u);
-  EXPECT_EQ(p.layer->deferredLabels[0].alignment, 2);
-  // The baseline 0 is the plot's top; -5 lies at pixel 100.
-  EXPECT_EQ(p.layer->deferredLabels[0].y, 100);
-  EXPECT_EQ(p.layer->deferredLabels[0].maxHeight, 100);
+  // The baseline 0 is the plot's top; -5 lies at pixel 100, and the label
+  // (about 12 pixels tall) sits inside the bar against that end.
+  const std::vector<std::vector<std::string>> texts = plotTexts(p.c.get());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0][0], "\"-5\"");
+  const int y = std::stoi(texts[0][4]);
+  EXPECT_GE(y, 84);
+  EXPECT_LT(y, 100);
 }
 
 // --- outlines and corners -------------------------------------------------------------
