@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -27,6 +28,13 @@ inline double peakRssMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
+// The heap in use, in bytes: what the allocator handed out, large blocks
+// included. Unlike the resident size, it drops as soon as memory is freed.
+inline int64_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<int64_t>(m.uordblks + m.hblkhd);
 }
 
 // The number of drawing records the chart makes: it is laid out, then written

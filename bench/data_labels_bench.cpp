@@ -40,16 +40,12 @@
 
 namespace {
 
+using zd::bench::heapInUse;
 using zd::bench::peakRssMegabytes;
 using zd::bench::renderPng;
 using zd::bench::useTestFonts;
 
 constexpr int kNone = static_cast<int>(0xFF000000u);
-
-int64_t heapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<int64_t>(m.uordblks + m.hblkhd);
-}
 
 // Samples the heap in use every millisecond while a chart is made and
 // rendered; the highest sample is a lower bound of its peak.

@@ -10,7 +10,8 @@
 //   100,000); it reports the time per sector ("us_per_sector") and the
 //   memory the chart holds once drawn, per sector ("bytes_per_sector": the
 //   resident size with the chart drawn less the size before it was made,
-//   freed memory given back first), and the process's peak ("peak_MB");
+//   freed memory given back first; "heap_bytes_per_sector": the same of the
+//   heap in use), and the process's peak ("peak_MB");
 // - BM_TreeMap/N: a squarified tree map of N leaves in three levels (10
 //   groups of N / 1,000 groups of 100 leaves; N = 25,000, 100,000, 400,000).
 // - BM_TreeMapChain/N: a chain of N levels, each node one child without a
@@ -154,10 +155,12 @@ void BM_PieDefaultLabels(benchmark::State& state) {
   useTestFonts();
   const int n = static_cast<int>(state.range(0));
   double held = 0;
+  double heapHeld = 0;
   double seconds = 0;
   for (auto _ : state) {
     malloc_trim(0);
     const double before = residentBytes();
+    const auto heapBefore = static_cast<double>(zd::bench::heapInUse());
     const auto start = std::chrono::steady_clock::now();
     CPieChart* pie = labelledPie(n);
     const char* bytes = nullptr;
@@ -165,12 +168,14 @@ void BM_PieDefaultLabels(benchmark::State& state) {
     CBaseChart_makeChart2(PieChart2BaseChart(pie), 0, &bytes, &length);
     benchmark::DoNotOptimize(length);
     held = std::max(held, residentBytes() - before);
+    heapHeld = std::max(heapHeld, static_cast<double>(zd::bench::heapInUse()) - heapBefore);
     CBaseChart_destroy(PieChart2BaseChart(pie));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["us_per_sector"] =
       seconds * 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(n);
   state.counters["bytes_per_sector"] = held / static_cast<double>(n);
+  state.counters["heap_bytes_per_sector"] = heapHeld / static_cast<double>(n);
   state.counters["peak_MB"] = peakRssMegabytes();
 }
 BENCHMARK(BM_PieDefaultLabels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
