@@ -403,9 +403,11 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
 }
 
 void MetaDrawImpl::forgetPackedTexts() {
-  for (const PackedText& t : packedTexts_) t.copy->release();
+  for (const PackedText& t : packedTexts_) {
+    if (t.copy) t.copy->release();
+  }
   packedTexts_.clear();
-  nextPackedText_ = 0;
+  packedTextsUsed_ = 0;
 }
 
 void MetaDrawImpl::eraseObject(int32_t id) {

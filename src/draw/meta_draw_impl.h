@@ -365,19 +365,36 @@ class MetaDrawImpl final : public MetaDraw {
   std::map<int32_t, MetaBrush*> brushes_;
   int32_t realiseDepth_ = 0;
   std::vector<int32_t> registeredIds_;
-  // The last few texts' copies, by the container and range they were made
-  // from: labels that read alike are painted from one laid-out text, and so
-  // share one copy. A container freed and another made at its address is
-  // told apart by comparing the glyphs.
+  // Texts' copies by the container and range they were made from, in a
+  // table of slots picked by hashing both (a later text may take an
+  // earlier one's place): labels that read alike are painted from one laid-out text, and
+  // so share one copy. A container freed and another made at its address is
+  // told apart by comparing the glyphs. The table grows with the texts
+  // remembered, to at most kPackedTextSlots; a sub-area that records a text
+  // or two keeps a slot or two.
   struct PackedText {
-    const GlyphContainer* source;
-    int32_t from;
-    int32_t to;
-    GlyphContainer* copy;
+    const GlyphContainer* source = nullptr;
+    int32_t from = 0;
+    int32_t to = 0;
+    GlyphContainer* copy = nullptr;  // one reference, null in a free slot
   };
-  static constexpr size_t kPackedTextsKept = 16;
+  static constexpr size_t kPackedTextSlots = 1024;
+  // A text is looked for in its home slot and the few after it.
+  static constexpr size_t kPackedTextProbes = 8;
+  [[nodiscard]] size_t packedTextHome(const GlyphContainer* source, int32_t from,
+                                      int32_t to) const;
+  [[nodiscard]] PackedText* findPackedText(const GlyphContainer* source, int32_t from,
+                                           int32_t to);
+  // A free slot near the text's home, or null.
+  [[nodiscard]] PackedText* freePackedTextSlot(const PackedText& text);
+  // Into a free slot near its home, else over the text at home.
+  void placePackedText(const PackedText& text);
+  // Doubles the table, below its largest size, when it is a quarter used
+  // or when crowded (a text found no free slot near its home); called
+  // before a copy is made, so that keeping it cannot fail.
+  void growPackedTexts(bool crowded);
   std::vector<PackedText> packedTexts_;
-  size_t nextPackedText_ = 0;
+  size_t packedTextsUsed_ = 0;
   // The triangles of a shaded mesh with their colours resolved, reused from
   // one mesh to the next.
   std::vector<int32_t> meshScratch_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "draw/band_between_curves.h"
@@ -204,32 +205,96 @@ class GlyphColorResolver final : public GlyphColorMap {
 
 }  // namespace
 
-GlyphContainer* MetaDrawImpl::reusePackedText(const GlyphContainer& glyphs, int32_t from,
-                                              int32_t to, GlyphColorMap& colors) {
-  for (const PackedText& t : packedTexts_) {
-    if (t.source != &glyphs || t.from != from || t.to != to) continue;
-    for (int32_t i = from; i < to; ++i) {
-      GlyphRecord r = glyphs.glyphAt(i);
-      if (r.color != 0xFFFFFFFFu) r.color = colors.map(r.color);
-      if (!sameGlyph(r, t.copy->glyphAt(i))) return nullptr;
-    }
-    t.copy->addRef();
-    return t.copy;
+size_t MetaDrawImpl::packedTextHome(const GlyphContainer* source, int32_t from,
+                                    int32_t to) const {
+  // Containers lie a few dozen bytes apart: every bit is mixed into the
+  // low ones the table uses.
+  auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(source));
+  h ^= static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return static_cast<size_t>(h) & (packedTexts_.size() - 1);
+}
+
+MetaDrawImpl::PackedText* MetaDrawImpl::findPackedText(const GlyphContainer* source,
+                                                       int32_t from, int32_t to) {
+  if (packedTexts_.empty()) return nullptr;
+  const size_t mask = packedTexts_.size() - 1;
+  const size_t home = packedTextHome(source, from, to);
+  for (size_t k = 0; k < kPackedTextProbes && k <= mask; ++k) {
+    PackedText& t = packedTexts_[(home + k) & mask];
+    if (t.copy && t.source == source && t.from == from && t.to == to) return &t;
   }
   return nullptr;
+}
+
+MetaDrawImpl::PackedText* MetaDrawImpl::freePackedTextSlot(const PackedText& text) {
+  const size_t mask = packedTexts_.size() - 1;
+  const size_t home = packedTextHome(text.source, text.from, text.to);
+  for (size_t k = 0; k < kPackedTextProbes && k <= mask; ++k) {
+    PackedText& t = packedTexts_[(home + k) & mask];
+    if (!t.copy) return &t;
+  }
+  return nullptr;
+}
+
+void MetaDrawImpl::placePackedText(const PackedText& text) {
+  PackedText* slot = freePackedTextSlot(text);
+  if (!slot) {
+    // No free slot near home: the text at home is let go.
+    slot = &packedTexts_[packedTextHome(text.source, text.from, text.to)];
+    slot->copy->release();
+    --packedTextsUsed_;
+  }
+  *slot = text;
+  ++packedTextsUsed_;
+}
+
+void MetaDrawImpl::growPackedTexts(bool crowded) {
+  const size_t size = packedTexts_.size();
+  if (size >= kPackedTextSlots || (!crowded && 4 * packedTextsUsed_ < size)) return;
+  std::vector<PackedText> old(size == 0 ? 1 : 2 * size);
+  old.swap(packedTexts_);
+  packedTextsUsed_ = 0;
+  for (const PackedText& t : old) {
+    if (t.copy) placePackedText(t);
+  }
+}
+
+GlyphContainer* MetaDrawImpl::reusePackedText(const GlyphContainer& glyphs, int32_t from,
+                                              int32_t to, GlyphColorMap& colors) {
+  const PackedText* t = findPackedText(&glyphs, from, to);
+  if (!t) return nullptr;
+  for (int32_t i = from; i < to; ++i) {
+    GlyphRecord r = glyphs.glyphAt(i);
+    if (r.color != 0xFFFFFFFFu) r.color = colors.map(r.color);
+    if (!sameGlyph(r, t->copy->glyphAt(i))) return nullptr;
+  }
+  t->copy->addRef();
+  return t->copy;
 }
 
 void MetaDrawImpl::rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
                                       GlyphContainer* copy) {
   copy->addRef();
-  const PackedText t{glyphs, from, to, copy};
-  if (packedTexts_.size() < kPackedTextsKept) {
-    packedTexts_.push_back(t);
+  if (PackedText* same = findPackedText(glyphs, from, to)) {
+    same->copy->release();
+    same->copy = copy;
     return;
   }
-  packedTexts_[nextPackedText_].copy->release();
-  packedTexts_[nextPackedText_] = t;
-  nextPackedText_ = (nextPackedText_ + 1) % kPackedTextsKept;
+  const PackedText text{glyphs, from, to, copy};
+  // A crowded neighbourhood makes the table larger, while it may grow; when
+  // there is no room for that, a text near home gives way.
+  if (!freePackedTextSlot(text)) {
+    try {
+      growPackedTexts(true);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  placePackedText(text);
 }
 
 void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
@@ -245,10 +310,8 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   GlyphColorResolver compared(*this, color, c);
   GlyphContainer* copy = reusePackedText(*glyphs, from, to, compared);
   if (!copy) {
-    // Room first, so that keeping the copy cannot fail once it is made. A
-    // sub-area records a text or two: the room grows from one.
-    if (packedTexts_.size() == packedTexts_.capacity() && packedTexts_.size() < kPackedTextsKept)
-      packedTexts_.reserve(std::min(kPackedTextsKept, std::max<size_t>(1, 2 * packedTexts_.size())));
+    // Room first, so that keeping the copy cannot fail once it is made.
+    growPackedTexts(false);
     GlyphColorResolver resolver(*this, color, c);
     copy = glyphs->packedCopy(from, to, resolver);
     if (!copy) return;

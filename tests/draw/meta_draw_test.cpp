@@ -745,6 +745,21 @@ TEST_F(MetaDrawTest, TextsOfOneContainerShareACopyWhileTheirGlyphsReadTheSame) {
   EXPECT_EQ(twin.trace().packedLive, 0);
 }
 
+// Labels of a hundred different texts, each laid out once and painted at
+// many cells in turn (a labelled heat map), keep one copy per text.
+TEST_F(MetaDrawTest, ManyTextsPaintedInTurnKeepOneCopyEach) {
+  std::vector<GlyphsDouble> texts;
+  texts.reserve(100);
+  for (uint32_t i = 0; i < 100; ++i) texts.push_back(GlyphsDouble::ofColours({i + 1, i + 2}));
+  for (int round = 0; round < 3; ++round) {
+    for (GlyphsDouble& t : texts) rec().text(&t, 0, 2, round, 0, kPalette9);
+  }
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].trace().packedLive, 1) << i;
+  EXPECT_EQ(rec().objects().size(), 300u);
+  rec_.reset();
+  for (GlyphsDouble& t : texts) EXPECT_EQ(t.trace().packedLive, 0);
+}
+
 TEST_F(MetaDrawTest, ASymbolOlderThanTheObjectsBeforeItIsFoundAmongThem) {
   // The symbol's recording takes its id before the texts do, and is entered
   // after them.
