@@ -132,7 +132,7 @@ zd::ByteBlock ostrstream::bytes() const {
 // ofstream
 
 ofstream::~ofstream() {
-  if (file_.handle) (void)close();
+  if (file_.handle) discard();
 }
 
 bool ofstream::open(const char* path) {

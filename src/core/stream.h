@@ -122,8 +122,9 @@ inline ostrstream& ostrstream::put(int c) {
 class ofstream : public ostream {
  public:
   ofstream() = default;
-  // Closes the file when one is still open, as close() does; a failure there
-  // goes unreported, so owners that care call close() themselves.
+  // Drops a file still open, as discard() does: an output its owner never
+  // closed (one cut short by an exception, say) is not complete, and the
+  // file at the path stays as it was.
   ~ofstream() override;
 
   ofstream(const ofstream&) = delete;

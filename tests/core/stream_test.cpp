@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -207,13 +208,37 @@ TEST(OfstreamTest, WritesARealFile) {
   EXPECT_EQ(readFile(path), std::string("head\0\x01\x02\xFF", 8));
 
   {
-    // The destructor closes a file left open.
+    // A file never closed is not complete: the destructor drops it.
     qor::ofstream f;
     ASSERT_TRUE(f.open(path.c_str()));
     f.puts("again");
   }
-  EXPECT_EQ(readFile(path), "again");
+  EXPECT_EQ(readFile(path), std::string("head\0\x01\x02\xFF", 8));
   std::filesystem::remove(path);
+}
+
+// A writer that throws part way (out of memory, say) leaves the older file
+// as it was, and no temporary file beside it.
+TEST(OfstreamTest, AWriterThatThrowsKeepsTheOlderFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zd_ofstream_throw_" + std::to_string(::getpid()));
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path path = folder / "out.svg";
+  ASSERT_TRUE(qor::writeFile(path.c_str(), [](qor::ostream& out) {
+    out.puts("older");
+    return true;
+  }));
+  EXPECT_THROW((void)qor::writeFile(path.c_str(),
+                                    [](qor::ostream& out) -> bool {
+                                      out.puts("newer, cut short");
+                                      throw std::bad_alloc();
+                                    }),
+               std::bad_alloc);
+  EXPECT_EQ(readFile(path), "older");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(folder);
 }
 
 // A writer sees only qor::ostream: both streams must carry the same bytes.
