@@ -12,6 +12,7 @@
 #include "draw/draw_area.h"
 #include "draw/meta_brushes.h"
 #include "draw/meta_draw_impl.h"
+#include "draw/shaded_mesh.h"
 
 namespace zd {
 
@@ -207,12 +208,13 @@ void MetaDrawImpl::transformableZColor(uint32_t id, TransformableGradient* gradi
   storeBrush(key, brush);
 }
 
-bool MetaDrawImpl::zColorStrip(uint32_t id, uint32_t& strip, double& scale, double& offset) {
+MetaTransformableZColor* MetaDrawImpl::zColorStrip(uint32_t id, uint32_t& strip, double& scale,
+                                                    double& offset) {
   auto* z = dynamic_cast<MetaTransformableZColor*>(findBrush(static_cast<int32_t>(id)));
-  if (!z) return false;
+  if (!z) return nullptr;
   z->prepareZColor(this);
   strip = z->stripColor();
-  if (strip == 0) return false;
+  if (strip == 0) return nullptr;
   // Levels too large to be widened apart, or undefined ones, leave no range
   // to divide by: every z value then maps to the strip's lowest colour.
   const double lowest = z->lowestLevel();
@@ -223,20 +225,16 @@ bool MetaDrawImpl::zColorStrip(uint32_t id, uint32_t& strip, double& scale, doub
     scale = kStripScale / range * kStripUnit;
     offset = kStripStart - lowest * scale;
   }
-  return true;
+  return z;
 }
 
 void MetaDrawImpl::setZColorTransform(uint32_t id, double a, double b, double c, double f) {
   uint32_t strip = 0;
   double k = 0, off = 0;
-  if (!zColorStrip(id, strip, k, off)) return;
-  auto* z = static_cast<MetaTransformableZColor*>(findBrush(static_cast<int32_t>(id)));
-  const double m0 = k * a;
-  const double m1 = k * b;
-  const double m2 = k * c + off;
-  const double m3 = -b;
-  const double m4 = a;
-  const double m5 = 0;
+  MetaTransformableZColor* z = zColorStrip(id, strip, k, off);
+  if (!z) return;
+  const MeshTransform t = meshTransform(PlaneFit{a, b, c}, k, off);
+  const double m0 = t.m[0], m1 = t.m[1], m2 = t.m[2], m3 = t.m[3], m4 = t.m[4], m5 = t.m[5];
 
   if (f == 1.0) {
     record<Op::TransformedColor>(id, strip, m0, m1, m2, m3, m4, m5);

@@ -24,6 +24,8 @@
 
 namespace zd {
 
+class MetaTransformableZColor;
+
 class MetaDrawImpl;
 
 // The path builder of one recording: the items of the Shape record under
@@ -224,10 +226,11 @@ class MetaDrawImpl final : public MetaDraw {
   void multiLayerColor(uint32_t id, ColorArray colors) override;
   void transformableZColor(uint32_t id, TransformableGradient* gradient) override;
   void setZColorTransform(uint32_t id, double a, double b, double c, double f) override;
-  // The strip of the z colour id (prepared on first use) and the scale and
-  // offset that take a z value onto it; false when id is no z colour or its
-  // strip could not be made.
-  bool zColorStrip(uint32_t id, uint32_t& strip, double& scale, double& offset);
+  // The z colour id (its strip prepared on first use), its strip and the
+  // scale and offset that take a z value onto it; null when id is no z
+  // colour or its strip could not be made.
+  MetaTransformableZColor* zColorStrip(uint32_t id, uint32_t& strip, double& scale,
+                                       double& offset);
 
   void text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t x, int32_t y,
             uint32_t color) override;

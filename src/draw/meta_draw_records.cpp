@@ -129,8 +129,6 @@ bool MetaDrawImpl::shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray fa
     // Without a strip only a mesh that never takes the z colour is drawn.
     for (int32_t t = 0; t + kMeshTriangleWords <= triangles.len; t += kMeshTriangleWords)
       if (static_cast<uint32_t>(triangles.data[t]) & kMeshZColorFlag) return false;
-    strip = 0;
-    k = off = 0;
   }
   // The colours as GouraudShadedTriangle records hold them; a triangle that
   // draws nothing is left out, as the drawing surface leaves it out. Runs of
@@ -158,7 +156,7 @@ bool MetaDrawImpl::shadedMesh(uint32_t zColor, DoubleArray nodes, DoubleArray fa
     if (c == 0xFF000000u) continue;
     meshScratch_.insert(meshScratch_.end(), triangles.data + t,
                         triangles.data + t + kMeshTriangleWords);
-    meshScratch_[meshScratch_.size() - 4] = static_cast<int32_t>(c);
+    meshScratch_[meshScratch_.size() - kMeshTriangleWords + 3] = static_cast<int32_t>(c);
   }
   const IntArray kept = copying ? IntArray(static_cast<int32_t>(meshScratch_.size()), meshScratch_.data())
                                 : IntArray(whole, triangles.data);
@@ -307,13 +305,12 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   // The recording keeps its own compact copy of the range, colours
   // resolved, rather than the text's container: it lives as long as the
   // chart, the text object does not.
-  GlyphColorResolver compared(*this, color, c);
-  GlyphContainer* copy = reusePackedText(*glyphs, from, to, compared);
+  GlyphColorResolver colors(*this, color, c);
+  GlyphContainer* copy = reusePackedText(*glyphs, from, to, colors);
   if (!copy) {
     // Room first, so that keeping the copy cannot fail once it is made.
     growPackedTexts(false);
-    GlyphColorResolver resolver(*this, color, c);
-    copy = glyphs->packedCopy(from, to, resolver);
+    copy = glyphs->packedCopy(from, to, colors);
     if (!copy) return;
     rememberPackedText(glyphs, from, to, copy);
   }

@@ -139,6 +139,11 @@ struct Coverage {
   uint32_t r = 0, g = 0, b = 0;
 };
 
+// Bitmap bytes a pixel of the form takes.
+template <int32_t kMode>
+constexpr int64_t kBytesPerPixel =
+    kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
+
 // The coverage of the pixel whose bytes start at s. Forms other than the two
 // subpixel ones are read as grey, one byte a pixel.
 template <int32_t kMode>
@@ -168,7 +173,7 @@ class GlyphBlender {
   template <int32_t kMode>
   void paintPlainRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
                      int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
+    constexpr int64_t kStep = kBytesPerPixel<kMode>;
     const bool opaque = c0 < 0x01000000u;
     uint32_t* line = canvas_.row(py);
     // The colour's tables, when taken already: they change only in
@@ -202,15 +207,13 @@ class GlyphBlender {
           }
         }
       } else {
-        otherPixel<kMode>(stored, c0, s);
+        otherPixel(stored, c0, k);
       }
     }
   }
 
   // A plain colour's pixel off the common case.
-  template <int32_t kMode>
-  [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, const uint8_t* s) {
-    const Coverage k = coverageAt<kMode>(s);
+  [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, Coverage k) {
     if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
       // As the pixel operation does: the colour replaces the pixel, a super
       // pixel's record is freed.
@@ -226,7 +229,7 @@ class GlyphBlender {
   template <int32_t kMode>
   void paintDynamicRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn,
                        int64_t column0, int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kMode == kGlyphSubpixelGrey || kMode == kGlyphSubpixelColor ? 3 : 1;
+    constexpr int64_t kStep = kBytesPerPixel<kMode>;
     for (int64_t col = firstColumn; col < endColumn; ++col) {
       const Coverage k = coverageAt<kMode>(src + col * kStep);
       if ((k.r | k.g | k.b) == 0) continue;

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/int_clamp.h"
 #include "core/serial.h"
 #include "core/stream.h"
 #include "draw/draw_area.h"
