@@ -259,8 +259,8 @@ const char* PieChartImpl::getChartImageMap(const char* url, const char* queryFor
 // --- painting -----------------------------------------------------------------------
 
 const TextBoxImpl& PieChartImpl::labelStyleOf(const SectorImpl& s) const {
-  const SectorLabel* own = s.ownLabel();
-  return own && own->styled() ? *own : labelStyle_;
+  const SectorLabel* own = s.styledLabel();
+  return own ? *own : labelStyle_;
 }
 
 void PieChartImpl::drawChart() {

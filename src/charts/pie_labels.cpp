@@ -190,7 +190,8 @@ void PieChartImpl::fillAutomaticSettings() {
 
 SectorLabel& PieChartImpl::resolveLabel(SectorImpl& s, int32_t index) {
   SectorLabel* own = s.ownLabel();
-  SectorLabel& box = own && own->styled() ? *own : sharedLabel_;
+  SectorLabel* styled = s.styledLabel();
+  SectorLabel& box = styled ? *styled : sharedLabel_;
   if (&box == &sharedLabel_) {
     sharedLabel_.assign(labelStyle_);
     sharedLabel_.setText(own ? own->getText() : nullptr);
@@ -207,9 +208,7 @@ void PieChartImpl::placeLabel(SectorImpl& s, SectorLabel& box) {
   placed.laidOut = true;
   placed.shown = false;
   s.hasJoinPoint = false;
-  const char* text = box.getText();
-  if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0') || box.fontColor() == kNoColor)
-    return;
+  if (!box.showsText()) return;
   placed.shown = true;
   const SectorStyle st = sectorStyle(s);
   const double mid = s.midAngle();
@@ -318,8 +317,8 @@ void PieChartImpl::layoutChart() {
   layoutSideColumns();
   // A box of the caller's answers where its label went.
   for (const SectorImpl& s : sectors_) {
-    SectorLabel* own = s.ownLabel();
-    if (own && own->styled() && s.placed.laidOut) own->setPos(s.placed.x, s.placed.y);
+    SectorLabel* own = s.styledLabel();
+    if (own && s.placed.laidOut) own->setPos(s.placed.x, s.placed.y);
   }
 }
 
@@ -374,8 +373,8 @@ void PieChartImpl::drawLabel(SectorImpl& s, int32_t index) {
       if (knee != ax) line(knee, level, ax, level);
     }
   }
-  SectorLabel* own = s.ownLabel();
-  (own && own->styled() ? *own : resolveLabel(s, index)).paintAtPlace(d, box);
+  SectorLabel* own = s.styledLabel();
+  (own ? *own : resolveLabel(s, index)).paintAtPlace(d, box);
 }
 
 }  // namespace zd

@@ -16,17 +16,17 @@ namespace {
 // and the attribute names around them.
 constexpr size_t kLongestShapeText = 26 * 12 + 32;
 
-// A label is drawn for a text other than empty or " " in a visible colour.
-bool showsText(const char* text, int32_t fontColor) {
-  if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return false;
-  return fontColor != pie::kNoColor;
-}
-
 int32_t ownOr(int32_t value, int32_t chart) { return value != -1 ? value : chart; }
 
 }  // namespace
 
 // --- label boxes ----------------------------------------------------------------------
+
+bool SectorLabel::showsText() {
+  const char* text = getText();
+  if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return false;
+  return fontColor() != pie::kNoColor;
+}
 
 void SectorLabel::keepPlace(PlacedLabel& p, bool dropText) {
   if (dropText) dropLaidOutText();
@@ -152,7 +152,7 @@ bool SectorImpl::writeLabelCoor(std::string& out, int32_t offsetX, int32_t offse
   }
   // Before the layout only a label the caller gave a text of its own can show.
   SectorLabel* box = ownLabel();
-  if (!box || !showsText(box->getText(), box->fontColor())) return false;
+  if (!box || !box->showsText()) return false;
   out.assign(box->getImageCoor(offsetX, offsetY));
   return true;
 }

@@ -55,6 +55,8 @@ class SectorLabel final : public TextBoxImpl {
  public:
   SectorLabel() { fontSize_ = -1.0; }
   [[nodiscard]] bool styled() const { return !(fontSize_ < 0); }
+  // A label is drawn for a text other than empty or " " in a visible colour.
+  [[nodiscard]] bool showsText();
   // The box's place into p. A sector's own box keeps its laid-out text
   // until it is painted; the shared box drops it (dropText) and lays each
   // label out again when it paints it, so that a pie of many labels holds
@@ -96,6 +98,15 @@ class SectorImpl final : public Sector {
   [[nodiscard]] SectorStyle style(const SectorStyle& chart) const;
   // The caller's label box, null while the caller has set none.
   [[nodiscard]] SectorLabel* ownLabel() const { return own_ ? own_->label.get() : nullptr; }
+  // Whether a setter made the sector's block of own settings (style, label
+  // box, map texts); a sector never asked holds none.
+  [[nodiscard]] bool holdsOwnSettings() const { return own_ != nullptr; }
+  // The caller's label box when the caller styled it, else null (the label
+  // then takes the chart's style).
+  [[nodiscard]] SectorLabel* styledLabel() const {
+    SectorLabel* own = ownLabel();
+    return own && own->styled() ? own : nullptr;
+  }
   // The shape and coords of the whole slice from the centre (a donut's hole
   // belongs to it too) into out.
   void writeImageCoor(std::string& out, int32_t offsetX, int32_t offsetY) const;

@@ -375,6 +375,7 @@ TEST(PieChart, SectorsNeverAskedForHoldNoStylingOrLabelBoxOfTheirOwn) {
   pie->sector(4)->setLabelFormat("{value}");
   pie->makeChart3();
   for (int32_t i : {0, 1, 2, 5}) {
+    EXPECT_FALSE(pie->sectorAt(i).holdsOwnSettings()) << i;
     EXPECT_EQ(pie->sectorAt(i).ownLabel(), nullptr) << i;
     const SectorStyle st = pie->sectorStyle(pie->sectorAt(i));
     const SectorStyle& chart = pie->sectorDefaults();
@@ -384,6 +385,8 @@ TEST(PieChart, SectorsNeverAskedForHoldNoStylingOrLabelBoxOfTheirOwn) {
   EXPECT_EQ(pie->sectorStyle(pie->sectorAt(3)).joinLineColor, 0x00FF00);
   EXPECT_EQ(pie->sectorStyle(pie->sectorAt(3)).joinLineWidth, 2);
   EXPECT_NE(pie->sectorAt(4).ownLabel(), nullptr);
+  EXPECT_TRUE(pie->sectorAt(3).holdsOwnSettings());
+  EXPECT_TRUE(pie->sectorAt(4).holdsOwnSettings());
 }
 
 TEST(PieChart, ASectorsOwnLabelChangesThatLabelAloneAroundThePie) {
