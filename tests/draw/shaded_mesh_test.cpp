@@ -15,6 +15,7 @@
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw_impl.h"
 #include "support/fixed_pdf_date.h"
+#include "support/svg_ids.h"
 
 namespace zd {
 namespace {
@@ -54,22 +55,6 @@ struct Outputs {
 
 std::string bytes(ByteBlock b) { return std::string(b.data, static_cast<size_t>(b.len)); }
 
-// SVG element ids are serial numbers of the process: the documents of two
-// drawings are compared with their ids taken out.
-std::string withoutIds(const std::string& svg) {
-  std::string out;
-  for (size_t k = 0; k < svg.size(); ++k) {
-    out += svg[k];
-    if ((svg[k] == '\'' || svg[k] == '#') && k + 1 < svg.size() && svg[k + 1] == 'b') {
-      out += 'b';
-      for (k += 2; k < svg.size() && svg[k] >= '0' && svg[k] <= '9'; ++k) {
-      }
-      --k;
-    }
-  }
-  return out;
-}
-
 // One area drawn either with one shadedMesh call or triangle by triangle as
 // a surface drew before meshes, inside a super-pixel block or not.
 Outputs draw(const Mesh& m, bool asMesh, bool superPixels) {
@@ -104,7 +89,7 @@ Outputs draw(const Mesh& m, bool asMesh, bool superPixels) {
   Outputs o;
   o.kvg = bytes(d->outKVG2());
   o.png = bytes(d->outPNG3());
-  o.svg = withoutIds(bytes(d->outSVG3()));
+  o.svg = test::withoutSvgIds(bytes(d->outSVG3()));
   o.pdf = bytes(d->outPDF2());
   return o;
 }

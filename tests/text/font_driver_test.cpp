@@ -229,7 +229,6 @@ TEST(FontDriver, GetFontAndOpenFace) {
   for (FontFace* f : {blank, missing, mono, bold}) f->release();
 }
 
-// The process's driver is made once, from the search path of that moment.
 // Labels ask for the same font again and again; each answer must still be
 // the face that call alone would get, with a reference of its own.
 TEST(FontDriver, RepeatedLookupsAnswerEachCallsOwnFace) {
@@ -274,6 +273,7 @@ TEST(FontDriver, RepeatedLookupsAnswerEachCallsOwnFace) {
   EXPECT_EQ(static_cast<LibTTFSizedFontFace*>(held[0])->refCount, 0);
 }
 
+// The process's driver is made once, from the search path of that moment.
 TEST(FontDriver, SingletonIsNeverRebuilt) {
   setFontSearchPath(ZUDORI_TEST_FONTS);
   textMutex.lock();

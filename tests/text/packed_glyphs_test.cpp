@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "text/text_blocks.h"
 #include "text/text_layout.h"
 #include "text/text_run.h"
+#include "support/svg_ids.h"
 
 namespace zd {
 namespace {
@@ -251,20 +251,6 @@ TEST_F(PackedGlyphs, ReferencesAreTakenAndGivenBackUnderTheTextLock) {
   EXPECT_EQ(face.unlockedReleases, 0);
 }
 
-// The SVG text with the digits of each "b<digits>'" id taken out.
-std::string withoutIds(const std::string& svg) {
-  std::string out;
-  for (size_t i = 0; i < svg.size(); ++i) {
-    out += svg[i];
-    if (svg[i] != 'b' || i + 1 >= svg.size() || !std::isdigit(static_cast<unsigned char>(svg[i + 1])))
-      continue;
-    size_t j = i + 1;
-    while (j < svg.size() && std::isdigit(static_cast<unsigned char>(svg[j]))) ++j;
-    if (j < svg.size() && svg[j] == '\'') i = j - 1;
-  }
-  return out;
-}
-
 // A recorded text draws from its own copy: changing the laid-out records
 // after painting, or destroying the text, leaves the recording as it was.
 TEST_F(PackedGlyphs, ARecordedTextDrawsTheSameAfterItsSourceChangesOrGoes) {
@@ -292,7 +278,7 @@ TEST_F(PackedGlyphs, ARecordedTextDrawsTheSameAfterItsSourceChangesOrGoes) {
     const ByteBlock png = (*s)->outPNG3();
     std::string out(png.data, static_cast<size_t>(png.len));
     const ByteBlock svg = (*s)->outSVG3();
-    out += withoutIds(std::string(svg.data, static_cast<size_t>(svg.len)));
+    out += test::withoutSvgIds(std::string(svg.data, static_cast<size_t>(svg.len)));
     return out + s->script();
   };
   const std::string plain = paint(false);
