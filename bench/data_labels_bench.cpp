@@ -27,7 +27,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>

@@ -20,13 +20,13 @@
 #include "core/stream.h"
 #include "draw/draw_area.h"
 #include "draw/draw_area_impl.h"
-#include "draw/glyph_container.h"
 #include "text/font_face.h"
 #include "vector/pdf_device.h"
 #include "vector/pdf_embedded_font.h"
 #include "vector/pdf_font_cache.h"
 #include "vector/truetype_subset.h"
 #include "zudori/zudori.h"
+#include "record_glyphs.h"
 
 namespace {
 
@@ -159,33 +159,23 @@ class BenchFace final : public zd::FontFace {
 };
 
 // One line of glyphs 7 pixels apart.
-class BenchLine final : public zd::GlyphContainer {
+class BenchLine final : public zd::bench::RecordGlyphs {
  public:
   BenchLine(zd::FontFace* face, const std::u32string& text) {
     glyphs_ = std::make_unique<zd::FontGlyph[]>(text.size());
-    records_.resize(text.size());
+    records.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
       glyphs_[i].face = face;
       glyphs_[i].advance = 7;
-      records_[i].character = text[i];
-      records_[i].face = face;
-      records_[i].glyph = &glyphs_[i];
-      records_[i].x = 7.0 * static_cast<double>(i);
+      records[i].character = text[i];
+      records[i].face = face;
+      records[i].glyph = &glyphs_[i];
+      records[i].x = 7.0 * static_cast<double>(i);
     }
   }
-  void addRef() override {}
-  void release() override {}
-  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
-  int32_t getTag() override { return 0; }
-  void setTag(int32_t) override {}
-  // Handed to the PDF device directly, never recorded.
-  GlyphContainer* packedCopy(int32_t, int32_t, zd::GlyphColorMap&) override { return nullptr; }
-  zd::GlyphRecord glyphAt(int32_t i) const override { return records_[static_cast<size_t>(i)]; }
-  int32_t getGlyphCount() const override { return static_cast<int32_t>(records_.size()); }
 
  private:
   std::unique_ptr<zd::FontGlyph[]> glyphs_;
-  std::vector<zd::GlyphRecord> records_;
 };
 
 void BM_WarmFontDocuments(benchmark::State& state) {

@@ -163,10 +163,7 @@ void BM_PieDefaultLabels(benchmark::State& state) {
     const auto heapBefore = static_cast<double>(zd::bench::heapInUse());
     const auto start = std::chrono::steady_clock::now();
     CPieChart* pie = labelledPie(n);
-    const char* bytes = nullptr;
-    int length = 0;
-    CBaseChart_makeChart2(PieChart2BaseChart(pie), 0, &bytes, &length);
-    benchmark::DoNotOptimize(length);
+    (void)zd::bench::renderPng(PieChart2BaseChart(pie));
     held = std::max(held, residentBytes() - before);
     heapHeld = std::max(heapHeld, static_cast<double>(zd::bench::heapInUse()) - heapBefore);
     CBaseChart_destroy(PieChart2BaseChart(pie));

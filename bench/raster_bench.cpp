@@ -13,10 +13,10 @@
 #include "bench_fonts.h"
 #include "bench_shapes.h"
 #include "core/counted_mutex.h"
-#include "draw/glyph_container.h"
 #include "raster/draw_bmp_impl.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
+#include "record_glyphs.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ BENCHMARK(BM_Polygons10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The glyphs of one label, placed along the pen; the records hold one
 // reference to each glyph, given back under the text lock.
-class LabelGlyphs final : public zd::GlyphContainer {
+class LabelGlyphs final : public zd::bench::RecordGlyphs {
  public:
   ~LabelGlyphs() override {
     zd::CountedLock lock(zd::textMutex);
@@ -98,18 +98,6 @@ class LabelGlyphs final : public zd::GlyphContainer {
       if (r.glyph != nullptr) r.glyph->release();
     }
   }
-  void addRef() override {}
-  void release() override {}
-  GlyphContainer* scaledCopy(double, int32_t, int32_t) override { return nullptr; }
-  GlyphContainer* packedCopy(int32_t, int32_t, zd::GlyphColorMap&) override { return nullptr; }
-  int32_t getTag() override { return 0; }
-  void setTag(int32_t) override {}
-  zd::GlyphRecord glyphAt(int32_t i) const override {
-    return i >= 0 && i < getGlyphCount() ? records[static_cast<size_t>(i)] : zd::GlyphRecord{};
-  }
-  int32_t getGlyphCount() const override { return static_cast<int32_t>(records.size()); }
-
-  std::vector<zd::GlyphRecord> records;
   std::vector<double> pens;  // each record's pen position from the label's start
 };
 

@@ -15,7 +15,6 @@
 //   process's peak resident size per cell, meaningful with one case per
 //   process (--benchmark_filter=BM_SurfaceFullGrid/2000/0).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -73,10 +72,7 @@ CSurfaceChart* surface(int n, int width, int height, bool overlays) {
 void renderSurface(int n, int width, int height, bool overlays) {
   CSurfaceChart* c = surface(n, width, height, overlays);
   CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
-  const char* bytes = nullptr;
-  int length = 0;
-  CBaseChart_makeChart2(b, 0, &bytes, &length);
-  benchmark::DoNotOptimize(length);
+  (void)zd::bench::renderPng(b);
   CBaseChart_destroy(b);
 }
 
@@ -89,9 +85,7 @@ void BM_SurfacePNG(benchmark::State& state) {
   state.counters["cells"] = benchmark::Counter(static_cast<double>(n - 1) * (n - 1),
                                                benchmark::Counter::kIsIterationInvariantRate);
   // The peak before the KVG script of the record count is written.
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["peakMB"] = zd::bench::peakRssMegabytes();
   CSurfaceChart* c = surface(n, width, height, overlays);
   CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
   state.counters["records"] = static_cast<double>(recordsOf(b));
@@ -112,9 +106,7 @@ void BM_SurfaceFullGrid(benchmark::State& state) {
   // Seconds per million cells, printed with an "s": microseconds per cell.
   state.counters["usPerCell"] = benchmark::Counter(
       cells * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["bytesPerCell"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / cells;
+  state.counters["bytesPerCell"] = zd::bench::peakRssMegabytes() * 1024.0 * 1024.0 / cells;
 }
 BENCHMARK(BM_SurfaceFullGrid)
     ->ArgsProduct({{1000, 2000}, {0, 1}})

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "bench_fonts.h"
+#include "chart_png.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
 
@@ -167,12 +167,6 @@ std::wstring coveredCharacters(const char* file, const char* lacking, size_t cou
   return out;
 }
 
-double peakRssMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 // Lays the text out (measuring it) once per iteration, each at a new size.
 void layOutDistinct(benchmark::State& state, const std::wstring& text, const char* font) {
   useTestFonts();
@@ -185,7 +179,7 @@ void layOutDistinct(benchmark::State& state, const std::wstring& text, const cha
   }
   area->release();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-  state.counters["peak_rss_MB"] = peakRssMegabytes();
+  state.counters["peak_rss_MB"] = zd::bench::peakRssMegabytes();
 }
 
 // 4,000 CJK ideographs, which no test font has: every one is a fallback miss.
@@ -239,7 +233,7 @@ void BM_HugeTitle(benchmark::State& state) {
     area->release();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(title.size()));
-  state.counters["peak_rss_MB"] = peakRssMegabytes();
+  state.counters["peak_rss_MB"] = zd::bench::peakRssMegabytes();
 }
 BENCHMARK(BM_HugeTitle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
