@@ -63,7 +63,7 @@ int main(void) {
   /* White label boxes edged in their sector's colour: dark text stays
    * readable beside the dark sectors too. */
   CTextBox* labels = CPieChart_setLabelStyle(donut, "", 9, 0x202020);
-  CBox_setBackground(TextBox2Box(labels), 0xFFFFFF, (int)0xFFFF0007u, 0);
+  CBox_setBackground(TextBox2Box(labels), 0xFFFFFF, ZD_SAME_AS_MAIN_COLOR, 0);
   CPieChart_setExplode(donut, 6, 12);
   ok = writePage("pie_chart_3d", "Energy supply by source (3D)", PieChart2BaseChart(donut)) &&
        ok;

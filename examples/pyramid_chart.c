@@ -36,7 +36,7 @@ static int labelColorOn(int fill) {
     const double c = ((fill >> (16 - 8 * i)) & 0xFF) / 255.0;
     lum += weights[i] * (c <= 0.04045 ? c / 12.92 : pow((c + 0.055) / 1.055, 2.4));
   }
-  const double dark = 0.0137; /* the luminance of 0x202020 */
+  const double dark = 0.0144; /* the luminance of 0x202020 */
   return (lum + 0.05) / (dark + 0.05) > 1.05 / (lum + 0.05) ? 0x202020 : 0xFFFFFF;
 }
 

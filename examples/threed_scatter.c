@@ -62,7 +62,7 @@ static bool scatter(void) {
   CThreeDScatterGroup_setDropLine(first, 0x7090C0, 1);
   CThreeDScatterChart_addScatterGroup(c, bx, kPoints, by, kPoints, bz, kPoints,
                                       "Sample B (by height)", 7 /* circle */, 11,
-                                      (int)0xFFFF0007u, -1);
+                                      ZD_SAME_AS_MAIN_COLOR, -1);
   const bool ok = writePage("threed_scatter", base);
   CBaseChart_destroy(base);
   return ok;

@@ -231,7 +231,6 @@ HEAD
           printf ' &middot; <a href="%s">with its image map</a>' "$(link "${f%.*}.html")"
         fi
         printf '</p></div>\n'
-        unset width height
       done
       echo '</div>'
     fi
@@ -243,7 +242,6 @@ HEAD
       done
       echo '</ul>'
     fi
-    unset wrote
   done <"$manifest"
   echo '</body>'
   echo '</html>'
