@@ -93,6 +93,14 @@ bool writeAreaShape(qor::ostream& out, int32_t count, const int32_t* coords, int
   return true;
 }
 
+std::string formatBoxArea(int64_t left, int64_t top, int32_t width, int32_t height) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "shape=\"rect\" coords=\"%lld,%lld,%lld,%lld\"",
+                static_cast<long long>(left), static_cast<long long>(top),
+                static_cast<long long>(left + width - 1), static_cast<long long>(top + height - 1));
+  return buffer;
+}
+
 std::string formatAreaShape(int32_t count, const int32_t* coords, int32_t offsetX,
                             int32_t offsetY) {
   qor::ostrstream text(256);

@@ -36,6 +36,11 @@ bool writeAreaShape(qor::ostream& out, int32_t count, const int32_t* coords, int
 [[nodiscard]] std::string formatAreaShape(int32_t count, const int32_t* coords, int32_t offsetX,
                                           int32_t offsetY);
 
+// shape="rect" coords="l,t,r,b" for the box of the size at (left, top),
+// whatever its values (a text box's area).
+[[nodiscard]] std::string formatBoxArea(int64_t left, int64_t top, int32_t width,
+                                        int32_t height);
+
 // Expands one attribute value's template with the given FieldTemplate mode
 // bits, for the data the area stands for, and returns the text.
 using AreaTextExpander = std::function<std::string(const char* valueTemplate, uint32_t mode)>;

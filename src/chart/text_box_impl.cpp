@@ -3,8 +3,8 @@
 // is taken in 64 bits and held inside the int32 range.
 #include "chart/text_box_impl.h"
 
-#include <cstdio>
 
+#include "chart/image_map_area.h"
 #include "core/int_clamp.h"
 #include "draw/draw_area.h"
 #include "draw/ttf_text.h"
@@ -76,13 +76,7 @@ int32_t TextBoxImpl::getWidth() { return width_; }
 int32_t TextBoxImpl::getHeight() { return height_; }
 
 const char* TextBoxImpl::getImageCoor(int32_t offsetX, int32_t offsetY) {
-  const int64_t left = int64_t{x_} + offsetX;
-  const int64_t top = int64_t{y_} + offsetY;
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "shape=\"rect\" coords=\"%lld,%lld,%lld,%lld\"",
-                static_cast<long long>(left), static_cast<long long>(top),
-                static_cast<long long>(left + width_ - 1), static_cast<long long>(top + height_ - 1));
-  imageMapText_ = buffer;
+  imageMapText_ = formatBoxArea(int64_t{x_} + offsetX, int64_t{y_} + offsetY, width_, height_);
   return imageMapText_.c_str();
 }
 

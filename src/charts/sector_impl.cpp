@@ -144,10 +144,11 @@ bool SectorImpl::writeLabelCoor(std::string& out, int32_t offsetX, int32_t offse
   if (isMissing()) return false;
   if (placed.laidOut) {
     if (!placed.shown) return false;
-    SectorLabel box;
-    box.setPos(placed.x, placed.y);
-    box.setSize(placed.width, placed.height);
-    out.assign(box.getImageCoor(offsetX, offsetY));
+    // Copied in, so that out keeps its buffer.
+    const std::string area = formatBoxArea(int64_t{placed.x} + offsetX,
+                                           int64_t{placed.y} + offsetY, placed.width,
+                                           placed.height);
+    out.assign(area);
     return true;
   }
   // Before the layout only a label the caller gave a text of its own can show.
