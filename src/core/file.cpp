@@ -99,7 +99,6 @@ bool openOutputFile(const char* path, OutputFile& file) {
   }
   if (exists && !S_ISREG(info.st_mode)) {
     file.handle = openFile(path, "wb");
-    file.destination = destination;
     return file.handle != nullptr;
   }
   // An ordinary open refuses a file the caller may not write; renaming over
