@@ -33,17 +33,26 @@ DrawArea* drawLabels() {
 }
 
 // The recording's script, the turned text's symbol id (a serial number of
-// the process) written as "#".
+// the process) written as "#" where a symbol command names it. Only those
+// commands: the id may well read like a size or a position elsewhere.
 std::string scriptOf(DrawArea* area) {
   const ByteBlock b = area->outKVG2();
-  std::string s = b.data ? std::string(b.data, static_cast<size_t>(b.len)) : std::string();
-  const std::string define = "DefineSymbol(";
-  const size_t at = s.find(define);
-  if (at == std::string::npos) return s;
-  const size_t from = at + define.size();
-  const std::string id = "(" + s.substr(from, s.find(')', from) - from);
-  for (size_t k = s.find(id); k != std::string::npos; k = s.find(id, k + 2)) s.replace(k, id.size(), "(#");
-  return s;
+  const std::string s = b.data ? std::string(b.data, static_cast<size_t>(b.len)) : std::string();
+  std::string out;
+  for (size_t from = 0; from < s.size();) {
+    size_t end = s.find('\n', from);
+    end = end == std::string::npos ? s.size() : end + 1;
+    std::string line = s.substr(from, end - from);
+    for (const char* command : {"DefineSymbol(", "EndDefineSymbol(", "MergeWithRotation("}) {
+      const std::string name = command;
+      if (line.compare(0, name.size(), name) != 0) continue;
+      const size_t stop = line.find_first_of(",)", name.size());
+      if (stop != std::string::npos) line.replace(name.size(), stop - name.size(), "#");
+    }
+    out += line;
+    from = end;
+  }
+  return out;
 }
 
 TEST(RecordedTextThreads, CopiesCountSharedGlyphsAndGoBackOnOtherThreads) {
