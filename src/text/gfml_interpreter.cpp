@@ -219,9 +219,15 @@ TTFText* createTTFTextUtf8(DrawArea* area, const char* text, const char* fontNam
     return createTTFText(area, nullptr, fontName, faceIndex, vertical, textAACode, widthLimit,
                          maxLines, layoutMode, size, width, angle);
   }
-  std::vector<wchar_t> wide(std::strlen(text) + 1);
-  toWideString(wide.data(), text);
-  return createTTFText(area, wide.data(), fontName, faceIndex, vertical, textAACode, widthLimit,
+  // A UTF-8 text has no more characters than bytes; a short one (a data
+  // label) is widened on the stack.
+  constexpr size_t kShortText = 128;
+  const size_t n = std::strlen(text) + 1;
+  wchar_t shortText[kShortText];
+  std::vector<wchar_t> longText(n > kShortText ? n : 0);
+  wchar_t* wide = n > kShortText ? longText.data() : shortText;
+  toWideString(wide, text);
+  return createTTFText(area, wide, fontName, faceIndex, vertical, textAACode, widthLimit,
                        maxLines, layoutMode, size, width, angle);
 }
 

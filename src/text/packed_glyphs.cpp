@@ -91,46 +91,50 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
   from = std::max(from, 0);
   to = std::max(std::min(to, source.getGlyphCount()), from);
   thread_local PackScratch scratch;
-  auto& records = scratch.records;
   auto& runs = scratch.runs;
   auto& runOf = scratch.runOf;
   auto& extras = scratch.extras;
-  records.clear();
   runs.clear();
   runOf.clear();
   extras.clear();
 
-  for (int32_t i = from; i < to; ++i) {
-    GlyphRecord r = source.glyphAt(i);
-    if (r.color != 0xFFFFFFFFu) r.color = colors.map(r.color);
-    const Run run = runOfRecord(r);
+  // The records are read where they lie when the source is a laid-out
+  // text's own container; any other source is read out into the scratch.
+  const GlyphRecord* records = nullptr;
+  if (const auto* own = dynamic_cast<const GlyphContainerImpl*>(&source)) {
+    records = own->records.data() + from;
+  } else {
+    scratch.records.clear();
+    for (int32_t i = from; i < to; ++i) scratch.records.push_back(source.glyphAt(i));
+    records = scratch.records.data();
+  }
+  const int32_t n = to - from;
+
+  // One pass: each glyph's run (its colour mapped in glyph order), its
+  // extra entry, and whether positions and characters fit narrow.
+  bool narrowPositions = true;
+  uint32_t widest = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const GlyphRecord& r = records[k];
+    Run run = runOfRecord(r);
+    if (r.color != 0xFFFFFFFFu) run.color = colors.map(r.color);
     size_t found = runs.size();
     const size_t stop = runs.size() > kRunsSearched ? runs.size() - kRunsSearched : 0;
-    for (size_t k = runs.size(); k > stop; --k) {
-      if (sameRun(runs[k - 1], run)) {
-        found = k - 1;
+    for (size_t j = runs.size(); j > stop; --j) {
+      if (sameRun(runs[j - 1], run)) {
+        found = j - 1;
         break;
       }
     }
     if (found == runs.size()) runs.push_back(run);
     runOf.push_back(static_cast<uint32_t>(found));
-    records.push_back(r);
-  }
-  const auto n = static_cast<int32_t>(records.size());
-  for (int32_t k = 0; k < n; ++k) {
-    const GlyphRecord& r = records[static_cast<size_t>(k)];
-    const bool ownX2 = k + 1 < n && !same(r.x2, records[static_cast<size_t>(k) + 1].x);
+    const bool ownX2 = k + 1 < n && !same(r.x2, records[k + 1].x);
     if (ownX2 || r.shapedCharacter != 0 || r.xOffset != 0)
       extras.push_back({ownX2 ? r.x2 : 0.0, k, r.shapedCharacter, r.xOffset, ownX2});
-  }
-
-  bool narrowPositions = true;
-  uint32_t widest = 0;
-  for (const GlyphRecord& r : records) {
     narrowPositions = narrowPositions && fitsFloat(r.x);
     widest = std::max(widest, r.character);
   }
-  if (n > 0) narrowPositions = narrowPositions && fitsFloat(records.back().x2);
+  if (n > 0) narrowPositions = narrowPositions && fitsFloat(records[n - 1].x2);
 
   const auto runCount = static_cast<int32_t>(runs.size());
   const auto extraCount = static_cast<int32_t>(extras.size());
@@ -143,7 +147,7 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
   std::copy(extras.begin(), extras.end(), p->at<Extra>(l.extras));
   auto* glyphs = p->at<FontGlyph*>(l.glyphs);
   for (int32_t k = 0; k < n; ++k) {
-    const GlyphRecord& r = records[static_cast<size_t>(k)];
+    const GlyphRecord& r = records[k];
     const auto u = static_cast<size_t>(k);
     glyphs[u] = r.glyph;
     if (narrowPositions)
@@ -161,13 +165,14 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
     else if (l.indexWidth == 4)
       p->at<uint32_t>(l.indices)[u] = runOf[u];
   }
-  const double last = n > 0 ? records.back().x2 : 0.0;
+  const double last = n > 0 ? records[n - 1].x2 : 0.0;
   if (narrowPositions)
     p->at<float>(l.positions)[n] = static_cast<float>(last);
   else
     p->at<double>(l.positions)[n] = last;
   // A very long text leaves no lasting scratch behind.
-  if (records.capacity() > kScratchKept) scratch = PackScratch();
+  if (scratch.records.capacity() > kScratchKept || runOf.capacity() > kScratchKept)
+    scratch = PackScratch();
   {
     CountedLock lock(textMutex);
     p->retain();

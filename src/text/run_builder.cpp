@@ -163,7 +163,7 @@ FontFace* styleFace(TextStyle& s, DrawArea* area) {
 // to the face and the caller's reference to the glyph.
 void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
                   uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
-  GlyphRecord r;
+  GlyphRecord& r = container.records.emplace_back();
   r.character = character;
   r.face = face;
   r.textAACode = s.textAACode;
@@ -178,7 +178,6 @@ void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* f
   r.underline = s.underline;
   r.xOffset = xOffset;
   r.yOffset = yOffset;
-  container.records.push_back(r);
   if (face) face->addRef();
 }
 

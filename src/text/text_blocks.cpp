@@ -169,7 +169,11 @@ void TTFBlocks::placeLines() {
     int64_t bottom = 0;
     int64_t advance = 0;
     int64_t x = start;
-    std::vector<int64_t> ys(end - begin);
+    // Lines hold an item or a few: their offsets stay on the stack then.
+    constexpr size_t kFewItems = 16;
+    int64_t fewYs[kFewItems];
+    std::vector<int64_t> manyYs(end - begin > kFewItems ? end - begin : 0);
+    int64_t* const ys = end - begin > kFewItems ? manyYs.data() : fewYs;
     for (size_t i = begin; i < end; ++i) {
       TTFText* item = lines[i].item;
       lines[i].x = clampToInt32(x);

@@ -36,6 +36,8 @@ void BarLayerImpl::draw() {
   if (!drawArea || pointCount <= 0 || dataSets.empty()) return;
   // The labels wait until every bar is drawn; nothing reads them after.
   std::vector<DeferredLabel> deferredLabels;
+  size_t valueCount = 0;
+  for (const auto& ds : dataSets) valueCount += ds->values.size();
 
   const Widths wd = computeWidths();
   Axis* const xAxis = chart ? chart->xAxis() : nullptr;
@@ -196,6 +198,9 @@ void BarLayerImpl::draw() {
         int32_t maxWidth = -1;
         if (minLabelSize < 0) (swapXY ? maxWidth : maxHeight) = clampToInt32(length);
         const BarAnchor a = bar->labelAnchor(style->alignment(), from, to);
+        // The first label makes room for one a value: most labelled layers
+        // label every value.
+        if (deferredLabels.empty()) deferredLabels.reserve(valueCount);
         deferredLabels.push_back({e.dataSet, i, style, a.x, a.y, a.alignment, maxHeight, maxWidth,
                                   e.value, ds.color});
       }

@@ -68,7 +68,8 @@ void expectSameRecord(const GlyphRecord& a, const GlyphRecord& b, int32_t i) {
 
 // Packs source [from, to) and checks each record against the source's, own
 // colours flipped, the colour map asked once per glyph colour in order, and
-// the indices outside the range empty.
+// the indices outside the range empty; packs the copy again and checks it
+// reads back as the source.
 void expectPackedAsSource(const GlyphContainer& source, int32_t from, int32_t to) {
   FlippingColors colors;
   PackedGlyphsImpl* packed = PackedGlyphsImpl::pack(source, from, to, colors);
@@ -90,6 +91,14 @@ void expectPackedAsSource(const GlyphContainer& source, int32_t from, int32_t to
     EXPECT_EQ(none.face, nullptr) << i;
     EXPECT_EQ(none.character, 0u) << i;
   }
+  // A copy of the copy, read through the records' interface rather than in
+  // place, flips the colours back.
+  FlippingColors back;
+  GlyphContainer* again = packed->packedCopy(from, to, back);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getGlyphCount(), to);
+  for (int32_t i = from; i < to; ++i) expectSameRecord(again->glyphAt(i), source.glyphAt(i), i);
+  again->release();
   packed->release();
 }
 
