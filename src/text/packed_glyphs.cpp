@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -21,11 +22,12 @@ namespace {
 // is the very value copied (negative zero and NaN included).
 bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
+// Runs have no padding and compare their doubles by their bits, so two are
+// the same when their bytes are: one comparison of the whole, per glyph.
+static_assert(sizeof(PackedGlyphsImpl::Run) ==
+              sizeof(FontFace*) + 2 * sizeof(double) + 8 * sizeof(int32_t));
 bool sameRun(const PackedGlyphsImpl::Run& a, const PackedGlyphsImpl::Run& b) {
-  return a.face == b.face && same(a.y, b.y) && same(a.y2, b.y2) && a.textAACode == b.textAACode &&
-         a.ascent == b.ascent && a.descent == b.descent && a.belowBaseline == b.belowBaseline &&
-         a.color == b.color && a.bgColor == b.bgColor && a.underline == b.underline &&
-         a.yOffset == b.yOffset;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 PackedGlyphsImpl::Run runOfRecord(const GlyphRecord& r) {
