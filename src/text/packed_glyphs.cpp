@@ -217,56 +217,65 @@ GlyphContainer* PackedGlyphsImpl::scaledCopy(double scale, int32_t from, int32_t
 }
 
 GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
-  GlyphRecord r;
-  if (i < first_ || i - first_ >= count_) return r;
+  if (i < first_ || i - first_ >= count_) return GlyphRecord{};
   const auto k = static_cast<size_t>(i - first_);
   const Layout l = layout();
   size_t run = 0;
   if (l.indexWidth == 1) run = at<uint8_t>(l.indices)[k];
   if (l.indexWidth == 4) run = at<uint32_t>(l.indices)[k];
   const Run& attributes = at<Run>(l.runs)[run];
+  uint32_t character;
   switch (characterShift_) {
     case 0:
-      r.character = at<uint8_t>(l.characters)[k];
+      character = at<uint8_t>(l.characters)[k];
       break;
     case 1:
-      r.character = at<uint16_t>(l.characters)[k];
+      character = at<uint16_t>(l.characters)[k];
       break;
     default:
-      r.character = at<uint32_t>(l.characters)[k];
+      character = at<uint32_t>(l.characters)[k];
   }
-  r.face = attributes.face;
-  r.textAACode = attributes.textAACode;
-  r.glyph = at<FontGlyph*>(l.glyphs)[k];
-  r.ascent = attributes.ascent;
-  r.descent = attributes.descent;
-  r.belowBaseline = attributes.belowBaseline;
-  r.color = attributes.color;
-  r.bgColor = attributes.bgColor;
-  r.underline = attributes.underline;
+  double x;
+  double x2;
   if (narrowPositions_) {
-    r.x = at<float>(l.positions)[k];
-    r.x2 = at<float>(l.positions)[k + 1];
+    x = at<float>(l.positions)[k];
+    x2 = at<float>(l.positions)[k + 1];
   } else {
-    r.x = at<double>(l.positions)[k];
-    r.x2 = at<double>(l.positions)[k + 1];
+    x = at<double>(l.positions)[k];
+    x2 = at<double>(l.positions)[k + 1];
   }
-  r.y = attributes.y;
-  r.y2 = attributes.y2;
-  r.yOffset = attributes.yOffset;
+  uint32_t shapedCharacter = 0;
+  int32_t xOffset = 0;
   if (extraCount_ > 0) {
     const Extra* begin = at<Extra>(l.extras);
     const Extra* end = begin + extraCount_;
     const auto key = static_cast<int32_t>(k);
     const Extra* e = std::lower_bound(
-        begin, end, key, [](const Extra& x, int32_t index) { return x.index < index; });
+        begin, end, key, [](const Extra& extra, int32_t index) { return extra.index < index; });
     if (e != end && e->index == key) {
-      r.shapedCharacter = e->shapedCharacter;
-      r.xOffset = e->xOffset;
-      if (e->ownX2) r.x2 = e->x2;
+      shapedCharacter = e->shapedCharacter;
+      xOffset = e->xOffset;
+      if (e->ownX2) x2 = e->x2;
     }
   }
-  return r;
+  // Every field given: the record is written once, not cleared first.
+  return GlyphRecord{character,
+                     shapedCharacter,
+                     attributes.face,
+                     attributes.textAACode,
+                     at<FontGlyph*>(l.glyphs)[k],
+                     attributes.ascent,
+                     attributes.descent,
+                     attributes.belowBaseline,
+                     attributes.color,
+                     attributes.bgColor,
+                     attributes.underline,
+                     x,
+                     attributes.y,
+                     x2,
+                     attributes.y2,
+                     xOffset,
+                     attributes.yOffset};
 }
 
 }  // namespace zd

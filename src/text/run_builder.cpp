@@ -160,24 +160,16 @@ FontFace* styleFace(TextStyle& s, DrawArea* area) {
 }
 
 // Appends a record with the style's settings; the record takes a reference
-// to the face and the caller's reference to the glyph.
+// to the face and the caller's reference to the glyph. Every field is given,
+// so that the record is written once rather than cleared and then filled.
 void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
                   uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
-  GlyphRecord& r = container.records.emplace_back();
-  r.character = character;
-  r.face = face;
-  r.textAACode = s.textAACode;
-  r.glyph = glyph;
-  if (face) {
-    r.ascent = face->ascent;
-    r.descent = face->descent;
-    r.belowBaseline = face->lineSpacing - face->ascent;
-  }
-  r.color = s.colour;
-  r.bgColor = s.bgColour;
-  r.underline = s.underline;
-  r.xOffset = xOffset;
-  r.yOffset = yOffset;
+  const int32_t ascent = face ? face->ascent : 0;
+  const int32_t descent = face ? face->descent : 0;
+  const int32_t belowBaseline = face ? face->lineSpacing - face->ascent : 0;
+  container.records.emplace_back(character, 0u, face, s.textAACode, glyph, ascent, descent,
+                                 belowBaseline, s.colour, s.bgColour, s.underline, 0.0, 0.0, 0.0,
+                                 0.0, xOffset, yOffset);
   if (face) face->addRef();
 }
 
