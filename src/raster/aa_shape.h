@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -115,7 +114,7 @@ class AAShape final : public DrawBMP::BMPShape {
   AAShape(const AAShape&) = delete;
   AAShape& operator=(const AAShape&) = delete;
 
-  void clearShape() override { edges.clear(); }
+  void clearShape() override;
   void addLineEdge(double x0, double y0, double x1, double y1, uint32_t edgeColor,
                    bool exact) override;
   void addArcEdge(double cx, double cy, double rx, double ry, double xa, double ya, double xb,
@@ -131,7 +130,19 @@ class AAShape final : public DrawBMP::BMPShape {
   // be a DrawBMPImpl for the fill; any canvas gets the outlines.
   void drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool noOutline) override;
 
-  std::vector<std::unique_ptr<AAEdge>> edges;  // in the order added
+  // The edges in the order added.
+  [[nodiscard]] size_t edgeCount() const { return order_.size(); }
+  [[nodiscard]] const AAEdge& edge(size_t i) const;
+
+ private:
+  // The edges live by kind in plain arrays (no allocation per edge), and
+  // order_ gives the path: an index into lines_, or kArcEdge plus an index
+  // into arcs_. A path of only straight edges fills through non-virtual
+  // calls.
+  static constexpr uint32_t kArcEdge = 0x80000000u;
+  std::vector<AALineEdge> lines_;
+  std::vector<AAEllipseEdge> arcs_;
+  std::vector<uint32_t> order_;
 };
 
 // Paths of this many edges or more keep an active edge list sorted by minY;

@@ -109,9 +109,9 @@ TEST(AAShape, InsetTopRowDependsOnTheEdgeStrategy) {
     s.addLineEdge(30, 20, 10, 20, kNone, true);
     s.addLineEdge(10, 20, 10, 10, kNone, true);
     s.drawShape(canvas.get(), kBlack, true, true);
-    const bool active = s.edges.size() >= kActiveEdgeThreshold;
+    const bool active = s.edgeCount() >= kActiveEdgeThreshold;
     EXPECT_EQ(active, topPieces == 22);
-    EXPECT_EQ(at(*canvas, 20, 10), active ? kBlack : kNone) << s.edges.size() << " edges";
+    EXPECT_EQ(at(*canvas, 20, 10), active ? kBlack : kNone) << s.edgeCount() << " edges";
     EXPECT_EQ(at(*canvas, 20, 11), kBlack);
   }
 }
@@ -229,10 +229,10 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
     const auto [xs, ys] = pointAt(c.from);
     const auto [xe, ye] = pointAt(c.to);
     s.addArc2Edge(cx, cy, rx, ry, c.from, c.to, xs, ys, xe, ye, kNone, false);
-    ASSERT_EQ(s.edges.size(), c.pieces) << c.from << " to " << c.to;
+    ASSERT_EQ(s.edgeCount(), c.pieces) << c.from << " to " << c.to;
     if (c.pieces < 2) continue;
-    const AAEdge& a = *s.edges[0];
-    const AAEdge& b = *s.edges[1];
+    const AAEdge& a = s.edge(0);
+    const AAEdge& b = s.edge(1);
     const bool sharedTop = a.getMinY() == c.meetY && b.getMinY() == c.meetY;
     const bool sharedBottom = a.getMaxY() == c.meetY && b.getMaxY() == c.meetY;
     EXPECT_TRUE(sharedTop || sharedBottom) << c.from << " to " << c.to;
@@ -246,8 +246,8 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
   AAShape s;
   s.addArc2Edge(cx, cy, rx, ry, 170, 10, pointAt(170).first, pointAt(170).second, pointAt(10).first,
                 pointAt(10).second, kNone, true);
-  ASSERT_EQ(s.edges.size(), 3u);
-  const auto* middle = dynamic_cast<const AAEllipseEdge*>(s.edges[1].get());
+  ASSERT_EQ(s.edgeCount(), 3u);
+  const auto* middle = dynamic_cast<const AAEllipseEdge*>(&s.edge(1));
   ASSERT_NE(middle, nullptr);
   EXPECT_TRUE(middle->leftHalf());
   EXPECT_EQ(middle->getMinY(), 40.0);
@@ -293,9 +293,9 @@ TEST(AAShape, NoFillDrawsOnlyTheOutlines) {
   EXPECT_EQ(at(*canvas, 20, 12), kBlack);
   EXPECT_EQ(at(*canvas, 15, 12), kNone);
   // The edges stay until the next clearShape.
-  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edges.size(), 4u);
+  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edgeCount(), 4u);
   s.clearShape();
-  EXPECT_TRUE(static_cast<AAShape*>(canvas->shape)->edges.empty());
+  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edgeCount(), 0u);
 }
 
 TEST(AAShape, ArcOutlinesFollowTheEllipse) {
