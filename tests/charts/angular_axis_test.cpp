@@ -174,19 +174,22 @@ TEST(AngularAxis, LabelsAreAnchoredByTheirSideNearestTheCircle) {
   }
   // 90 degrees: middle-left at (170, 100); 180: top-centre at (100, 170);
   // 357: bottom-centre near (96, 30).
-  const auto& e = areas.at(90);
-  EXPECT_EQ(e.alignment, 4);
-  EXPECT_EQ(e.coords[0], 170);
-  EXPECT_NEAR((e.coords[1] + e.coords[3] + 1) / 2.0, 100, 1);
-  const auto& s = areas.at(180);
-  EXPECT_EQ(s.alignment, 8);
-  EXPECT_EQ(s.coords[1], 170);
-  EXPECT_NEAR((s.coords[0] + s.coords[2] + 1) / 2.0, 100, 1);
-  const auto& n = areas.at(357);
-  EXPECT_EQ(n.alignment, 2);
+  const auto* e = axis.labelArea(90);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->alignment, 4);
+  EXPECT_EQ(e->coords[0], 170);
+  EXPECT_NEAR((e->coords[1] + e->coords[3] + 1) / 2.0, 100, 1);
+  const auto* s = axis.labelArea(180);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->alignment, 8);
+  EXPECT_EQ(s->coords[1], 170);
+  EXPECT_NEAR((s->coords[0] + s->coords[2] + 1) / 2.0, 100, 1);
+  const auto* n = axis.labelArea(357);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->alignment, 2);
   // The anchor y is trunc(100 - 70 cos 357) = 30, the box's last row.
-  EXPECT_EQ(n.coords[3], 30);
-  EXPECT_NEAR((n.coords[0] + n.coords[2] + 1) / 2.0, 96, 1);
+  EXPECT_EQ(n->coords[3], 30);
+  EXPECT_NEAR((n->coords[0] + n->coords[2] + 1) / 2.0, 96, 1);
   // The labels' image map has one area per drawn label.
   const std::string map = axis.getHTMLImageMap("u", "", "", 0, 0);
   EXPECT_EQ(countOf(map, "<area "), 3u);
