@@ -205,36 +205,25 @@ void AAEllipseEdge::drawOutline(DrawBMP* canvas) const {
 // --- the path --------------------------------------------------------------------------
 
 void AAShape::clearShape() {
-  // A long path (a spline of many points) would stay held by the canvas,
-  // which outlives the drawing: its arrays are let go, short ones kept.
-  constexpr size_t kKeptEdges = 256;
-  if (order_.capacity() > kKeptEdges) {
-    lines_ = {};
-    arcs_ = {};
-    order_ = {};
-    return;
-  }
   lines_.clear();
   arcs_.clear();
-  order_.clear();
-}
-
-const AAEdge& AAShape::edge(size_t i) const {
-  const uint32_t k = order_[i];
-  if ((k & kArcEdge) != 0) return arcs_[k & ~kArcEdge];
-  return lines_[k];
+  // A long path (a spline of many points) would stay held by the canvas,
+  // which outlives the drawing: its list is let go, a short one kept.
+  constexpr size_t kKeptEdges = 256;
+  if (order_.capacity() > kKeptEdges)
+    order_ = {};
+  else
+    order_.clear();
 }
 
 void AAShape::addLineEdge(double x0, double y0, double x1, double y1, uint32_t edgeColor,
                           bool exact) {
-  order_.push_back(static_cast<uint32_t>(lines_.size()));
-  lines_.emplace_back(x0, y0, x1, y1, edgeColor, exact);
+  order_.push_back(&lines_.add(x0, y0, x1, y1, edgeColor, exact));
 }
 
 void AAShape::addArcEdge(double cx, double cy, double rx, double ry, double xa, double ya,
                          double xb, double yb, uint32_t edgeColor) {
-  order_.push_back(kArcEdge | static_cast<uint32_t>(arcs_.size()));
-  arcs_.emplace_back(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor);
+  order_.push_back(&arcs_.add(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor));
 }
 
 void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double startAngle,
@@ -268,9 +257,10 @@ void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double sta
   }
   if (endsAtE) chain[n++] = e;
   for (int i = 0; i + 1 < n; ++i) {
-    addArcEdge(cx, cy, rx, ry, chain[i].x, chain[i].y, chain[i + 1].x, chain[i + 1].y,
-               edgeColor);
-    if (reverse) arcs_.back().reverse();
+    AAEllipseEdge& edge = arcs_.add(cx, cy, rx, ry, chain[i].x, chain[i].y, chain[i + 1].x,
+                                    chain[i + 1].y, edgeColor);
+    if (reverse) edge.reverse();
+    order_.push_back(&edge);
   }
 }
 
@@ -279,18 +269,18 @@ void AAShape::drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool no
   if (fillColor != kNone) {
     if (auto* impl = dynamic_cast<DrawBMPImpl*>(canvas)) {
       if (arcs_.empty()) {
-        std::vector<const AALineEdge*> list(lines_.size());
-        for (size_t i = 0; i < lines_.size(); ++i) list[i] = &lines_[i];
+        // Only straight edges, in the order added: the path itself.
+        std::vector<const AALineEdge*> list;
+        list.reserve(order_.size());
+        lines_.forEach([&](const AALineEdge& e) { list.push_back(&e); });
         fillEdges<AALineEdge>(*impl, std::span<const AALineEdge* const>(list), fillColor, inset);
       } else {
-        std::vector<const AAEdge*> list(order_.size());
-        for (size_t i = 0; i < order_.size(); ++i) list[i] = &edge(i);
-        fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(list), fillColor, inset);
+        fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(order_), fillColor, inset);
       }
     }
   }
   if (noOutline) return;
-  for (size_t i = 0; i < order_.size(); ++i) edge(i).drawOutline(canvas);
+  for (const AAEdge* edge : order_) edge->drawOutline(canvas);
 }
 
 // --- the canvas's own path -------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "draw/draw_bmp.h"
@@ -132,17 +133,44 @@ class AAShape final : public DrawBMP::BMPShape {
 
   // The edges in the order added.
   [[nodiscard]] size_t edgeCount() const { return order_.size(); }
-  [[nodiscard]] const AAEdge& edge(size_t i) const;
+  [[nodiscard]] const AAEdge& edge(size_t i) const { return *order_[i]; }
 
  private:
-  // The edges live by kind in plain arrays (no allocation per edge), and
-  // order_ gives the path: an index into lines_, or kArcEdge plus an index
-  // into arcs_. A path of only straight edges fills through non-virtual
-  // calls.
-  static constexpr uint32_t kArcEdge = 0x80000000u;
-  std::vector<AALineEdge> lines_;
-  std::vector<AAEllipseEdge> arcs_;
-  std::vector<uint32_t> order_;
+  // Edges of one kind in blocks that never move (no allocation per edge, and
+  // no copying as a long path grows): a small first block, which a cleared
+  // path keeps, then blocks of kBlock edges.
+  template <class E>
+  class EdgeBlocks {
+   public:
+    template <class... Args>
+    E& add(Args&&... args) {
+      if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+        const size_t capacity = blocks_.empty() ? kFirstBlock : kBlock;
+        blocks_.emplace_back().reserve(capacity);
+      }
+      return blocks_.back().emplace_back(std::forward<Args>(args)...);
+    }
+    void clear() {
+      if (blocks_.size() > 1) blocks_.resize(1);
+      if (!blocks_.empty()) blocks_.front().clear();
+    }
+    [[nodiscard]] bool empty() const { return blocks_.empty() || blocks_.front().empty(); }
+    // The edges in the order added.
+    template <class F>
+    void forEach(F f) const {
+      for (const std::vector<E>& block : blocks_)
+        for (const E& e : block) f(e);
+    }
+
+   private:
+    static constexpr size_t kFirstBlock = 32;
+    static constexpr size_t kBlock = 512;
+    std::vector<std::vector<E>> blocks_;
+  };
+
+  EdgeBlocks<AALineEdge> lines_;
+  EdgeBlocks<AAEllipseEdge> arcs_;
+  std::vector<const AAEdge*> order_;  // the path
 };
 
 // Paths of this many edges or more keep an active edge list sorted by minY;
