@@ -195,6 +195,40 @@ TEST(AngularAxis, LabelsAreAnchoredByTheirSideNearestTheCircle) {
   EXPECT_EQ(countOf(map, "<area "), 3u);
 }
 
+// Each label's area is the outline of a box of the label style holding its
+// text at its anchor, for upright, turned and framed labels.
+TEST(AngularAxis, LabelAreasAreTheOutlinesOfTheirBoxes) {
+  struct Case {
+    double angle;
+    int32_t bgColor;
+  };
+  for (const Case c : {Case{0, -1}, Case{30, -1}, Case{90, 0xFFFF00}, Case{200, -1},
+                       Case{350, 0xFFFF00}, Case{45, 0xFFFF00}}) {
+    auto chart = makePolar();
+    chart->setPlotArea(100, 100, 60, -1, -1, 1);
+    AngularAxisImpl& axis = chart->angular();
+    const char* labels[] = {"N", "East", "S", "Wx y"};
+    axis.setLabels(StringArray(4, labels));
+    axis.setLabelStyle("", 10, 0x000000, c.angle)->setBackground(c.bgColor, -1, 0);
+    chart->makeChart3();
+    ASSERT_EQ(axis.labelAreas().size(), 4u) << c.angle;
+    for (const auto& [v, area] : axis.labelAreas()) {
+      // The anchor: the label gap (10) beyond the rim, in the label's whole
+      // degree direction.
+      const double t = axis.getRoundedAngle(v) * 3.14159265358979 / 180;
+      TextBoxImpl2 box(axis.labelStyle());
+      box.setText(axis.getLabel(v));
+      box.setAlignment(area.alignment);
+      box.setPos(static_cast<int32_t>(100 + 70 * std::sin(t)),
+                 static_cast<int32_t>(100 - 70 * std::cos(t)));
+      int32_t coords[8] = {};
+      ASSERT_EQ(area.count, box.getOutline(coords)) << c.angle << " " << v;
+      for (int32_t k = 0; k < area.count; ++k)
+        EXPECT_EQ(area.coords[k], coords[k]) << c.angle << " " << v << " " << k;
+    }
+  }
+}
+
 TEST(AngularAxis, NoLabelsDrawnWithTransparentFont) {
   auto chart = makePolar();
   AngularAxisImpl& axis = chart->angular();

@@ -283,6 +283,40 @@ TEST(AAShape, EllipseCoverageIsSymmetric) {
   }
 }
 
+// The canvas's path, reused from one shape to the next, fills and outlines
+// a closed path of straight edges exactly as a polygon of its points: short
+// and long paths (past the first block of edges and across later blocks),
+// a long one drawn after a short one and a short one after a long one.
+TEST(AAShape, StraightPathsDrawAsThePolygonOfTheirPoints) {
+  auto shapeCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+  auto polygonCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+  DrawBMP::BMPShape& s = *shapeCanvas->shape;
+  for (const int32_t n : {5, 40, 1200, 12, 700}) {
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::vector<double> ys(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      // A star: alternate points on two circles, the inner one turned.
+      const double t = 2 * std::numbers::pi * i / n;
+      const double r = i % 2 == 0 ? 55.0 : 20.0 + (i % 7);
+      xs[static_cast<size_t>(i)] = 60 + r * std::sin(t);
+      ys[static_cast<size_t>(i)] = 60 - r * std::cos(t);
+    }
+    const uint32_t fill = n % 2 == 0 ? 0x80306090u : 0x00C04000u;
+    const uint32_t edge = 0x60000000u;
+    // The polygon's order: the closing edge first, then each point to the next.
+    s.clearShape();
+    s.addLineEdge(xs.back(), ys.back(), xs.front(), ys.front(), edge, false);
+    for (size_t i = 1; i < xs.size(); ++i)
+      s.addLineEdge(xs[i - 1], ys[i - 1], xs[i], ys[i], edge, false);
+    s.drawShape(shapeCanvas.get(), fill, false, false);
+    polygonCanvas->polygon(DoubleArray(n, xs.data()), DoubleArray(n, ys.data()), edge, fill);
+    for (int32_t y = 0; y < 120; ++y)
+      for (int32_t x = 0; x < 120; ++x)
+        ASSERT_EQ(at(*shapeCanvas, x, y), at(*polygonCanvas, x, y))
+            << n << " points, " << x << "," << y;
+  }
+}
+
 TEST(AAShape, NoFillDrawsOnlyTheOutlines) {
   auto canvas = makeCanvas(40, 30);
   DrawBMP::BMPShape& s = *canvas->shape;
