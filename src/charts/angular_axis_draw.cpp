@@ -96,6 +96,13 @@ void AngularAxisImpl::drawLabels(int32_t cx, int32_t cy, int32_t r) {
   if (labelStyle_.getFontColor() == kNoColor) return;
   const double dist = static_cast<double>(r) + labelGap_;
   LabelBox box(labelStyle_);
+  // Automatic margins follow from the style alone (frame, font size and
+  // angle), so they are worked out once here instead of at every measure of
+  // every label.
+  box.setMargin2(box.resolveMargin(box.getMarginLeft(), 3),
+                 box.resolveMargin(box.getMarginRight(), 1),
+                 box.resolveMargin(box.getMarginTop(), 0),
+                 box.resolveMargin(box.getMarginBottom(), 2));
   const double inQuadrant = std::fmod(box.getFontAngle(), 90.0);
   const bool upright = !(inQuadrant >= 10 && inQuadrant <= 80);
   // The labels in value order, as getAllLabelValues lists them.

@@ -196,20 +196,23 @@ TEST(AngularAxis, LabelsAreAnchoredByTheirSideNearestTheCircle) {
 }
 
 // Each label's area is the outline of a box of the label style holding its
-// text at its anchor, for upright, turned and framed labels.
+// text at its anchor, for upright, turned and framed labels, whose margins
+// the frame and the angle decide.
 TEST(AngularAxis, LabelAreasAreTheOutlinesOfTheirBoxes) {
   struct Case {
     double angle;
     int32_t bgColor;
+    int32_t effect;  // a border width, or with 0x1000 the roomy margins of a frame
   };
-  for (const Case c : {Case{0, -1}, Case{30, -1}, Case{90, 0xFFFF00}, Case{200, -1},
-                       Case{350, 0xFFFF00}, Case{45, 0xFFFF00}}) {
+  for (const Case c : {Case{0, -1, 0}, Case{30, -1, 0}, Case{90, 0xFFFF00, 1}, Case{200, -1, 0},
+                       Case{350, 0xFFFF00, 0x1002}, Case{45, 0xFFFF00, -2},
+                       Case{0, 0xFFFF00, 0x1000}}) {
     auto chart = makePolar();
     chart->setPlotArea(100, 100, 60, -1, -1, 1);
     AngularAxisImpl& axis = chart->angular();
     const char* labels[] = {"N", "East", "S", "Wx y"};
     axis.setLabels(StringArray(4, labels));
-    axis.setLabelStyle("", 10, 0x000000, c.angle)->setBackground(c.bgColor, -1, 0);
+    axis.setLabelStyle("", 10, 0x000000, c.angle)->setBackground(c.bgColor, -1, c.effect);
     chart->makeChart3();
     ASSERT_EQ(axis.labelAreas().size(), 4u) << c.angle;
     for (const auto& [v, area] : axis.labelAreas()) {
