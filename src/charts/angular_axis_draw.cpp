@@ -2,6 +2,7 @@
 // (ring sectors, or polygons that follow the spokes) and the two image maps,
 // one of the drawn labels and one of a ring of segments round the rim.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -49,25 +50,75 @@ int32_t heldCoor(double v) { return clampToInt32(std::clamp(v, -kMaxCoor, kMaxCo
 
 // --- labels ---------------------------------------------------------------------------
 
+namespace {
+
+// The box every label of the axis is painted with in turn (a copy of the
+// label style), keeping the frame its last paint placed: for upright text
+// that frame is the label's outline, so the outline need not be measured
+// again.
+class LabelBox final : public TextBoxImpl2 {
+ public:
+  explicit LabelBox(const TextBoxImpl2& style) : TextBoxImpl2(style) {}
+
+  void paintFrame(DrawArea* d, int32_t x, int32_t y, int32_t w, int32_t h) override {
+    framed_ = true;
+    frame_[0] = x;
+    frame_[1] = y;
+    frame_[2] = w;
+    frame_[3] = h;
+    TextBoxImpl2::paintFrame(d, x, y, w, h);
+  }
+
+  // Paints the label and writes its outline as getOutline does; `upright`
+  // is the style's (the font angle within 10 degrees of a quarter turn).
+  int32_t paintWithOutline(DrawArea* d, bool upright, int32_t* coords) {
+    framed_ = false;
+    paint(d);
+    if (!upright || !framed_) return getOutline(coords);
+    const auto [x, y, w, h] = frame_;
+    if (w < 1 || h < 1) return 0;
+    coords[0] = x;
+    coords[1] = y;
+    coords[2] = clampToInt32(int64_t{x} + w - 1);
+    coords[3] = clampToInt32(int64_t{y} + h - 1);
+    return 4;
+  }
+
+ private:
+  bool framed_ = false;
+  std::array<int32_t, 4> frame_{};
+};
+
+}  // namespace
+
 void AngularAxisImpl::drawLabels(int32_t cx, int32_t cy, int32_t r) {
   labelAreas_.clear();
   if (labelStyle_.getFontColor() == kNoColor) return;
-  const DoubleArray all = getAllLabelValues();
-  const std::vector<double> values(all.begin(), all.end());
   const double dist = static_cast<double>(r) + labelGap_;
-  for (const double v : values) {
-    const std::string text = formatLabelText(getLabelText(v), false, v);
+  LabelBox box(labelStyle_);
+  // Automatic margins follow from the style alone (frame, font size and
+  // angle), so they are worked out once here instead of at every measure of
+  // every label.
+  box.setMargin2(box.resolveMargin(box.getMarginLeft(), 3),
+                 box.resolveMargin(box.getMarginRight(), 1),
+                 box.resolveMargin(box.getMarginTop(), 0),
+                 box.resolveMargin(box.getMarginBottom(), 2));
+  const double inQuadrant = std::fmod(box.getFontAngle(), 90.0);
+  const bool upright = !(inQuadrant >= 10 && inQuadrant <= 80);
+  // The labels in value order, as getAllLabelValues lists them.
+  for (const auto& [v, raw] : labels_) {
+    if (raw.empty() || raw.compare(0, 2, "~~") == 0) continue;
+    const std::string text = formatLabelText(raw.c_str(), false, v);
     if (text.empty()) continue;
     const int32_t a = getRoundedAngle(v);
     const double t = a * kPi / 180;
-    TextBoxImpl2 box(labelStyle_);
     box.setText(text.c_str());
     box.setAlignment(labelAlignment(a));
     box.setPos(heldCoor(cx + dist * std::sin(t)), heldCoor(cy - dist * std::cos(t)));
-    box.paint(drawArea_);
-    LabelArea& area = labelAreas_[v];
+    LabelArea area;
+    area.count = box.paintWithOutline(drawArea_, upright, area.coords);
     area.alignment = box.getAlignment();
-    area.count = box.getOutline(area.coords);
+    labelAreas_.emplace_back(v, area);
   }
 }
 
@@ -169,6 +220,12 @@ void AngularAxisImpl::drawPolygonZone(const Zone& zone, int32_t cx, int32_t cy, 
 
 // --- image maps -------------------------------------------------------------------------
 
+const AngularAxisImpl::LabelArea* AngularAxisImpl::labelArea(double v) const {
+  const auto it = std::lower_bound(labelAreas_.begin(), labelAreas_.end(), v,
+                                   [](const auto& entry, double key) { return entry.first < key; });
+  return it != labelAreas_.end() && it->first == v ? &it->second : nullptr;
+}
+
 const char* AngularAxisImpl::getHTMLImageMap(const char* url, const char* queryFormat,
                                              const char* extraAttr, int32_t offsetX,
                                              int32_t offsetY) {
@@ -179,9 +236,9 @@ const char* AngularAxisImpl::getHTMLImageMap(const char* url, const char* queryF
   const DoubleArray all = getAllLabelValues();
   const std::vector<double> values(all.begin(), all.end());
   for (const double v : values) {
-    const auto it = labelAreas_.find(v);
-    if (it == labelAreas_.end()) continue;
-    const LabelArea& area = it->second;
+    const LabelArea* found = labelArea(v);
+    if (found == nullptr) continue;
+    const LabelArea& area = *found;
     const AreaTextExpander expand = [&](const char* text, uint32_t mode) {
       return expandAxisTemplate(text, mode, v);
     };

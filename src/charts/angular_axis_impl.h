@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/text_box_impl2.h"
@@ -91,8 +92,12 @@ class AngularAxisImpl final : public AngularAxis {
   [[nodiscard]] const std::map<double, std::string>& labelMap() const { return labels_; }
   [[nodiscard]] const std::vector<Zone>& zones() const { return zones_; }
   [[nodiscard]] TextBoxImpl2& labelStyle() { return labelStyle_; }
-  // The areas of the labels of the last drawLabels, by value.
-  [[nodiscard]] const std::map<double, LabelArea>& labelAreas() const { return labelAreas_; }
+  // The areas of the labels of the last drawLabels, in value order.
+  [[nodiscard]] const std::vector<std::pair<double, LabelArea>>& labelAreas() const {
+    return labelAreas_;
+  }
+  // The area of the label of value v; null when none was drawn.
+  [[nodiscard]] const LabelArea* labelArea(double v) const;
 
  private:
   // Stores a scale whose ends the mapping can use; false (nothing changed)
@@ -110,7 +115,7 @@ class AngularAxisImpl final : public AngularAxis {
   double startAngle_ = 0;
   bool anticlockwise_ = false;
   std::map<double, std::string> labels_;
-  std::map<double, LabelArea> labelAreas_;
+  std::vector<std::pair<double, LabelArea>> labelAreas_;
   int32_t labelGap_ = 10;
   TextBoxImpl2 labelStyle_;
   std::vector<Zone> zones_;

@@ -204,14 +204,26 @@ void AAEllipseEdge::drawOutline(DrawBMP* canvas) const {
 
 // --- the path --------------------------------------------------------------------------
 
+void AAShape::clearShape() {
+  lines_.clear();
+  arcs_.clear();
+  // A long path (a spline of many points) would stay held by the canvas,
+  // which outlives the drawing: its list is let go, a short one kept.
+  constexpr size_t kKeptEdges = 256;
+  if (order_.capacity() > kKeptEdges)
+    order_ = {};
+  else
+    order_.clear();
+}
+
 void AAShape::addLineEdge(double x0, double y0, double x1, double y1, uint32_t edgeColor,
                           bool exact) {
-  edges.push_back(std::make_unique<AALineEdge>(x0, y0, x1, y1, edgeColor, exact));
+  order_.push_back(&lines_.add(x0, y0, x1, y1, edgeColor, exact));
 }
 
 void AAShape::addArcEdge(double cx, double cy, double rx, double ry, double xa, double ya,
                          double xb, double yb, uint32_t edgeColor) {
-  edges.push_back(std::make_unique<AAEllipseEdge>(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor));
+  order_.push_back(&arcs_.add(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor));
 }
 
 void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double startAngle,
@@ -245,10 +257,10 @@ void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double sta
   }
   if (endsAtE) chain[n++] = e;
   for (int i = 0; i + 1 < n; ++i) {
-    auto edge = std::make_unique<AAEllipseEdge>(cx, cy, rx, ry, chain[i].x, chain[i].y,
-                                                chain[i + 1].x, chain[i + 1].y, edgeColor);
-    if (reverse) edge->reverse();
-    edges.push_back(std::move(edge));
+    AAEllipseEdge& edge = arcs_.add(cx, cy, rx, ry, chain[i].x, chain[i].y, chain[i + 1].x,
+                                    chain[i + 1].y, edgeColor);
+    if (reverse) edge.reverse();
+    order_.push_back(&edge);
   }
 }
 
@@ -256,14 +268,19 @@ void AAShape::drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool no
   if (canvas == nullptr) return;
   if (fillColor != kNone) {
     if (auto* impl = dynamic_cast<DrawBMPImpl*>(canvas)) {
-      std::vector<const AAEdge*> list;
-      list.reserve(edges.size());
-      for (const auto& edge : edges) list.push_back(edge.get());
-      fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(list), fillColor, inset);
+      if (arcs_.empty()) {
+        // Only straight edges, in the order added: the path itself.
+        std::vector<const AALineEdge*> list;
+        list.reserve(order_.size());
+        lines_.forEach([&](const AALineEdge& e) { list.push_back(&e); });
+        fillEdges<AALineEdge>(*impl, std::span<const AALineEdge* const>(list), fillColor, inset);
+      } else {
+        fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(order_), fillColor, inset);
+      }
     }
   }
   if (noOutline) return;
-  for (const auto& edge : edges) edge->drawOutline(canvas);
+  for (const AAEdge* edge : order_) edge->drawOutline(canvas);
 }
 
 // --- the canvas's own path -------------------------------------------------------------
@@ -391,16 +408,20 @@ void fillEdges(DrawBMPImpl& canvas, std::span<const Edge* const> edges, uint32_t
   const bool active = edges.size() >= kActiveEdgeThreshold;
 
   // Short paths live on the stack; long ones in vectors made once per fill.
-  std::array<const Edge*, kActiveEdgeThreshold> smallEdges{};
+  // A long path keeps its edges as (minY, edge) pairs, the key read once
+  // per edge rather than once per comparison of the sort below.
+  struct Keyed {
+    double y;
+    const Edge* edge;
+  };
+  std::array<const Edge*, kActiveEdgeThreshold> valid{};
   std::array<EdgeCrossing, kActiveEdgeThreshold> smallCrossings{};
-  std::vector<const Edge*> bigEdges;
+  std::vector<Keyed> byMinY;
   std::vector<EdgeCrossing> bigCrossings;
-  const Edge** valid = smallEdges.data();
   EdgeCrossing* crossings = smallCrossings.data();
   if (active) {
-    bigEdges.resize(edges.size());
+    byMinY.resize(edges.size());
     bigCrossings.resize(edges.size());
-    valid = bigEdges.data();
     crossings = bigCrossings.data();
   }
 
@@ -411,7 +432,10 @@ void fillEdges(DrawBMPImpl& canvas, std::span<const Edge* const> edges, uint32_t
     const double lo = e->getMinY();
     const double hi = e->getMaxY();
     if (!(std::isfinite(lo) && std::isfinite(hi))) continue;
-    valid[n++] = e;
+    if (active)
+      byMinY[n++] = {lo, e};
+    else
+      valid[n++] = e;
     minY = std::min(minY, lo);
     maxY = std::max(maxY, hi);
   }
@@ -435,22 +459,29 @@ void fillEdges(DrawBMPImpl& canvas, std::span<const Edge* const> edges, uint32_t
     return;
   }
 
-  std::sort(valid, valid + n,
-            [](const Edge* a, const Edge* b) { return a->getMinY() < b->getMinY(); });
-  std::vector<const Edge*> activeList;
+  // Sorting the pairs by their key makes the same comparisons, with the same
+  // outcomes, as sorting the edges by minY, so the order (ties included) is
+  // that one. The active list keeps each edge's maxY: every edge in it has
+  // minY <= y, so it crosses row y exactly while y < maxY.
+  byMinY.resize(n);
+  std::sort(byMinY.begin(), byMinY.end(),
+            [](const Keyed& a, const Keyed& b) { return a.y < b.y; });
+  std::vector<Keyed> activeList;
   activeList.reserve(std::min<size_t>(n, 64));
   size_t next = 0;
   for (int32_t y = yStart; y <= yEnd; ++y) {
-    while (next < n && valid[next]->getMinY() <= y) activeList.push_back(valid[next++]);
+    while (next < n && byMinY[next].y <= y) {
+      const Edge* e = byMinY[next++].edge;
+      activeList.push_back({e->getMaxY(), e});
+    }
     size_t count = 0;
     for (size_t i = 0; i < activeList.size();) {
-      const Edge* e = activeList[i];
-      if (!e->crossesRow(y)) {
+      if (!(y < activeList[i].y)) {
         activeList[i] = activeList.back();
         activeList.pop_back();
         continue;
       }
-      crossings[count++] = e->crossingAt(y);
+      crossings[count++] = activeList[i].edge->crossingAt(y);
       ++i;
     }
     paintRow(canvas, y, crossings, count, fillColor, inset);

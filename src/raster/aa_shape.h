@@ -16,8 +16,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "draw/draw_bmp.h"
@@ -115,7 +115,7 @@ class AAShape final : public DrawBMP::BMPShape {
   AAShape(const AAShape&) = delete;
   AAShape& operator=(const AAShape&) = delete;
 
-  void clearShape() override { edges.clear(); }
+  void clearShape() override;
   void addLineEdge(double x0, double y0, double x1, double y1, uint32_t edgeColor,
                    bool exact) override;
   void addArcEdge(double cx, double cy, double rx, double ry, double xa, double ya, double xb,
@@ -131,7 +131,46 @@ class AAShape final : public DrawBMP::BMPShape {
   // be a DrawBMPImpl for the fill; any canvas gets the outlines.
   void drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool noOutline) override;
 
-  std::vector<std::unique_ptr<AAEdge>> edges;  // in the order added
+  // The edges in the order added.
+  [[nodiscard]] size_t edgeCount() const { return order_.size(); }
+  [[nodiscard]] const AAEdge& edge(size_t i) const { return *order_[i]; }
+
+ private:
+  // Edges of one kind in blocks that never move (no allocation per edge, and
+  // no copying as a long path grows): a small first block, which a cleared
+  // path keeps, then blocks of kBlock edges.
+  template <class E>
+  class EdgeBlocks {
+   public:
+    template <class... Args>
+    E& add(Args&&... args) {
+      if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+        const size_t capacity = blocks_.empty() ? kFirstBlock : kBlock;
+        blocks_.emplace_back().reserve(capacity);
+      }
+      return blocks_.back().emplace_back(std::forward<Args>(args)...);
+    }
+    void clear() {
+      if (blocks_.size() > 1) blocks_.resize(1);
+      if (!blocks_.empty()) blocks_.front().clear();
+    }
+    [[nodiscard]] bool empty() const { return blocks_.empty() || blocks_.front().empty(); }
+    // The edges in the order added.
+    template <class F>
+    void forEach(F f) const {
+      for (const std::vector<E>& block : blocks_)
+        for (const E& e : block) f(e);
+    }
+
+   private:
+    static constexpr size_t kFirstBlock = 32;
+    static constexpr size_t kBlock = 512;
+    std::vector<std::vector<E>> blocks_;
+  };
+
+  EdgeBlocks<AALineEdge> lines_;
+  EdgeBlocks<AAEllipseEdge> arcs_;
+  std::vector<const AAEdge*> order_;  // the path
 };
 
 // Paths of this many edges or more keep an active edge list sorted by minY;

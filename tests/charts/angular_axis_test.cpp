@@ -174,22 +174,62 @@ TEST(AngularAxis, LabelsAreAnchoredByTheirSideNearestTheCircle) {
   }
   // 90 degrees: middle-left at (170, 100); 180: top-centre at (100, 170);
   // 357: bottom-centre near (96, 30).
-  const auto& e = areas.at(90);
-  EXPECT_EQ(e.alignment, 4);
-  EXPECT_EQ(e.coords[0], 170);
-  EXPECT_NEAR((e.coords[1] + e.coords[3] + 1) / 2.0, 100, 1);
-  const auto& s = areas.at(180);
-  EXPECT_EQ(s.alignment, 8);
-  EXPECT_EQ(s.coords[1], 170);
-  EXPECT_NEAR((s.coords[0] + s.coords[2] + 1) / 2.0, 100, 1);
-  const auto& n = areas.at(357);
-  EXPECT_EQ(n.alignment, 2);
+  const auto* e = axis.labelArea(90);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->alignment, 4);
+  EXPECT_EQ(e->coords[0], 170);
+  EXPECT_NEAR((e->coords[1] + e->coords[3] + 1) / 2.0, 100, 1);
+  const auto* s = axis.labelArea(180);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->alignment, 8);
+  EXPECT_EQ(s->coords[1], 170);
+  EXPECT_NEAR((s->coords[0] + s->coords[2] + 1) / 2.0, 100, 1);
+  const auto* n = axis.labelArea(357);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->alignment, 2);
   // The anchor y is trunc(100 - 70 cos 357) = 30, the box's last row.
-  EXPECT_EQ(n.coords[3], 30);
-  EXPECT_NEAR((n.coords[0] + n.coords[2] + 1) / 2.0, 96, 1);
+  EXPECT_EQ(n->coords[3], 30);
+  EXPECT_NEAR((n->coords[0] + n->coords[2] + 1) / 2.0, 96, 1);
   // The labels' image map has one area per drawn label.
   const std::string map = axis.getHTMLImageMap("u", "", "", 0, 0);
   EXPECT_EQ(countOf(map, "<area "), 3u);
+}
+
+// Each label's area is the outline of a box of the label style holding its
+// text at its anchor, for upright, turned and framed labels, whose margins
+// the frame and the angle decide.
+TEST(AngularAxis, LabelAreasAreTheOutlinesOfTheirBoxes) {
+  struct Case {
+    double angle;
+    int32_t bgColor;
+    int32_t effect;  // a border width, or with 0x1000 the roomy margins of a frame
+  };
+  for (const Case c : {Case{0, -1, 0}, Case{30, -1, 0}, Case{90, 0xFFFF00, 1}, Case{200, -1, 0},
+                       Case{350, 0xFFFF00, 0x1002}, Case{45, 0xFFFF00, -2},
+                       Case{0, 0xFFFF00, 0x1000}}) {
+    auto chart = makePolar();
+    chart->setPlotArea(100, 100, 60, -1, -1, 1);
+    AngularAxisImpl& axis = chart->angular();
+    const char* labels[] = {"N", "East", "S", "Wx y"};
+    axis.setLabels(StringArray(4, labels));
+    axis.setLabelStyle("", 10, 0x000000, c.angle)->setBackground(c.bgColor, -1, c.effect);
+    chart->makeChart3();
+    ASSERT_EQ(axis.labelAreas().size(), 4u) << c.angle;
+    for (const auto& [v, area] : axis.labelAreas()) {
+      // The anchor: the label gap (10) beyond the rim, in the label's whole
+      // degree direction.
+      const double t = axis.getRoundedAngle(v) * 3.14159265358979 / 180;
+      TextBoxImpl2 box(axis.labelStyle());
+      box.setText(axis.getLabel(v));
+      box.setAlignment(area.alignment);
+      box.setPos(static_cast<int32_t>(100 + 70 * std::sin(t)),
+                 static_cast<int32_t>(100 - 70 * std::cos(t)));
+      int32_t coords[8] = {};
+      ASSERT_EQ(area.count, box.getOutline(coords)) << c.angle << " " << v;
+      for (int32_t k = 0; k < area.count; ++k)
+        EXPECT_EQ(area.coords[k], coords[k]) << c.angle << " " << v << " " << k;
+    }
+  }
 }
 
 TEST(AngularAxis, NoLabelsDrawnWithTransparentFont) {

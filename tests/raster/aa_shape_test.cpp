@@ -109,9 +109,9 @@ TEST(AAShape, InsetTopRowDependsOnTheEdgeStrategy) {
     s.addLineEdge(30, 20, 10, 20, kNone, true);
     s.addLineEdge(10, 20, 10, 10, kNone, true);
     s.drawShape(canvas.get(), kBlack, true, true);
-    const bool active = s.edges.size() >= kActiveEdgeThreshold;
+    const bool active = s.edgeCount() >= kActiveEdgeThreshold;
     EXPECT_EQ(active, topPieces == 22);
-    EXPECT_EQ(at(*canvas, 20, 10), active ? kBlack : kNone) << s.edges.size() << " edges";
+    EXPECT_EQ(at(*canvas, 20, 10), active ? kBlack : kNone) << s.edgeCount() << " edges";
     EXPECT_EQ(at(*canvas, 20, 11), kBlack);
   }
 }
@@ -229,10 +229,10 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
     const auto [xs, ys] = pointAt(c.from);
     const auto [xe, ye] = pointAt(c.to);
     s.addArc2Edge(cx, cy, rx, ry, c.from, c.to, xs, ys, xe, ye, kNone, false);
-    ASSERT_EQ(s.edges.size(), c.pieces) << c.from << " to " << c.to;
+    ASSERT_EQ(s.edgeCount(), c.pieces) << c.from << " to " << c.to;
     if (c.pieces < 2) continue;
-    const AAEdge& a = *s.edges[0];
-    const AAEdge& b = *s.edges[1];
+    const AAEdge& a = s.edge(0);
+    const AAEdge& b = s.edge(1);
     const bool sharedTop = a.getMinY() == c.meetY && b.getMinY() == c.meetY;
     const bool sharedBottom = a.getMaxY() == c.meetY && b.getMaxY() == c.meetY;
     EXPECT_TRUE(sharedTop || sharedBottom) << c.from << " to " << c.to;
@@ -246,8 +246,8 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
   AAShape s;
   s.addArc2Edge(cx, cy, rx, ry, 170, 10, pointAt(170).first, pointAt(170).second, pointAt(10).first,
                 pointAt(10).second, kNone, true);
-  ASSERT_EQ(s.edges.size(), 3u);
-  const auto* middle = dynamic_cast<const AAEllipseEdge*>(s.edges[1].get());
+  ASSERT_EQ(s.edgeCount(), 3u);
+  const auto* middle = dynamic_cast<const AAEllipseEdge*>(&s.edge(1));
   ASSERT_NE(middle, nullptr);
   EXPECT_TRUE(middle->leftHalf());
   EXPECT_EQ(middle->getMinY(), 40.0);
@@ -283,6 +283,40 @@ TEST(AAShape, EllipseCoverageIsSymmetric) {
   }
 }
 
+// The canvas's path, reused from one shape to the next, fills and outlines
+// a closed path of straight edges exactly as a polygon of its points: short
+// and long paths (past the first block of edges and across later blocks),
+// a long one drawn after a short one and a short one after a long one.
+TEST(AAShape, StraightPathsDrawAsThePolygonOfTheirPoints) {
+  auto shapeCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+  auto polygonCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+  DrawBMP::BMPShape& s = *shapeCanvas->shape;
+  for (const int32_t n : {5, 40, 1200, 12, 700}) {
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::vector<double> ys(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      // A star: alternate points on two circles, the inner one turned.
+      const double t = 2 * std::numbers::pi * i / n;
+      const double r = i % 2 == 0 ? 55.0 : 20.0 + (i % 7);
+      xs[static_cast<size_t>(i)] = 60 + r * std::sin(t);
+      ys[static_cast<size_t>(i)] = 60 - r * std::cos(t);
+    }
+    const uint32_t fill = n % 2 == 0 ? 0x80306090u : 0x00C04000u;
+    const uint32_t edge = 0x60000000u;
+    // The polygon's order: the closing edge first, then each point to the next.
+    s.clearShape();
+    s.addLineEdge(xs.back(), ys.back(), xs.front(), ys.front(), edge, false);
+    for (size_t i = 1; i < xs.size(); ++i)
+      s.addLineEdge(xs[i - 1], ys[i - 1], xs[i], ys[i], edge, false);
+    s.drawShape(shapeCanvas.get(), fill, false, false);
+    polygonCanvas->polygon(DoubleArray(n, xs.data()), DoubleArray(n, ys.data()), edge, fill);
+    for (int32_t y = 0; y < 120; ++y)
+      for (int32_t x = 0; x < 120; ++x)
+        ASSERT_EQ(at(*shapeCanvas, x, y), at(*polygonCanvas, x, y))
+            << n << " points, " << x << "," << y;
+  }
+}
+
 TEST(AAShape, NoFillDrawsOnlyTheOutlines) {
   auto canvas = makeCanvas(40, 30);
   DrawBMP::BMPShape& s = *canvas->shape;
@@ -293,9 +327,9 @@ TEST(AAShape, NoFillDrawsOnlyTheOutlines) {
   EXPECT_EQ(at(*canvas, 20, 12), kBlack);
   EXPECT_EQ(at(*canvas, 15, 12), kNone);
   // The edges stay until the next clearShape.
-  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edges.size(), 4u);
+  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edgeCount(), 4u);
   s.clearShape();
-  EXPECT_TRUE(static_cast<AAShape*>(canvas->shape)->edges.empty());
+  EXPECT_EQ(static_cast<AAShape*>(canvas->shape)->edgeCount(), 0u);
 }
 
 TEST(AAShape, ArcOutlinesFollowTheEllipse) {
