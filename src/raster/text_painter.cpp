@@ -60,16 +60,27 @@ bool clampedFloor(double v, int64_t& out) {
 
 // The channel blend of the common glyph pixel, an opaque plain colour over an
 // opaque plain pixel, looked up rather than computed: for one gamma code and
-// one colour channel of gamma value ck2, entry b << 8 | k holds 1 + the
-// blended channel at coverage k over the pixel channel b, or 0 until first
-// asked. The tables stay with the thread (labels of one colour are drawn
-// call after call), a few at a time, so that no lock is needed and the
-// memory stays bounded.
+// one colour channel of gamma value ck2, entry b << 8 | k holds the blended
+// channel at coverage k over the pixel channel b. A table is filled whole
+// when it is taken, so that a lookup needs no test. The tables stay with the
+// thread (labels of one colour are drawn call after call), a few at a time,
+// so that no lock is needed and the memory stays bounded.
 struct ChannelTable {
   int32_t code = -1;  // -1: not in use
   uint32_t ck2 = 0;
-  std::vector<uint16_t> entries;
+  std::vector<uint8_t> entries;
+  // Bit b: the channel b comes out as b at every coverage, as it does where
+  // b is the colour's own channel and the gamma round trip is exact for it.
+  // Text over text of its colour then leaves the pixels as they are.
+  uint64_t keeps[4] = {};
 };
+
+// blend's channel over an opaque pixel, for the channel value b under
+// coverage k of a colour channel of gamma value ck2.
+inline uint32_t mixedChannel(const uint8_t* gamma, const uint8_t* inverse, uint32_t ck2,
+                             uint32_t k, uint32_t b) {
+  return inverse[(gamma[b] * (255 - k) + ck2 * k) / 255];
+}
 
 class ChannelTables {
  public:
@@ -79,7 +90,9 @@ class ChannelTables {
   // for is counted; a value without a table takes over the table of the
   // least asked one only when asked for clearly more often, so that text in
   // more colours than there are tables does not empty them by turns.
-  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], uint16_t* entries[3]) {
+  // gamma and inverse are the curves of the code, which fill a table taken.
+  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], const uint8_t* gamma,
+                          const uint8_t* inverse, const ChannelTable* tables[3]) {
     if (code != code_) {
       code_ = code;
       for (uint32_t& n : asked_) n = 0;
@@ -97,10 +110,10 @@ class ChannelTables {
       for (int32_t j = 0; j < i && found[i] == nullptr; ++j) {
         if (ck2[j] == ck2[i]) found[i] = found[j];
       }
-      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found);
+      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found, gamma, inverse);
       if (found[i] == nullptr) return false;
     }
-    for (int32_t i = 0; i < 3; ++i) entries[i] = found[i]->entries.data();
+    for (int32_t i = 0; i < 3; ++i) tables[i] = found[i];
     return true;
   }
 
@@ -108,7 +121,8 @@ class ChannelTables {
   static constexpr uint32_t kAgeing = 1u << 16;
 
   // The table for ck2 when one not in found can be given to it.
-  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3]) {
+  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3],
+                         const uint8_t* gamma, const uint8_t* inverse) {
     ChannelTable* least = nullptr;
     uint32_t leastAsked = 0;
     for (ChannelTable& t : tables_) {
@@ -124,7 +138,18 @@ class ChannelTables {
     }
     least->code = code;
     least->ck2 = ck2;
-    least->entries.assign(size_t{1} << 16, 0);
+    least->entries.resize(size_t{1} << 16);
+    uint8_t* e = least->entries.data();
+    for (uint64_t& bits : least->keeps) bits = 0;
+    for (uint32_t b = 0; b < 256; ++b) {
+      bool keeps = true;
+      for (uint32_t k = 0; k < 256; ++k) {
+        *e = static_cast<uint8_t>(mixedChannel(gamma, inverse, ck2, k, b));
+        keeps = keeps && *e == b;
+        ++e;
+      }
+      if (keeps) least->keeps[b >> 6] |= uint64_t{1} << (b & 63u);
+    }
     return least;
   }
 
@@ -159,56 +184,25 @@ Coverage coverageAt(const uint8_t* s) {
 }
 
 // Glyph pixels of coverage k in colour c0, each into the stored value it
-// changes. The rows of one glyph are painted by paintRow, specialised on the
-// bitmap form and on whether the colour is plain. A plain colour is the same
-// at every pixel: the pixels of a row are reached through one row pointer,
-// and the common pixel (an opaque colour over an opaque plain pixel) takes
-// its channels from the colour's tables. Every other pixel goes through
-// blend, which a dynamic colour reaches once resolved at the pixel.
+// changes. A row of a glyph is painted by paintRow, specialised on the bitmap
+// form and on whether the colour is plain, from the bytes of its first pixel
+// on. A plain colour is the same at every pixel: the pixels of a row are
+// reached through one row pointer, and the common pixel (an opaque colour
+// over an opaque plain pixel) takes its channels from the colour's tables.
+// Every other pixel goes through blend, which a dynamic colour reaches once
+// resolved at the pixel.
 class GlyphBlender {
  public:
   explicit GlyphBlender(DrawBMPImpl& canvas) : canvas_(canvas) {}
 
-  // The pixels of a row in a plain colour.
+  // count pixels of a row in a plain colour from canvas column px0 on.
   template <int32_t kMode>
-  void paintPlainRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
-                     int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    const bool opaque = c0 < 0x01000000u;
-    uint32_t* line = canvas_.row(py);
-    // The colour's tables, when taken already: they change only in
-    // takeColour.
-    uint16_t* red = c0 == colour_ ? entries_[0] : nullptr;
-    for (int64_t col = firstColumn; col < endColumn; ++col) {
-      const uint8_t* s = src + col * kStep;
-      const Coverage k = coverageAt<kMode>(s);
-      if ((k.r | k.g | k.b) == 0) continue;
-      uint32_t& stored = line[column0 + col];
-      const uint32_t p = stored;
-      if (opaque && p < 0x01000000u) {
-        // blend with a transparency of 0 on both sides: from a weighted sum
-        // of 1018 up no transparency is left and the pixel takes the colour.
-        if (k.r + 2 * k.g + k.b >= 1018) {
-          stored = c0;
-        } else {
-          // The tables (and the gamma curves) are fetched where first
-          // needed, as blend does.
-          if (red == nullptr) [[unlikely]] {
-            if (c0 != colour_) takeColour(c0);
-            red = entries_[0];
-          }
-          if (red != nullptr) [[likely]] {
-            stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
-                     channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
-                     channel(entries_[2], 2, k.b, p & 0xFFu);
-          } else {
-            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
-                     mixed(2, k.b, p & 0xFFu);
-          }
-        }
-      } else {
-        otherPixel(stored, c0, k);
-      }
+  void paintPlainRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
+    uint32_t* line = canvas_.row(py) + px0;
+    int64_t done = 0;
+    if (c0 != colour_ || entries_[0] == nullptr) done = paintUntilTables<kMode>(s, count, line, c0);
+    if (done < count) {
+      paintWithTables<kMode>(s + done * kBytesPerPixel<kMode>, count - done, line + done, c0);
     }
   }
 
@@ -224,16 +218,16 @@ class GlyphBlender {
     }
   }
 
-  // The pixels of a row in a dynamic colour, resolved at each pixel before
-  // the pixel is read, in the order the pixels are visited.
+  // count pixels of a row in a dynamic colour from canvas column px0 on,
+  // resolved at each pixel before the pixel is read, in the order the pixels
+  // are visited.
   template <int32_t kMode>
-  void paintDynamicRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn,
-                       int64_t column0, int32_t py, uint32_t c0) {
+  void paintDynamicRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
     constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    for (int64_t col = firstColumn; col < endColumn; ++col) {
-      const Coverage k = coverageAt<kMode>(src + col * kStep);
+    for (int64_t i = 0; i < count; ++i) {
+      const Coverage k = coverageAt<kMode>(s + i * kStep);
       if ((k.r | k.g | k.b) == 0) continue;
-      const auto px = static_cast<int32_t>(column0 + col);
+      const auto px = static_cast<int32_t>(px0 + i);
       const uint32_t c = canvas_.resolve(c0, px, py);
       if ((c >> 24) == 0xFFu) continue;
       blend(canvas_.row(py)[px], c, k);
@@ -241,16 +235,77 @@ class GlyphBlender {
   }
 
   template <int32_t kMode, bool kPlain>
-  void paintRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
-                int32_t py, uint32_t c0) {
+  void paintRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
     if constexpr (kPlain) {
-      paintPlainRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
+      paintPlainRow<kMode>(s, count, px0, py, c0);
     } else {
-      paintDynamicRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
+      paintDynamicRow<kMode>(s, count, px0, py, c0);
     }
   }
 
  private:
+  // The pixels of a plain colour until the colour's tables are taken, which
+  // happens where they are first needed (as blend fetches the gamma curves):
+  // the pixels painted, all of them unless the tables came with the last one.
+  template <int32_t kMode>
+  int64_t paintUntilTables(const uint8_t* s, int64_t count, uint32_t* line, uint32_t c0) {
+    constexpr int64_t kStep = kBytesPerPixel<kMode>;
+    const bool opaque = c0 < 0x01000000u;
+    for (int64_t i = 0; i < count; ++i) {
+      const Coverage k = coverageAt<kMode>(s + i * kStep);
+      if ((k.r | k.g | k.b) == 0) continue;
+      uint32_t& stored = line[i];
+      const uint32_t p = stored;
+      if (!opaque || p >= 0x01000000u) {
+        otherPixel(stored, c0, k);
+      } else if (k.r + 2 * k.g + k.b >= 1018) {
+        // blend with a transparency of 0 on both sides: from a weighted sum
+        // of 1018 up no transparency is left and the pixel takes the colour.
+        stored = c0;
+      } else {
+        if (c0 != colour_) {
+          takeColour(c0);
+          if (entries_[0] != nullptr) {
+            stored = tabled(k, p);
+            return i + 1;
+          }
+        }
+        stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
+                 mixed(2, k.b, p & 0xFFu);
+      }
+    }
+    return count;
+  }
+
+  // The pixels of the opaque plain colour of the tables. A pixel already of
+  // the colour stays as it is when the colour keeps itself (dense labels
+  // paint over each other again and again).
+  template <int32_t kMode>
+  void paintWithTables(const uint8_t* s, int64_t count, uint32_t* line, uint32_t c0) {
+    constexpr int64_t kStep = kBytesPerPixel<kMode>;
+    const bool keeps = keepsColour_;
+    for (int64_t i = 0; i < count; ++i) {
+      const Coverage k = coverageAt<kMode>(s + i * kStep);
+      if ((k.r | k.g | k.b) == 0) continue;
+      const uint32_t p = line[i];
+      if (p == c0 && keeps) continue;
+      if (p >= 0x01000000u) [[unlikely]] {
+        otherPixel(line[i], c0, k);
+      } else if (k.r + 2 * k.g + k.b >= 1018) {
+        line[i] = c0;
+      } else {
+        line[i] = tabled(k, p);
+      }
+    }
+  }
+
+  // The colour's blend over the opaque pixel p, through its tables.
+  [[nodiscard]] uint32_t tabled(Coverage k, uint32_t p) const {
+    return uint32_t{entries_[0][((p >> 8) & 0xFF00u) | k.r]} << 16 |
+           uint32_t{entries_[1][(p & 0xFF00u) | k.g]} << 8 |
+           uint32_t{entries_[2][((p << 8) & 0xFF00u) | k.b]};
+  }
+
   // Every colour of transparency 0xFF is no colour: the callers skip it.
   void blend(uint32_t& stored, uint32_t c, Coverage k) {
     const uint32_t t = c >> 24;
@@ -293,20 +348,10 @@ class GlyphBlender {
     }
   }
 
-  // blend's channel over an opaque pixel (tp == 0), through the table of
-  // colour channel i.
-  uint32_t channel(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
-    const uint32_t e = entries[b << 8 | ck];
-    return e != 0 ? e - 1 : fill(entries, i, ck, b);
-  }
-  [[gnu::noinline]] uint32_t fill(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
-    const uint32_t v = mixed(i, ck, b);
-    entries[b << 8 | ck] = static_cast<uint16_t>(v + 1);
-    return v;
-  }
-  // The same worked out, for a colour without tables.
+  // blend's channel over an opaque pixel (tp == 0) for colour channel i, for
+  // a colour without tables.
   [[nodiscard]] uint32_t mixed(int32_t i, uint32_t ck, uint32_t b) const {
-    return inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
+    return mixedChannel(gamma_, inverse_, colourGamma_[i], ck, b);
   }
 
   // The tables for the canvas's current text anti-alias code, fetched once
@@ -325,7 +370,16 @@ class GlyphBlender {
     prepare();
     colour_ = c;
     for (int32_t i = 0; i < 3; ++i) colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
-    if (!channelTables.find(canvas_.gammaKey, colourGamma_, entries_)) {
+    const ChannelTable* tables[3] = {};
+    keepsColour_ = false;
+    if (channelTables.find(canvas_.gammaKey, colourGamma_, gamma_, inverse_, tables)) {
+      keepsColour_ = true;
+      for (int32_t i = 0; i < 3; ++i) {
+        entries_[i] = tables[i]->entries.data();
+        const uint32_t b = (c >> (16 - 8 * i)) & 0xFFu;
+        keepsColour_ = keepsColour_ && ((tables[i]->keeps[b >> 6] >> (b & 63u)) & 1u) != 0;
+      }
+    } else {
       entries_[0] = entries_[1] = entries_[2] = nullptr;
     }
   }
@@ -335,21 +389,78 @@ class GlyphBlender {
   const uint8_t* inverse_ = nullptr;
   uint32_t colour_ = 0xFFFFFFFFu;  // no plain colour: none taken yet
   uint32_t colourGamma_[3] = {};
-  uint16_t* entries_[3] = {};
+  const uint8_t* entries_[3] = {};
+  bool keepsColour_ = false;  // a pixel of the colour stays as it is
 };
 
+// The part of a glyph's bitmap that is drawn: rows [firstRow, endRow) of
+// bits (which starts with bitmap row bitsRow), columns [firstColumn,
+// endColumn) of the drawn row, which is one pixel wider than the glyph's
+// glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
+// canvas (column0, row0).
+struct GlyphPart {
+  const uint8_t* bits;
+  int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
+  int64_t column0, row0;
+  int32_t shift;
+};
+
+template <int32_t kMode, bool kPlain>
+void paintGlyph(GlyphBlender& blender, DrawBMPImpl& canvas, const GlyphPart& g, uint32_t c0) {
+  constexpr int64_t kStep = kBytesPerPixel<kMode>;
+  if constexpr (kPlain) {
+    // The canvas rows are asked for ahead, so that the misses of a glyph's
+    // rows overlap rather than come one row after another.
+    for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+      const uint32_t* line = canvas.row(static_cast<int32_t>(g.row0 + r)) + g.column0;
+      __builtin_prefetch(line + g.firstColumn, 1);
+      __builtin_prefetch(line + g.endColumn - 1, 1);
+    }
+  }
+  for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+    const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
+    const auto py = static_cast<int32_t>(g.row0 + r);
+    // Columns [first, end) of the drawn row, whose first pixel's bytes start
+    // at s.
+    const auto paint = [&](const uint8_t* s, int64_t first, int64_t end) {
+      if (first < end) blender.paintRow<kMode, kPlain>(s, end - first, g.column0 + first, py, c0);
+    };
+    if (g.shift == 0) {
+      paint(src + g.firstColumn * kStep, g.firstColumn, g.endColumn);
+      continue;
+    }
+    // Shifted: drawn pixel j takes the row's bytes 3j - s to 3j + 2 - s, zero
+    // before the row's first byte and past its pixels' bytes (the padding up
+    // to the pitch is not read). Only the two edge pixels reach beyond; they
+    // are made apart, the others read in place.
+    const auto shift = static_cast<size_t>(g.shift);
+    if (g.firstColumn == 0) {
+      uint8_t edge[3] = {};
+      std::memcpy(edge + shift, src, 3 - shift);
+      paint(edge, 0, 1);
+    }
+    const int64_t inner = std::max<int64_t>(g.firstColumn, 1);
+    paint(src + (inner * 3 - g.shift), inner, std::min(g.endColumn, g.glyphWidth));
+    if (g.endColumn > g.glyphWidth) {
+      uint8_t edge[3] = {};
+      std::memcpy(edge, src + (g.glyphWidth * 3 - g.shift), shift);
+      paint(edge, g.glyphWidth, g.glyphWidth + 1);
+    }
+  }
+}
+
 template <bool kPlain>
-void paintRow(GlyphBlender& blender, int32_t pixelMode, const uint8_t* src, int64_t firstColumn,
-              int64_t endColumn, int64_t column0, int32_t py, uint32_t c0) {
+void paintGlyph(GlyphBlender& blender, DrawBMPImpl& canvas, int32_t pixelMode, const GlyphPart& g,
+                uint32_t c0) {
   switch (pixelMode) {
     case kGlyphSubpixelColor:
-      blender.paintRow<kGlyphSubpixelColor, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      paintGlyph<kGlyphSubpixelColor, kPlain>(blender, canvas, g, c0);
       break;
     case kGlyphSubpixelGrey:
-      blender.paintRow<kGlyphSubpixelGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      paintGlyph<kGlyphSubpixelGrey, kPlain>(blender, canvas, g, c0);
       break;
     default:
-      blender.paintRow<kGlyphGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      paintGlyph<kGlyphGrey, kPlain>(blender, canvas, g, c0);
       break;
   }
 }
@@ -407,14 +518,8 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const int64_t column0 = int64_t{x} + x0;
     const int64_t row0 = int64_t{y} - glyph.top - baseline;
 
-    // A shifted subpixel row is one pixel wider: its pixels' bytes (not the
-    // row's padding up to the pitch) move s subpixels right into the zeroed
-    // scratch row.
+    // A row shifted by s subpixels is one pixel wider.
     const int64_t drawWidth = shift != 0 ? glyphWidth + 1 : glyphWidth;
-    if (shift != 0) {
-      const auto scratchBytes = static_cast<size_t>(drawWidth * 3);
-      if (glyphScratch.size() < scratchBytes) glyphScratch.resize(scratchBytes);
-    }
 
     // Only the part inside the clip is visited: every pixel outside it is
     // dropped anyway.
@@ -435,20 +540,12 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
       bitsRow = firstRow;
     }
 
-    for (int64_t r = firstRow; r < endRow; ++r) {
-      const uint8_t* src = bits + static_cast<size_t>((r - bitsRow) * pitch);
-      if (shift != 0) {
-        uint8_t* scratch = glyphScratch.data();
-        std::memset(scratch, 0, static_cast<size_t>(drawWidth * 3));
-        std::memcpy(scratch + shift, src, static_cast<size_t>(glyphWidth * 3));
-        src = scratch;
-      }
-      const auto py = static_cast<int32_t>(row0 + r);
-      if (plain) {
-        paintRow<true>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
-      } else {
-        paintRow<false>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
-      }
+    const GlyphPart part{bits,        pitch,     bitsRow,    firstRow, endRow, firstColumn,
+                         endColumn,   glyphWidth, column0,   row0,     shift};
+    if (plain) {
+      paintGlyph<true>(blender, *this, glyph.pixelMode, part, c0);
+    } else {
+      paintGlyph<false>(blender, *this, glyph.pixelMode, part, c0);
     }
   }
 }
