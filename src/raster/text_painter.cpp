@@ -183,29 +183,131 @@ Coverage coverageAt(const uint8_t* s) {
   }
 }
 
+// The part of a glyph's bitmap that is drawn: rows [firstRow, endRow) of
+// bits (which starts with bitmap row bitsRow), columns [firstColumn,
+// endColumn) of the drawn row, which is one pixel wider than the glyph's
+// glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
+// canvas (column0, row0).
+struct GlyphPart {
+  const uint8_t* bits;
+  int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
+  int64_t column0, row0;
+  int32_t shift;
+};
+
+// Calls pixel(bytes, j) with the coverage bytes of each drawn column j in
+// [firstColumn, endColumn) of a bitmap row, left to right. A row shifted by
+// s subpixels is one pixel wider: drawn pixel j takes the row's bytes 3j - s
+// to 3j + 2 - s, zero before the row's first byte and past its pixels' bytes
+// (the padding up to the pitch is not read). Only its two edge pixels reach
+// beyond; they are made apart, the others read in place.
+template <int32_t kMode, typename Pixel>
+void eachPixel(const uint8_t* src, const GlyphPart& g, Pixel&& pixel) {
+  constexpr int64_t kStep = kBytesPerPixel<kMode>;
+  if (g.shift == 0) {
+    for (int64_t j = g.firstColumn; j < g.endColumn; ++j) pixel(src + j * kStep, j);
+    return;
+  }
+  const bool one = g.shift == 1;
+  if (g.firstColumn == 0) {
+    const uint8_t edge[3] = {0, one ? src[0] : uint8_t{0}, one ? src[1] : src[0]};
+    pixel(edge, 0);
+  }
+  const int64_t end = std::min(g.endColumn, g.glyphWidth);
+  for (int64_t j = std::max<int64_t>(g.firstColumn, 1); j < end; ++j) {
+    pixel(src + (3 * j - g.shift), j);
+  }
+  if (g.endColumn > g.glyphWidth) {
+    const uint8_t* last = src + 3 * g.glyphWidth;
+    const uint8_t edge[3] = {one ? last[-1] : last[-2], one ? uint8_t{0} : last[-1], 0};
+    pixel(edge, g.glyphWidth);
+  }
+}
+
 // Glyph pixels of coverage k in colour c0, each into the stored value it
-// changes. A row of a glyph is painted by paintRow, specialised on the bitmap
-// form and on whether the colour is plain, from the bytes of its first pixel
-// on. A plain colour is the same at every pixel: the pixels of a row are
-// reached through one row pointer, and the common pixel (an opaque colour
-// over an opaque plain pixel) takes its channels from the colour's tables.
-// Every other pixel goes through blend, which a dynamic colour reaches once
-// resolved at the pixel.
+// changes. A glyph is painted by paintGlyph, specialised on the bitmap form
+// and on whether the colour is plain. A plain colour is the same at every
+// pixel: the common pixel (an opaque colour over an opaque plain pixel)
+// takes its channels from the colour's tables. Every other pixel goes
+// through blend, which a dynamic colour reaches once resolved at the pixel.
 class GlyphBlender {
  public:
   explicit GlyphBlender(DrawBMPImpl& canvas) : canvas_(canvas) {}
 
-  // count pixels of a row in a plain colour from canvas column px0 on.
-  template <int32_t kMode>
-  void paintPlainRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
-    uint32_t* line = canvas_.row(py) + px0;
-    int64_t done = 0;
-    if (c0 != colour_ || entries_[0] == nullptr) done = paintUntilTables<kMode>(s, count, line, c0);
-    if (done < count) {
-      paintWithTables<kMode>(s + done * kBytesPerPixel<kMode>, count - done, line + done, c0);
+  template <int32_t kMode, bool kPlain>
+  void paintGlyph(const GlyphPart& g, uint32_t c0) {
+    if constexpr (kPlain) {
+      // An opaque colour takes its tables (and the gamma curves) with its
+      // first glyph of the call.
+      if (c0 < 0x01000000u && c0 != colour_) takeColour(c0);
+      // The canvas rows are asked for ahead, so that the misses of a
+      // glyph's rows overlap rather than come one row after another.
+      for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+        const uint32_t* line = canvas_.row(static_cast<int32_t>(g.row0 + r));
+        __builtin_prefetch(line + (g.column0 + g.firstColumn), 1);
+        __builtin_prefetch(line + (g.column0 + g.endColumn - 1), 1);
+      }
+    }
+    const int64_t column0 = g.column0;
+    const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
+    const bool keeps = tables && keepsColour_;
+    for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+      const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
+      const auto py = static_cast<int32_t>(g.row0 + r);
+      uint32_t* line = canvas_.row(py);
+      if constexpr (!kPlain) {
+        // Resolved at each pixel before the pixel is read, in the order the
+        // pixels are visited.
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          const auto px = static_cast<int32_t>(column0 + j);
+          const uint32_t c = canvas_.resolve(c0, px, py);
+          if ((c >> 24) == 0xFFu) return;
+          blend(canvas_.row(py)[px], c, k);
+        });
+      } else if (tables) {
+        // A pixel already of the colour stays as it is, at any coverage,
+        // when the colour keeps itself (dense labels paint over each other
+        // again and again).
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          uint32_t& stored = line[column0 + j];
+          const uint32_t p = stored;
+          if (p == c0 && keeps) return;
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          if (p >= 0x01000000u) [[unlikely]] {
+            otherPixel(stored, c0, k);
+          } else if (k.r + 2 * k.g + k.b >= 1018) {
+            // blend with a transparency of 0 on both sides: from a weighted
+            // sum of 1018 up no transparency is left and the pixel takes the
+            // colour.
+            stored = c0;
+          } else {
+            stored = tabled(k, p);
+          }
+        });
+      } else {
+        const bool opaque = c0 < 0x01000000u;
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          uint32_t& stored = line[column0 + j];
+          const uint32_t p = stored;
+          if (!opaque || p >= 0x01000000u) {
+            otherPixel(stored, c0, k);
+          } else if (k.r + 2 * k.g + k.b >= 1018) {
+            stored = c0;
+          } else {
+            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 |
+                     mixed(1, k.g, (p >> 8) & 0xFFu) << 8 | mixed(2, k.b, p & 0xFFu);
+          }
+        });
+      }
     }
   }
 
+ private:
   // A plain colour's pixel off the common case.
   [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, Coverage k) {
     if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
@@ -215,87 +317,6 @@ class GlyphBlender {
       stored = c0;
     } else {
       blend(stored, c0, k);
-    }
-  }
-
-  // count pixels of a row in a dynamic colour from canvas column px0 on,
-  // resolved at each pixel before the pixel is read, in the order the pixels
-  // are visited.
-  template <int32_t kMode>
-  void paintDynamicRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    for (int64_t i = 0; i < count; ++i) {
-      const Coverage k = coverageAt<kMode>(s + i * kStep);
-      if ((k.r | k.g | k.b) == 0) continue;
-      const auto px = static_cast<int32_t>(px0 + i);
-      const uint32_t c = canvas_.resolve(c0, px, py);
-      if ((c >> 24) == 0xFFu) continue;
-      blend(canvas_.row(py)[px], c, k);
-    }
-  }
-
-  template <int32_t kMode, bool kPlain>
-  void paintRow(const uint8_t* s, int64_t count, int64_t px0, int32_t py, uint32_t c0) {
-    if constexpr (kPlain) {
-      paintPlainRow<kMode>(s, count, px0, py, c0);
-    } else {
-      paintDynamicRow<kMode>(s, count, px0, py, c0);
-    }
-  }
-
- private:
-  // The pixels of a plain colour until the colour's tables are taken, which
-  // happens where they are first needed (as blend fetches the gamma curves):
-  // the pixels painted, all of them unless the tables came with the last one.
-  template <int32_t kMode>
-  int64_t paintUntilTables(const uint8_t* s, int64_t count, uint32_t* line, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    const bool opaque = c0 < 0x01000000u;
-    for (int64_t i = 0; i < count; ++i) {
-      const Coverage k = coverageAt<kMode>(s + i * kStep);
-      if ((k.r | k.g | k.b) == 0) continue;
-      uint32_t& stored = line[i];
-      const uint32_t p = stored;
-      if (!opaque || p >= 0x01000000u) {
-        otherPixel(stored, c0, k);
-      } else if (k.r + 2 * k.g + k.b >= 1018) {
-        // blend with a transparency of 0 on both sides: from a weighted sum
-        // of 1018 up no transparency is left and the pixel takes the colour.
-        stored = c0;
-      } else {
-        if (c0 != colour_) {
-          takeColour(c0);
-          if (entries_[0] != nullptr) {
-            stored = tabled(k, p);
-            return i + 1;
-          }
-        }
-        stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
-                 mixed(2, k.b, p & 0xFFu);
-      }
-    }
-    return count;
-  }
-
-  // The pixels of the opaque plain colour of the tables. A pixel already of
-  // the colour stays as it is when the colour keeps itself (dense labels
-  // paint over each other again and again).
-  template <int32_t kMode>
-  void paintWithTables(const uint8_t* s, int64_t count, uint32_t* line, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    const bool keeps = keepsColour_;
-    for (int64_t i = 0; i < count; ++i) {
-      const Coverage k = coverageAt<kMode>(s + i * kStep);
-      if ((k.r | k.g | k.b) == 0) continue;
-      const uint32_t p = line[i];
-      if (p == c0 && keeps) continue;
-      if (p >= 0x01000000u) [[unlikely]] {
-        otherPixel(line[i], c0, k);
-      } else if (k.r + 2 * k.g + k.b >= 1018) {
-        line[i] = c0;
-      } else {
-        line[i] = tabled(k, p);
-      }
     }
   }
 
@@ -393,74 +414,17 @@ class GlyphBlender {
   bool keepsColour_ = false;  // a pixel of the colour stays as it is
 };
 
-// The part of a glyph's bitmap that is drawn: rows [firstRow, endRow) of
-// bits (which starts with bitmap row bitsRow), columns [firstColumn,
-// endColumn) of the drawn row, which is one pixel wider than the glyph's
-// glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
-// canvas (column0, row0).
-struct GlyphPart {
-  const uint8_t* bits;
-  int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
-  int64_t column0, row0;
-  int32_t shift;
-};
-
-template <int32_t kMode, bool kPlain>
-void paintGlyph(GlyphBlender& blender, DrawBMPImpl& canvas, const GlyphPart& g, uint32_t c0) {
-  constexpr int64_t kStep = kBytesPerPixel<kMode>;
-  if constexpr (kPlain) {
-    // The canvas rows are asked for ahead, so that the misses of a glyph's
-    // rows overlap rather than come one row after another.
-    for (int64_t r = g.firstRow; r < g.endRow; ++r) {
-      const uint32_t* line = canvas.row(static_cast<int32_t>(g.row0 + r)) + g.column0;
-      __builtin_prefetch(line + g.firstColumn, 1);
-      __builtin_prefetch(line + g.endColumn - 1, 1);
-    }
-  }
-  for (int64_t r = g.firstRow; r < g.endRow; ++r) {
-    const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
-    const auto py = static_cast<int32_t>(g.row0 + r);
-    // Columns [first, end) of the drawn row, whose first pixel's bytes start
-    // at s.
-    const auto paint = [&](const uint8_t* s, int64_t first, int64_t end) {
-      if (first < end) blender.paintRow<kMode, kPlain>(s, end - first, g.column0 + first, py, c0);
-    };
-    if (g.shift == 0) {
-      paint(src + g.firstColumn * kStep, g.firstColumn, g.endColumn);
-      continue;
-    }
-    // Shifted: drawn pixel j takes the row's bytes 3j - s to 3j + 2 - s, zero
-    // before the row's first byte and past its pixels' bytes (the padding up
-    // to the pitch is not read). Only the two edge pixels reach beyond; they
-    // are made apart, the others read in place.
-    const auto shift = static_cast<size_t>(g.shift);
-    if (g.firstColumn == 0) {
-      uint8_t edge[3] = {};
-      std::memcpy(edge + shift, src, 3 - shift);
-      paint(edge, 0, 1);
-    }
-    const int64_t inner = std::max<int64_t>(g.firstColumn, 1);
-    paint(src + (inner * 3 - g.shift), inner, std::min(g.endColumn, g.glyphWidth));
-    if (g.endColumn > g.glyphWidth) {
-      uint8_t edge[3] = {};
-      std::memcpy(edge, src + (g.glyphWidth * 3 - g.shift), shift);
-      paint(edge, g.glyphWidth, g.glyphWidth + 1);
-    }
-  }
-}
-
 template <bool kPlain>
-void paintGlyph(GlyphBlender& blender, DrawBMPImpl& canvas, int32_t pixelMode, const GlyphPart& g,
-                uint32_t c0) {
+void paintGlyph(GlyphBlender& blender, int32_t pixelMode, const GlyphPart& g, uint32_t c0) {
   switch (pixelMode) {
     case kGlyphSubpixelColor:
-      paintGlyph<kGlyphSubpixelColor, kPlain>(blender, canvas, g, c0);
+      blender.paintGlyph<kGlyphSubpixelColor, kPlain>(g, c0);
       break;
     case kGlyphSubpixelGrey:
-      paintGlyph<kGlyphSubpixelGrey, kPlain>(blender, canvas, g, c0);
+      blender.paintGlyph<kGlyphSubpixelGrey, kPlain>(g, c0);
       break;
     default:
-      paintGlyph<kGlyphGrey, kPlain>(blender, canvas, g, c0);
+      blender.paintGlyph<kGlyphGrey, kPlain>(g, c0);
       break;
   }
 }
@@ -543,9 +507,9 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const GlyphPart part{bits,        pitch,     bitsRow,    firstRow, endRow, firstColumn,
                          endColumn,   glyphWidth, column0,   row0,     shift};
     if (plain) {
-      paintGlyph<true>(blender, *this, glyph.pixelMode, part, c0);
+      paintGlyph<true>(blender, glyph.pixelMode, part, c0);
     } else {
-      paintGlyph<false>(blender, *this, glyph.pixelMode, part, c0);
+      paintGlyph<false>(blender, glyph.pixelMode, part, c0);
     }
   }
 }
