@@ -240,13 +240,6 @@ class GlyphBlender {
       // An opaque colour takes its tables (and the gamma curves) with its
       // first glyph of the call.
       if (c0 < 0x01000000u && c0 != colour_) takeColour(c0);
-      // The canvas rows are asked for ahead, so that the misses of a
-      // glyph's rows overlap rather than come one row after another.
-      for (int64_t r = g.firstRow; r < g.endRow; ++r) {
-        const uint32_t* line = canvas_.row(static_cast<int32_t>(g.row0 + r));
-        __builtin_prefetch(line + (g.column0 + g.firstColumn), 1);
-        __builtin_prefetch(line + (g.column0 + g.endColumn - 1), 1);
-      }
     }
     const int64_t column0 = g.column0;
     const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
