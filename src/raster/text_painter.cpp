@@ -60,16 +60,27 @@ bool clampedFloor(double v, int64_t& out) {
 
 // The channel blend of the common glyph pixel, an opaque plain colour over an
 // opaque plain pixel, looked up rather than computed: for one gamma code and
-// one colour channel of gamma value ck2, entry b << 8 | k holds 1 + the
-// blended channel at coverage k over the pixel channel b, or 0 until first
-// asked. The tables stay with the thread (labels of one colour are drawn
-// call after call), a few at a time, so that no lock is needed and the
-// memory stays bounded.
+// one colour channel of gamma value ck2, entry b << 8 | k holds the blended
+// channel at coverage k over the pixel channel b. A table is filled whole
+// when it is taken, so that a lookup needs no test. The tables stay with the
+// thread (labels of one colour are drawn call after call), a few at a time,
+// so that no lock is needed and the memory stays bounded.
 struct ChannelTable {
   int32_t code = -1;  // -1: not in use
   uint32_t ck2 = 0;
-  std::vector<uint16_t> entries;
+  std::vector<uint8_t> entries;
+  // Bit b: the channel b comes out as b at every coverage, as it does where
+  // b is the colour's own channel and the gamma round trip is exact for it.
+  // Text over text of its colour then leaves the pixels as they are.
+  uint64_t keeps[4] = {};
 };
+
+// blend's channel over an opaque pixel, for the channel value b under
+// coverage k of a colour channel of gamma value ck2.
+inline uint32_t mixedChannel(const uint8_t* gamma, const uint8_t* inverse, uint32_t ck2,
+                             uint32_t k, uint32_t b) {
+  return inverse[(gamma[b] * (255 - k) + ck2 * k) / 255];
+}
 
 class ChannelTables {
  public:
@@ -79,7 +90,9 @@ class ChannelTables {
   // for is counted; a value without a table takes over the table of the
   // least asked one only when asked for clearly more often, so that text in
   // more colours than there are tables does not empty them by turns.
-  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], uint16_t* entries[3]) {
+  // gamma and inverse are the curves of the code, which fill a table taken.
+  [[nodiscard]] bool find(int32_t code, const uint32_t ck2[3], const uint8_t* gamma,
+                          const uint8_t* inverse, const ChannelTable* tables[3]) {
     if (code != code_) {
       code_ = code;
       for (uint32_t& n : asked_) n = 0;
@@ -97,10 +110,10 @@ class ChannelTables {
       for (int32_t j = 0; j < i && found[i] == nullptr; ++j) {
         if (ck2[j] == ck2[i]) found[i] = found[j];
       }
-      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found);
+      if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found, gamma, inverse);
       if (found[i] == nullptr) return false;
     }
-    for (int32_t i = 0; i < 3; ++i) entries[i] = found[i]->entries.data();
+    for (int32_t i = 0; i < 3; ++i) tables[i] = found[i];
     return true;
   }
 
@@ -108,7 +121,8 @@ class ChannelTables {
   static constexpr uint32_t kAgeing = 1u << 16;
 
   // The table for ck2 when one not in found can be given to it.
-  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3]) {
+  ChannelTable* takeOver(int32_t code, uint32_t ck2, ChannelTable* const found[3],
+                         const uint8_t* gamma, const uint8_t* inverse) {
     ChannelTable* least = nullptr;
     uint32_t leastAsked = 0;
     for (ChannelTable& t : tables_) {
@@ -124,7 +138,18 @@ class ChannelTables {
     }
     least->code = code;
     least->ck2 = ck2;
-    least->entries.assign(size_t{1} << 16, 0);
+    least->entries.resize(size_t{1} << 16);
+    uint8_t* e = least->entries.data();
+    for (uint64_t& bits : least->keeps) bits = 0;
+    for (uint32_t b = 0; b < 256; ++b) {
+      bool keeps = true;
+      for (uint32_t k = 0; k < 256; ++k) {
+        *e = static_cast<uint8_t>(mixedChannel(gamma, inverse, ck2, k, b));
+        keeps = keeps && *e == b;
+        ++e;
+      }
+      if (keeps) least->keeps[b >> 6] |= uint64_t{1} << (b & 63u);
+    }
     return least;
   }
 
@@ -158,60 +183,124 @@ Coverage coverageAt(const uint8_t* s) {
   }
 }
 
+// The part of a glyph's bitmap that is drawn: rows [firstRow, endRow) of
+// bits (which starts with bitmap row bitsRow), columns [firstColumn,
+// endColumn) of the drawn row, which is one pixel wider than the glyph's
+// glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
+// canvas (column0, row0).
+struct GlyphPart {
+  const uint8_t* bits;
+  int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
+  int64_t column0, row0;
+  int32_t shift;
+};
+
+// Calls pixel(bytes, j) with the coverage bytes of each drawn column j in
+// [firstColumn, endColumn) of a bitmap row, left to right. A row shifted by
+// s subpixels is one pixel wider: drawn pixel j takes the row's bytes 3j - s
+// to 3j + 2 - s, zero before the row's first byte and past its pixels' bytes
+// (the padding up to the pitch is not read). Only its two edge pixels reach
+// beyond; they are made apart, the others read in place.
+template <int32_t kMode, typename Pixel>
+void eachPixel(const uint8_t* src, const GlyphPart& g, Pixel&& pixel) {
+  constexpr int64_t kStep = kBytesPerPixel<kMode>;
+  if (g.shift == 0) {
+    for (int64_t j = g.firstColumn; j < g.endColumn; ++j) pixel(src + j * kStep, j);
+    return;
+  }
+  const bool one = g.shift == 1;
+  if (g.firstColumn == 0) {
+    const uint8_t edge[3] = {0, one ? src[0] : uint8_t{0}, one ? src[1] : src[0]};
+    pixel(edge, 0);
+  }
+  const int64_t end = std::min(g.endColumn, g.glyphWidth);
+  for (int64_t j = std::max<int64_t>(g.firstColumn, 1); j < end; ++j) {
+    pixel(src + (3 * j - g.shift), j);
+  }
+  if (g.endColumn > g.glyphWidth) {
+    const uint8_t* last = src + 3 * g.glyphWidth;
+    const uint8_t edge[3] = {one ? last[-1] : last[-2], one ? uint8_t{0} : last[-1], 0};
+    pixel(edge, g.glyphWidth);
+  }
+}
+
 // Glyph pixels of coverage k in colour c0, each into the stored value it
-// changes. The rows of one glyph are painted by paintRow, specialised on the
-// bitmap form and on whether the colour is plain. A plain colour is the same
-// at every pixel: the pixels of a row are reached through one row pointer,
-// and the common pixel (an opaque colour over an opaque plain pixel) takes
-// its channels from the colour's tables. Every other pixel goes through
-// blend, which a dynamic colour reaches once resolved at the pixel.
+// changes. A glyph is painted by paintGlyph, specialised on the bitmap form
+// and on whether the colour is plain. A plain colour is the same at every
+// pixel: the common pixel (an opaque colour over an opaque plain pixel)
+// takes its channels from the colour's tables. Every other pixel goes
+// through blend, which a dynamic colour reaches once resolved at the pixel.
 class GlyphBlender {
  public:
   explicit GlyphBlender(DrawBMPImpl& canvas) : canvas_(canvas) {}
 
-  // The pixels of a row in a plain colour.
-  template <int32_t kMode>
-  void paintPlainRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
-                     int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    const bool opaque = c0 < 0x01000000u;
-    uint32_t* line = canvas_.row(py);
-    // The colour's tables, when taken already: they change only in
-    // takeColour.
-    uint16_t* red = c0 == colour_ ? entries_[0] : nullptr;
-    for (int64_t col = firstColumn; col < endColumn; ++col) {
-      const uint8_t* s = src + col * kStep;
-      const Coverage k = coverageAt<kMode>(s);
-      if ((k.r | k.g | k.b) == 0) continue;
-      uint32_t& stored = line[column0 + col];
-      const uint32_t p = stored;
-      if (opaque && p < 0x01000000u) {
-        // blend with a transparency of 0 on both sides: from a weighted sum
-        // of 1018 up no transparency is left and the pixel takes the colour.
-        if (k.r + 2 * k.g + k.b >= 1018) {
-          stored = c0;
-        } else {
-          // The tables (and the gamma curves) are fetched where first
-          // needed, as blend does.
-          if (red == nullptr) [[unlikely]] {
-            if (c0 != colour_) takeColour(c0);
-            red = entries_[0];
-          }
-          if (red != nullptr) [[likely]] {
-            stored = channel(red, 0, k.r, (p >> 16) & 0xFFu) << 16 |
-                     channel(entries_[1], 1, k.g, (p >> 8) & 0xFFu) << 8 |
-                     channel(entries_[2], 2, k.b, p & 0xFFu);
+  template <int32_t kMode, bool kPlain>
+  void paintGlyph(const GlyphPart& g, uint32_t c0) {
+    if constexpr (kPlain) {
+      // An opaque colour takes its tables (and the gamma curves) with its
+      // first glyph of the call.
+      if (c0 < 0x01000000u && c0 != colour_) takeColour(c0);
+    }
+    const int64_t column0 = g.column0;
+    const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
+    const bool keeps = tables && keepsColour_;
+    for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+      const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
+      const auto py = static_cast<int32_t>(g.row0 + r);
+      uint32_t* line = canvas_.row(py);
+      if constexpr (!kPlain) {
+        // Resolved at each pixel before the pixel is read, in the order the
+        // pixels are visited.
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          const auto px = static_cast<int32_t>(column0 + j);
+          const uint32_t c = canvas_.resolve(c0, px, py);
+          if ((c >> 24) == 0xFFu) return;
+          blend(canvas_.row(py)[px], c, k);
+        });
+      } else if (tables) {
+        // A pixel already of the colour stays as it is, at any coverage,
+        // when the colour keeps itself (dense labels paint over each other
+        // again and again).
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          uint32_t& stored = line[column0 + j];
+          const uint32_t p = stored;
+          if (p == c0 && keeps) return;
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          if (p >= 0x01000000u) [[unlikely]] {
+            otherPixel(stored, c0, k);
+          } else if (k.r + 2 * k.g + k.b >= 1018) {
+            // blend with a transparency of 0 on both sides: from a weighted
+            // sum of 1018 up no transparency is left and the pixel takes the
+            // colour.
+            stored = c0;
           } else {
-            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 | mixed(1, k.g, (p >> 8) & 0xFFu) << 8 |
-                     mixed(2, k.b, p & 0xFFu);
+            stored = tabled(k, p);
           }
-        }
+        });
       } else {
-        otherPixel(stored, c0, k);
+        const bool opaque = c0 < 0x01000000u;
+        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+          const Coverage k = coverageAt<kMode>(bytes);
+          if ((k.r | k.g | k.b) == 0) return;
+          uint32_t& stored = line[column0 + j];
+          const uint32_t p = stored;
+          if (!opaque || p >= 0x01000000u) {
+            otherPixel(stored, c0, k);
+          } else if (k.r + 2 * k.g + k.b >= 1018) {
+            stored = c0;
+          } else {
+            stored = mixed(0, k.r, (p >> 16) & 0xFFu) << 16 |
+                     mixed(1, k.g, (p >> 8) & 0xFFu) << 8 | mixed(2, k.b, p & 0xFFu);
+          }
+        });
       }
     }
   }
 
+ private:
   // A plain colour's pixel off the common case.
   [[gnu::noinline]] void otherPixel(uint32_t& stored, uint32_t c0, Coverage k) {
     if ((k.r & k.g & k.b) == 255 && c0 < 0x01000000u) {
@@ -224,33 +313,13 @@ class GlyphBlender {
     }
   }
 
-  // The pixels of a row in a dynamic colour, resolved at each pixel before
-  // the pixel is read, in the order the pixels are visited.
-  template <int32_t kMode>
-  void paintDynamicRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn,
-                       int64_t column0, int32_t py, uint32_t c0) {
-    constexpr int64_t kStep = kBytesPerPixel<kMode>;
-    for (int64_t col = firstColumn; col < endColumn; ++col) {
-      const Coverage k = coverageAt<kMode>(src + col * kStep);
-      if ((k.r | k.g | k.b) == 0) continue;
-      const auto px = static_cast<int32_t>(column0 + col);
-      const uint32_t c = canvas_.resolve(c0, px, py);
-      if ((c >> 24) == 0xFFu) continue;
-      blend(canvas_.row(py)[px], c, k);
-    }
+  // The colour's blend over the opaque pixel p, through its tables.
+  [[nodiscard]] uint32_t tabled(Coverage k, uint32_t p) const {
+    return uint32_t{entries_[0][((p >> 8) & 0xFF00u) | k.r]} << 16 |
+           uint32_t{entries_[1][(p & 0xFF00u) | k.g]} << 8 |
+           uint32_t{entries_[2][((p << 8) & 0xFF00u) | k.b]};
   }
 
-  template <int32_t kMode, bool kPlain>
-  void paintRow(const uint8_t* src, int64_t firstColumn, int64_t endColumn, int64_t column0,
-                int32_t py, uint32_t c0) {
-    if constexpr (kPlain) {
-      paintPlainRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
-    } else {
-      paintDynamicRow<kMode>(src, firstColumn, endColumn, column0, py, c0);
-    }
-  }
-
- private:
   // Every colour of transparency 0xFF is no colour: the callers skip it.
   void blend(uint32_t& stored, uint32_t c, Coverage k) {
     const uint32_t t = c >> 24;
@@ -293,20 +362,10 @@ class GlyphBlender {
     }
   }
 
-  // blend's channel over an opaque pixel (tp == 0), through the table of
-  // colour channel i.
-  uint32_t channel(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
-    const uint32_t e = entries[b << 8 | ck];
-    return e != 0 ? e - 1 : fill(entries, i, ck, b);
-  }
-  [[gnu::noinline]] uint32_t fill(uint16_t* entries, int32_t i, uint32_t ck, uint32_t b) {
-    const uint32_t v = mixed(i, ck, b);
-    entries[b << 8 | ck] = static_cast<uint16_t>(v + 1);
-    return v;
-  }
-  // The same worked out, for a colour without tables.
+  // blend's channel over an opaque pixel (tp == 0) for colour channel i, for
+  // a colour without tables.
   [[nodiscard]] uint32_t mixed(int32_t i, uint32_t ck, uint32_t b) const {
-    return inverse_[(gamma_[b] * (255 - ck) + colourGamma_[i] * ck) / 255];
+    return mixedChannel(gamma_, inverse_, colourGamma_[i], ck, b);
   }
 
   // The tables for the canvas's current text anti-alias code, fetched once
@@ -325,7 +384,16 @@ class GlyphBlender {
     prepare();
     colour_ = c;
     for (int32_t i = 0; i < 3; ++i) colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
-    if (!channelTables.find(canvas_.gammaKey, colourGamma_, entries_)) {
+    const ChannelTable* tables[3] = {};
+    keepsColour_ = false;
+    if (channelTables.find(canvas_.gammaKey, colourGamma_, gamma_, inverse_, tables)) {
+      keepsColour_ = true;
+      for (int32_t i = 0; i < 3; ++i) {
+        entries_[i] = tables[i]->entries.data();
+        const uint32_t b = (c >> (16 - 8 * i)) & 0xFFu;
+        keepsColour_ = keepsColour_ && ((tables[i]->keeps[b >> 6] >> (b & 63u)) & 1u) != 0;
+      }
+    } else {
       entries_[0] = entries_[1] = entries_[2] = nullptr;
     }
   }
@@ -335,21 +403,21 @@ class GlyphBlender {
   const uint8_t* inverse_ = nullptr;
   uint32_t colour_ = 0xFFFFFFFFu;  // no plain colour: none taken yet
   uint32_t colourGamma_[3] = {};
-  uint16_t* entries_[3] = {};
+  const uint8_t* entries_[3] = {};
+  bool keepsColour_ = false;  // a pixel of the colour stays as it is
 };
 
 template <bool kPlain>
-void paintRow(GlyphBlender& blender, int32_t pixelMode, const uint8_t* src, int64_t firstColumn,
-              int64_t endColumn, int64_t column0, int32_t py, uint32_t c0) {
+void paintGlyph(GlyphBlender& blender, int32_t pixelMode, const GlyphPart& g, uint32_t c0) {
   switch (pixelMode) {
     case kGlyphSubpixelColor:
-      blender.paintRow<kGlyphSubpixelColor, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      blender.paintGlyph<kGlyphSubpixelColor, kPlain>(g, c0);
       break;
     case kGlyphSubpixelGrey:
-      blender.paintRow<kGlyphSubpixelGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      blender.paintGlyph<kGlyphSubpixelGrey, kPlain>(g, c0);
       break;
     default:
-      blender.paintRow<kGlyphGrey, kPlain>(src, firstColumn, endColumn, column0, py, c0);
+      blender.paintGlyph<kGlyphGrey, kPlain>(g, c0);
       break;
   }
 }
@@ -407,14 +475,8 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     const int64_t column0 = int64_t{x} + x0;
     const int64_t row0 = int64_t{y} - glyph.top - baseline;
 
-    // A shifted subpixel row is one pixel wider: its pixels' bytes (not the
-    // row's padding up to the pitch) move s subpixels right into the zeroed
-    // scratch row.
+    // A row shifted by s subpixels is one pixel wider.
     const int64_t drawWidth = shift != 0 ? glyphWidth + 1 : glyphWidth;
-    if (shift != 0) {
-      const auto scratchBytes = static_cast<size_t>(drawWidth * 3);
-      if (glyphScratch.size() < scratchBytes) glyphScratch.resize(scratchBytes);
-    }
 
     // Only the part inside the clip is visited: every pixel outside it is
     // dropped anyway.
@@ -435,20 +497,12 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
       bitsRow = firstRow;
     }
 
-    for (int64_t r = firstRow; r < endRow; ++r) {
-      const uint8_t* src = bits + static_cast<size_t>((r - bitsRow) * pitch);
-      if (shift != 0) {
-        uint8_t* scratch = glyphScratch.data();
-        std::memset(scratch, 0, static_cast<size_t>(drawWidth * 3));
-        std::memcpy(scratch + shift, src, static_cast<size_t>(glyphWidth * 3));
-        src = scratch;
-      }
-      const auto py = static_cast<int32_t>(row0 + r);
-      if (plain) {
-        paintRow<true>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
-      } else {
-        paintRow<false>(blender, glyph.pixelMode, src, firstColumn, endColumn, column0, py, c0);
-      }
+    const GlyphPart part{bits,        pitch,     bitsRow,    firstRow, endRow, firstColumn,
+                         endColumn,   glyphWidth, column0,   row0,     shift};
+    if (plain) {
+      paintGlyph<true>(blender, glyph.pixelMode, part, c0);
+    } else {
+      paintGlyph<false>(blender, glyph.pixelMode, part, c0);
     }
   }
 }

@@ -210,6 +210,50 @@ TEST(TextPainter, PlainColoursMatchTheSameColoursResolvedAtEachPixel) {
   }
 }
 
+// Text over pixels of its own colour, as dense labels paint over each other:
+// the plain colour, which may leave such pixels as they are, matches the
+// colour resolved at each pixel, also for colours whose dark channels the
+// gamma round trip does not give back.
+TEST(TextPainter, TextOverItsOwnColourMatchesTheColourResolvedAtEachPixel) {
+  constexpr int32_t kW = 256;
+  std::vector<uint8_t> bytes;
+  for (uint32_t k = 0; k < kW; ++k) {
+    for (const uint32_t v : {k, 255 - k, (k * 7) & 0xFFu}) bytes.push_back(static_cast<uint8_t>(v));
+  }
+  auto glyph = makeGlyph(kGlyphSubpixelColor, 3 * kW, 1, bytes);
+  struct Case {
+    uint32_t colour;
+    bool changes;  // some pixel of the colour comes out otherwise
+  };
+  const Case cases[] = {
+      {kBlack, false}, {kWhite, false}, {0x00C03020u, true}, {0x00010203u, true},
+      {0x0080FF01u, true},
+  };
+  for (const int32_t textAntiAlias : {5, (180 << 6) | 5, (250 << 6) | 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << textAntiAlias << " " << std::hex << c.colour);
+      auto plain = makeCanvas(kW, 1, c.colour);
+      auto resolved = makeCanvas(kW, 1, c.colour);
+      plain->setAntiAlias(true, textAntiAlias);
+      resolved->setAntiAlias(true, textAntiAlias);
+      resolved->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(c.colour));
+      // Twice, so that the colour's tables are in use the second time.
+      for (int32_t pass = 0; pass < 2; ++pass) {
+        paint(*plain, placed(glyph.get(), 0), 0, 0, c.colour);
+        paint(*resolved, placed(glyph.get(), 0), 0, 0, 0xFFFE0001u);
+      }
+      bool changed = false;
+      for (int32_t x = 0; x < kW; ++x) {
+        ASSERT_EQ(plain->getPixel(x, 0), resolved->getPixel(x, 0)) << x;
+        changed = changed || plain->getPixel(x, 0) != c.colour;
+      }
+      if (textAntiAlias == 5) {
+        EXPECT_EQ(changed, c.changes);
+      }
+    }
+  }
+}
+
 TEST(TextPainter, OverEmptyAndTranslucentPixels) {
   // Over nothing the glyph leaves its colour with the coverage as opacity:
   // a = 255 - ((cr + 2 cg + cb + 2) >> 2).
@@ -352,7 +396,43 @@ TEST(TextPainter, ShiftedRowsStartFromAClearedScratchRow) {
   EXPECT_EQ(canvas->getPixel(1, 2), 0x00FF0000u);
   EXPECT_EQ(canvas->getPixel(2, 2), 0x0000FFFFu);
   EXPECT_EQ(canvas->getPixel(3, 2), kWhite);
-  EXPECT_GE(canvas->glyphScratch.size(), 12u);
+}
+
+// A glyph on a third of a pixel paints as the glyph one pixel wider whose
+// bytes are its own moved one or two subpixels right, with zeros before and
+// after (never its padding up to the pitch), clipped at any column.
+TEST(TextPainter, ShiftedGlyphsMatchTheirBytesMovedRightUnderAnyClip) {
+  constexpr int32_t kGlyphWidth = 3, kPitch = 3 * kGlyphWidth + 2, kRows = 2;
+  std::vector<uint8_t> bytes(kPitch * kRows, 255);  // padding of full coverage
+  for (int32_t r = 0; r < kRows; ++r) {
+    for (int32_t i = 0; i < 3 * kGlyphWidth; ++i) bytes[r * kPitch + i] = 20 + 25 * i + 7 * r;
+  }
+  auto glyph = makeGlyph(kGlyphSubpixelColor, kPitch, kRows, bytes);
+  for (const int32_t shift : {1, 2}) {
+    std::vector<uint8_t> moved(3 * (kGlyphWidth + 1) * kRows, 0);
+    for (int32_t r = 0; r < kRows; ++r) {
+      for (int32_t i = 0; i < 3 * kGlyphWidth; ++i) {
+        moved[r * 3 * (kGlyphWidth + 1) + shift + i] = bytes[r * kPitch + i];
+      }
+    }
+    auto wider = makeGlyph(kGlyphSubpixelColor, 3 * (kGlyphWidth + 1), kRows, moved);
+    for (int32_t left = 0; left <= kGlyphWidth + 2; ++left) {
+      for (int32_t right = left; right <= kGlyphWidth + 2; ++right) {
+        SCOPED_TRACE(testing::Message() << shift << " " << left << ".." << right);
+        auto shifted = makeCanvas(kGlyphWidth + 4, kRows, kWhite);
+        auto expected = makeCanvas(kGlyphWidth + 4, kRows, kWhite);
+        shifted->setClipRect(left, 0, right, kRows - 1);
+        expected->setClipRect(left, 0, right, kRows - 1);
+        paint(*shifted, placed(glyph.get(), shift == 1 ? 0.4 : 0.6), 1, 0);
+        paint(*expected, placed(wider.get(), 0), 1, 0);
+        for (int32_t y = 0; y < kRows; ++y) {
+          for (int32_t x = 0; x < kGlyphWidth + 4; ++x) {
+            ASSERT_EQ(shifted->getPixel(x, y), expected->getPixel(x, y)) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 // --- colours and clip ------------------------------------------------------------------
