@@ -387,11 +387,9 @@ class DrawBMPImpl final : public DrawBMP {
   std::vector<int32_t> sampledFree;
   int32_t sampledCount = 0;
 
-  // Text painter state (text_painter.cpp): the shifted subpixel row, grown
-  // and kept between calls, the rows of a glyph rendered only as it is
-  // drawn, and the gamma tables of the gamma code gammaKey (-1: none built
-  // yet).
-  std::vector<uint8_t> glyphScratch;
+  // Text painter state (text_painter.cpp): the rows of a glyph rendered only
+  // as it is drawn, grown and kept between calls, and the gamma tables of the
+  // gamma code gammaKey (-1: none built yet).
   std::vector<uint8_t> glyphRows;
   int32_t gammaKey = -1;
   uint8_t gammaTable[256] = {};

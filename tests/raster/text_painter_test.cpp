@@ -381,7 +381,7 @@ TEST(TextPainter, PlacesRowsAndColumnsFromPenRecordAndBitmapOrigin) {
   }
 }
 
-TEST(TextPainter, ShiftedRowsStartFromAClearedScratchRow) {
+TEST(TextPainter, ShiftedRowsStartFromClearedSubpixels) {
   auto canvas = makeCanvas(8, 4, kWhite);
   auto wide = makeGlyph(kGlyphSubpixelColor, 9, 1, std::vector<uint8_t>(9, 255));
   auto narrow = makeGlyph(kGlyphSubpixelColor, 3, 1, {255, 255, 255});
@@ -392,7 +392,7 @@ TEST(TextPainter, ShiftedRowsStartFromAClearedScratchRow) {
   EXPECT_EQ(canvas->getPixel(1, 0), 0x00FFFF00u);
   EXPECT_EQ(canvas->getPixel(2, 0), kBlack);
   EXPECT_EQ(canvas->getPixel(4, 0), 0x000000FFu);
-  // The narrow one, one subpixel right, leaves the rest of the scratch clear.
+  // The narrow one, one subpixel right, takes nothing of the wide one.
   EXPECT_EQ(canvas->getPixel(1, 2), 0x00FF0000u);
   EXPECT_EQ(canvas->getPixel(2, 2), 0x0000FFFFu);
   EXPECT_EQ(canvas->getPixel(3, 2), kWhite);
