@@ -254,9 +254,12 @@ class LayerImpl : public virtual Layer {
   // Emptied when the painting ends and whenever it reaches kMaxTexts; when
   // by then fewer labels were shared than half the texts, the painting stops
   // sharing, so that labels that all differ cost no more than laying each
-  // out.
+  // out. The first kProbeTexts texts already stop it when fewer than one
+  // label in kProbeShare found its text among them.
   struct LabelLayouts {
     static constexpr size_t kMaxTexts = 4096;
+    static constexpr size_t kProbeTexts = 256;
+    static constexpr size_t kProbeShare = 16;
     LabelLayouts() = default;
     LabelLayouts(const LabelLayouts&) = delete;
     LabelLayouts& operator=(const LabelLayouts&) = delete;

@@ -82,6 +82,16 @@ class LabelBox final : public TextBoxImpl {
       s.clear();
       s.area = d;
     }
+    if (s.texts.size() == LayerImpl::LabelLayouts::kProbeTexts &&
+        LayerImpl::LabelLayouts::kProbeShare * s.reuses < s.texts.size()) {
+      // The first labels show early whether a painting's labels repeat at
+      // all: ones that hardly ever do are laid out each for itself from
+      // here on, rather than kept by the thousand and then dropped.
+      s.clear();
+      s.area = d;
+      s.off = true;
+      return TextBoxImpl::makeLayout(d, wrap);
+    }
     if (s.texts.size() >= LayerImpl::LabelLayouts::kMaxTexts) {
       // Labels that seldom read alike (fewer shared than half the texts
       // kept) gain nothing from keeping their texts: the rest of the

@@ -619,6 +619,30 @@ TEST(LayerLabelsTest, SharingStopsWhenLabelsSeldomReadAlike) {
   }
 }
 
+// The first texts of a painting already tell whether its labels repeat:
+// after as many labels as the probe takes, all different, the painting lays
+// out the rest one by one (three labels of 5 make three texts); labels that
+// repeat often enough by then (one in eight) go on sharing (one text).
+TEST(LayerLabelsTest, SharingStopsEarlyWhenTheFirstLabelsAllDiffer) {
+  constexpr auto kProbe = static_cast<int32_t>(LayerImpl::LabelLayouts::kProbeTexts);
+  for (const bool repeating : {true, false}) {
+    PaintedLayer p;
+    p.style.setText("{value}");
+    int32_t labels = 0;
+    for (int32_t i = 0; i < kProbe; ++i, ++labels) {
+      p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, 1000 + i);
+      if (repeating && i % 8 == 0) {
+        p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, 1000 + i);
+        ++labels;
+      }
+    }
+    for (int k = 0; k < 3; ++k) p.layer->drawDataLabel(0, 1, &p.style, 10, 10, 5, -1, -1, 5);
+    const GlyphUse use = glyphUse(p.surface.get());
+    EXPECT_EQ(use.records, static_cast<size_t>(labels) + 3) << repeating;
+    EXPECT_EQ(use.stores, static_cast<size_t>(kProbe) + (repeating ? 1 : 3)) << repeating;
+  }
+}
+
 // Painted with the chart, the labels keep the precedence of their styles
 // (a custom label over the data set's style over the layer's), and once the
 // chart is drawn the layer holds no laid-out text of them.
