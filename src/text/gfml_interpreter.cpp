@@ -174,7 +174,7 @@ TTFText* createTTFText(DrawArea* area, wchar_t* text, const char* fontName, int3
   if (widthLimit <= 0) widthLimit = 0x7FFFFFFF;
   // Declared before the lock: a top-level block locks textMutex itself when
   // it is destroyed, also on the way out of a failed interpretation.
-  auto block = std::make_unique<TTFBlocks>(area, true);
+  std::unique_ptr<TTFBlocks> block = TTFBlocks::makeTopLevel(area);
   {
     CountedLock lock(textMutex);
     (void)fontDriver();

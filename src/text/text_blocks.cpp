@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "core/counted_mutex.h"
 #include "core/int_clamp.h"
@@ -34,18 +37,54 @@ int32_t offsetY(int64_t size, int32_t alignment) {
   return alignmentOffsetY(clampToInt32(std::max<int64_t>(size, int64_t{INT32_MIN} + 1)), alignment);
 }
 
+// A block kept for reuse holds at most this many items' worth of storage in
+// each of its lists.
+constexpr size_t kSpareItems = 16;
+
+// The block each thread keeps for its next top-level text, or null.
+thread_local std::unique_ptr<TTFBlocks> spareBlock;
+
 }  // namespace
 
 TTFBlocks::TTFBlocks(DrawArea* area_, bool topLevel_) : area(area_), topLevel(topLevel_) {}
 
-TTFBlocks::~TTFBlocks() {
+TTFBlocks::~TTFBlocks() { destroyItems(); }
+
+void TTFBlocks::destroyItems() {
+  lines.clear();
+  if (items.empty()) return;
   // The items reach faces and glyph containers as they go. A nested block
   // is destroyed by its parent, which already holds the lock.
   std::optional<CountedLock> lock;
   if (topLevel) lock.emplace(textMutex);
   for (BlockItem& entry : items) destroyText(entry.item);
   items.clear();
-  lines.clear();
+}
+
+std::unique_ptr<TTFBlocks> TTFBlocks::makeTopLevel(DrawArea* area) {
+  if (std::unique_ptr<TTFBlocks> block = std::move(spareBlock)) {
+    block->area = area;
+    return block;
+  }
+  return std::make_unique<TTFBlocks>(area, true);
+}
+
+void TTFBlocks::destroy() {
+  if (!topLevel || spareBlock || items.capacity() > kSpareItems ||
+      lines.capacity() > kSpareItems) {
+    delete this;
+    return;
+  }
+  // Built afresh in place, so that every setting starts as in a new block;
+  // only the lists' storage is carried over.
+  destroyItems();
+  std::vector<BlockItem> keptItems = std::move(items);
+  std::vector<BlockItem> keptLines = std::move(lines);
+  this->~TTFBlocks();
+  auto* fresh = new (this) TTFBlocks(nullptr, true);
+  fresh->items = std::move(keptItems);
+  fresh->lines = std::move(keptLines);
+  spareBlock.reset(fresh);
 }
 
 void TTFBlocks::setAttributes(const BlockAttributes& a) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "draw/ttf_text.h"
@@ -23,12 +24,17 @@ struct BlockItem {
 
 class TTFBlocks final : public TTFText {
  public:
-  // An empty block; a top-level block locks textMutex in its layout and its
-  // destructor.
+  // An empty block; a top-level block locks textMutex in its layout and in
+  // its destructor when it has items.
   TTFBlocks(DrawArea* area, bool topLevel);
   ~TTFBlocks() override;  // destroys every item
 
-  void destroy() override { delete this; }
+  // A new empty top-level block on area. Texts are mostly laid out and
+  // dropped within one call (a data label), so each thread keeps the last
+  // small top-level block it destroyed, emptied, with its item storage, and
+  // hands it out here again.
+  [[nodiscard]] static std::unique_ptr<TTFBlocks> makeTopLevel(DrawArea* area);
+  void destroy() override;
   int32_t getWidth() override { return measuredWidth; }
   int32_t getHeight() override { return measuredHeight; }
   int32_t getLineHeight() override;
@@ -78,6 +84,8 @@ class TTFBlocks final : public TTFText {
   bool wrapItems(int32_t widthLimit, int32_t maxLinesArg);
   // Positions and measures what `lines` holds.
   void placeLines();
+  // Destroys and drops every item, under textMutex for a top-level block.
+  void destroyItems();
 };
 
 // The largest side and pixel count of the sub-area a rotated block is drawn
