@@ -393,7 +393,11 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
     reserveOneMore(registeredIds_);
     reserveOneMore(objects_);
     entry.id = newObjectId();
-    objects_.insert(entryPlace(entry.id), entry);
+    // Ids mostly rise: the entry then goes at the end without a search.
+    if (objects_.empty() || objects_.back().id < entry.id)
+      objects_.push_back(entry);
+    else
+      objects_.insert(entryPlace(entry.id), entry);
     registeredIds_.push_back(entry.id);
     return entry.id;
   } catch (...) {

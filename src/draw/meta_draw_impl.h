@@ -339,14 +339,6 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] std::vector<RegistryEntry>::const_iterator entryPlace(int32_t id) const;
   // Removes the entry under id, if any, and gives back what it holds.
   void eraseObject(int32_t id);
-  // A copy of glyphs [from, to) made for an earlier text whose glyphs read
-  // the same now (colours mapped by colors), with one more reference; null
-  // when there is none.
-  [[nodiscard]] GlyphContainer* reusePackedText(const GlyphContainer& glyphs, int32_t from,
-                                                int32_t to, GlyphColorMap& colors);
-  // Keeps copy (a reference of its own) for reusePackedText.
-  void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                          GlyphContainer* copy);
   // Gives the kept copies back.
   void forgetPackedTexts();
   // Gives back what an entry holds, as its kind requires.
@@ -396,6 +388,17 @@ class MetaDrawImpl final : public MetaDraw {
   // or when crowded (a text found no free slot near its home); called
   // before a copy is made, so that keeping it cannot fail.
   void growPackedTexts(bool crowded);
+  // The kept copy (made for an earlier text at glyphs' address and range),
+  // with one more reference, when glyphs [from, to) read the same as it now
+  // (colours mapped by colors); else null.
+  [[nodiscard]] GlyphContainer* reusePackedText(const PackedText& kept,
+                                                const GlyphContainer& glyphs, int32_t from,
+                                                int32_t to, GlyphColorMap& colors);
+  // Keeps copy (a reference of its own) for reusePackedText: in the slot
+  // of the text's earlier copy when there is one (earlier), else in a slot
+  // of its own.
+  void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
+                          GlyphContainer* copy, PackedText* earlier);
   std::vector<PackedText> packedTexts_;
   size_t packedTextsUsed_ = 0;
   // The triangles of a shaded mesh with their colours resolved, reused from
