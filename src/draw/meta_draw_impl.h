@@ -13,6 +13,8 @@
 // mergeBitMap.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -357,6 +359,10 @@ class MetaDrawImpl final : public MetaDraw {
   // Kept sorted by id: ids mostly rise, so entries mostly go at the end, and
   // a chart registers one per text it draws (a label per point).
   std::vector<RegistryEntry> objects_;
+  // The place of the entry found last: a replay asks for the objects in the
+  // order they were registered, so the next one is mostly the one after it.
+  // Replays on several threads may share it; it is only a hint.
+  mutable std::atomic<size_t> lastFound_{0};
   std::map<int32_t, MetaBrush*> brushes_;
   int32_t realiseDepth_ = 0;
   std::vector<int32_t> registeredIds_;
