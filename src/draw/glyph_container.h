@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 namespace zd {
 
@@ -65,6 +66,13 @@ class GlyphContainer {
   virtual void setTag(int32_t tag) = 0;
   // Record i; an empty record outside [0, getGlyphCount()).
   [[nodiscard]] virtual GlyphRecord glyphAt(int32_t i) const = 0;
+  // Records from .. to - 1, as glyphAt reads them, made in out[0 .. to - from)
+  // (storage for them, constructed or not). A painter reads a text's glyphs
+  // a stack buffer at a time: the copy that a recording keeps works out
+  // where its arrays lie once for all of them, not once a glyph.
+  virtual void glyphsAt(int32_t from, int32_t to, GlyphRecord* out) const {
+    for (int32_t i = from; i < to; ++i) ::new (static_cast<void*>(out++)) GlyphRecord(glyphAt(i));
+  }
   [[nodiscard]] virtual int32_t getGlyphCount() const = 0;
 
  protected:

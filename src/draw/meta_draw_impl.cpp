@@ -355,8 +355,20 @@ void MetaDrawImpl::eraseBrush(int32_t id) {
 std::vector<MetaDrawImpl::RegistryEntry>::iterator MetaDrawImpl::entryPlace(int32_t id) {
   // The newest entry is the one most often asked for.
   if (objects_.empty() || objects_.back().id < id) return objects_.end();
-  return std::lower_bound(objects_.begin(), objects_.end(), id,
-                          [](const RegistryEntry& e, int32_t key) { return e.id < key; });
+  // Ids are unique: an entry that holds id stands where a search would put
+  // it. The one after the entry found last is tried first, then that one.
+  const size_t last = lastFound_.load(std::memory_order_relaxed);
+  for (const size_t k : {last + 1, last}) {
+    if (k < objects_.size() && objects_[k].id == id) {
+      lastFound_.store(k, std::memory_order_relaxed);
+      return objects_.begin() + static_cast<std::ptrdiff_t>(k);
+    }
+  }
+  const auto place =
+      std::lower_bound(objects_.begin(), objects_.end(), id,
+                       [](const RegistryEntry& e, int32_t key) { return e.id < key; });
+  lastFound_.store(static_cast<size_t>(place - objects_.begin()), std::memory_order_relaxed);
+  return place;
 }
 
 std::vector<MetaDrawImpl::RegistryEntry>::const_iterator MetaDrawImpl::entryPlace(
@@ -393,7 +405,11 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
     reserveOneMore(registeredIds_);
     reserveOneMore(objects_);
     entry.id = newObjectId();
-    objects_.insert(entryPlace(entry.id), entry);
+    // Ids mostly rise: the entry then goes at the end without a search.
+    if (objects_.empty() || objects_.back().id < entry.id)
+      objects_.push_back(entry);
+    else
+      objects_.insert(entryPlace(entry.id), entry);
     registeredIds_.push_back(entry.id);
     return entry.id;
   } catch (...) {

@@ -13,6 +13,8 @@
 // mergeBitMap.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -339,14 +341,6 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] std::vector<RegistryEntry>::const_iterator entryPlace(int32_t id) const;
   // Removes the entry under id, if any, and gives back what it holds.
   void eraseObject(int32_t id);
-  // A copy of glyphs [from, to) made for an earlier text whose glyphs read
-  // the same now (colours mapped by colors), with one more reference; null
-  // when there is none.
-  [[nodiscard]] GlyphContainer* reusePackedText(const GlyphContainer& glyphs, int32_t from,
-                                                int32_t to, GlyphColorMap& colors);
-  // Keeps copy (a reference of its own) for reusePackedText.
-  void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                          GlyphContainer* copy);
   // Gives the kept copies back.
   void forgetPackedTexts();
   // Gives back what an entry holds, as its kind requires.
@@ -365,6 +359,10 @@ class MetaDrawImpl final : public MetaDraw {
   // Kept sorted by id: ids mostly rise, so entries mostly go at the end, and
   // a chart registers one per text it draws (a label per point).
   std::vector<RegistryEntry> objects_;
+  // The place of the entry found last: a replay asks for the objects in the
+  // order they were registered, so the next one is mostly the one after it.
+  // Replays on several threads may share it; it is only a hint.
+  mutable std::atomic<size_t> lastFound_{0};
   std::map<int32_t, MetaBrush*> brushes_;
   int32_t realiseDepth_ = 0;
   std::vector<int32_t> registeredIds_;
@@ -396,6 +394,17 @@ class MetaDrawImpl final : public MetaDraw {
   // or when crowded (a text found no free slot near its home); called
   // before a copy is made, so that keeping it cannot fail.
   void growPackedTexts(bool crowded);
+  // The kept copy (made for an earlier text at glyphs' address and range),
+  // with one more reference, when glyphs [from, to) read the same as it now
+  // (colours mapped by colors); else null.
+  [[nodiscard]] GlyphContainer* reusePackedText(const PackedText& kept,
+                                                const GlyphContainer& glyphs, int32_t from,
+                                                int32_t to, GlyphColorMap& colors);
+  // Keeps copy (a reference of its own) for reusePackedText: in the slot
+  // of the text's earlier copy when there is one (earlier), else in a slot
+  // of its own.
+  void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
+                          GlyphContainer* copy, PackedText* earlier);
   std::vector<PackedText> packedTexts_;
   size_t packedTextsUsed_ = 0;
   // The triangles of a shaded mesh with their colours resolved, reused from

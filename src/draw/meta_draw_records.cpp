@@ -262,35 +262,37 @@ void MetaDrawImpl::growPackedTexts(bool crowded) {
   }
 }
 
-GlyphContainer* MetaDrawImpl::reusePackedText(const GlyphContainer& glyphs, int32_t from,
+GlyphContainer* MetaDrawImpl::reusePackedText(const PackedText& kept,
+                                              const GlyphContainer& glyphs, int32_t from,
                                               int32_t to, GlyphColorMap& colors) {
-  const PackedText* t = findPackedText(&glyphs, from, to);
-  if (!t) return nullptr;
   for (int32_t i = from; i < to; ++i) {
     GlyphRecord r = glyphs.glyphAt(i);
     if (r.color != 0xFFFFFFFFu) r.color = colors.map(r.color);
-    if (!sameGlyph(r, t->copy->glyphAt(i))) return nullptr;
+    if (!sameGlyph(r, kept.copy->glyphAt(i))) return nullptr;
   }
-  t->copy->addRef();
-  return t->copy;
+  kept.copy->addRef();
+  return kept.copy;
 }
 
 void MetaDrawImpl::rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                                      GlyphContainer* copy) {
+                                      GlyphContainer* copy, PackedText* earlier) {
   copy->addRef();
-  if (PackedText* same = findPackedText(glyphs, from, to)) {
-    same->copy->release();
-    same->copy = copy;
+  if (earlier) {
+    earlier->copy->release();
+    earlier->copy = copy;
     return;
   }
   const PackedText text{glyphs, from, to, copy};
+  if (PackedText* slot = freePackedTextSlot(text)) {
+    *slot = text;
+    ++packedTextsUsed_;
+    return;
+  }
   // A crowded neighbourhood makes the table larger, while it may grow; when
   // there is no room for that, a text near home gives way.
-  if (!freePackedTextSlot(text)) {
-    try {
-      growPackedTexts(true);
-    } catch (const std::bad_alloc&) {
-    }
+  try {
+    growPackedTexts(true);
+  } catch (const std::bad_alloc&) {
   }
   placePackedText(text);
 }
@@ -306,13 +308,23 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   // resolved, rather than the text's container: it lives as long as the
   // chart, the text object does not.
   GlyphColorResolver colors(*this, color, c);
-  GlyphContainer* copy = reusePackedText(*glyphs, from, to, colors);
+  PackedText* kept = findPackedText(glyphs, from, to);
+  GlyphContainer* copy = kept ? reusePackedText(*kept, *glyphs, from, to, colors) : nullptr;
   if (!copy) {
     // Room first, so that keeping the copy cannot fail once it is made.
+    const PackedText* table = packedTexts_.data();
+    const size_t slots = packedTexts_.size();
     growPackedTexts(false);
     copy = glyphs->packedCopy(from, to, colors);
     if (!copy) return;
-    rememberPackedText(glyphs, from, to, copy);
+    // The earlier copy (or its absence) stands as found unless the table
+    // grew, or a brush realised while colours were mapped recorded texts of
+    // its own: then it is looked for again.
+    const bool moved = packedTexts_.data() != table || packedTexts_.size() != slots;
+    if (moved || (kept && (kept->source != glyphs || kept->from != from || kept->to != to ||
+                           !kept->copy)))
+      kept = findPackedText(glyphs, from, to);
+    rememberPackedText(glyphs, from, to, copy, kept);
   }
   const int32_t id = registerObject(ObjectKind::Glyphs, copy, 0);
   if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);

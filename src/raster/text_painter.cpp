@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/settings.h"
@@ -430,8 +431,21 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
   from = std::max(from, 0);
   to = std::min(to, glyphs->getGlyphCount());
   GlyphBlender blender(*this);
+  // The records are read a buffer at a time.
+  constexpr int32_t kChunk = 32;
+  alignas(GlyphRecord) unsigned char storage[kChunk * sizeof(GlyphRecord)];
+  const GlyphRecord* chunk = nullptr;
+  int32_t chunkStart = from;
+  int32_t chunkEnd = from;
   for (int32_t i = from; i < to; ++i) {
-    const GlyphRecord record = glyphs->glyphAt(i);
+    if (i == chunkEnd) {
+      chunkStart = i;
+      chunkEnd = i + std::min(kChunk, to - i);
+      auto* out = reinterpret_cast<GlyphRecord*>(storage);
+      glyphs->glyphsAt(chunkStart, chunkEnd, out);
+      chunk = std::launder(out);
+    }
+    const GlyphRecord& record = chunk[i - chunkStart];
     if (record.glyph == nullptr) continue;
     const uint32_t c0 = record.color == 0xFFFFFFFFu ? color : record.color;
     const FontGlyph& glyph = *record.glyph;

@@ -39,6 +39,9 @@ PackedGlyphsImpl::Run runOfRecord(const GlyphRecord& r) {
 // and a bounded look keeps packing linear in the glyph count.
 constexpr size_t kRunsSearched = 8;
 
+// Texts of up to this many glyphs are packed from arrays on the stack.
+constexpr int32_t kStackGlyphs = 64;
+
 // Records the scratch keeps between texts, at most.
 constexpr size_t kScratchKept = 4096;
 
@@ -92,104 +95,120 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
                                          GlyphColorMap& colors) {
   from = std::max(from, 0);
   to = std::max(std::min(to, source.getGlyphCount()), from);
-  thread_local PackScratch scratch;
-  auto& runs = scratch.runs;
-  auto& runOf = scratch.runOf;
-  auto& extras = scratch.extras;
-  runs.clear();
-  runOf.clear();
-  extras.clear();
-
-  // The records are read where they lie when the source is a laid-out
-  // text's own container; any other source is read out into the scratch.
-  const GlyphRecord* records = nullptr;
-  if (const auto* own = dynamic_cast<const GlyphContainerImpl*>(&source)) {
-    records = own->records.data() + from;
-  } else {
-    scratch.records.clear();
-    for (int32_t i = from; i < to; ++i) scratch.records.push_back(source.glyphAt(i));
-    records = scratch.records.data();
-  }
   const int32_t n = to - from;
+  const auto size = static_cast<size_t>(n);
+
+  // A short text (a label) is worked on in arrays on the stack, a long one
+  // in the thread's scratch. The records are read where they lie when the
+  // source is a laid-out text's own container; any other source is read out.
+  Run stackRuns[kStackGlyphs];
+  uint32_t stackRunOf[kStackGlyphs];
+  Extra stackExtras[kStackGlyphs];
+  alignas(GlyphRecord) unsigned char stackRecords[kStackGlyphs * sizeof(GlyphRecord)];
+  Run* runs = stackRuns;
+  uint32_t* runOf = stackRunOf;
+  Extra* extras = stackExtras;
+  auto* records = reinterpret_cast<GlyphRecord*>(stackRecords);
+  PackScratch* scratch = nullptr;
+  if (n > kStackGlyphs) {
+    thread_local PackScratch threadScratch;
+    scratch = &threadScratch;
+    scratch->runs.resize(size);
+    scratch->runOf.resize(size);
+    scratch->extras.resize(size);
+    runs = scratch->runs.data();
+    runOf = scratch->runOf.data();
+    extras = scratch->extras.data();
+  }
+  const GlyphRecord* read = nullptr;
+  if (const auto* own = dynamic_cast<const GlyphContainerImpl*>(&source)) {
+    read = own->records.data() + from;
+  } else {
+    if (scratch) {
+      scratch->records.resize(size);
+      records = scratch->records.data();
+    }
+    source.glyphsAt(from, to, records);
+    read = std::launder(records);
+  }
 
   // One pass: each glyph's run (its colour mapped in glyph order), its
   // extra entry, and whether positions and characters fit narrow.
   bool narrowPositions = true;
   uint32_t widest = 0;
+  size_t runCount = 0;
+  size_t extraCount = 0;
   for (int32_t k = 0; k < n; ++k) {
-    const GlyphRecord& r = records[k];
+    const GlyphRecord& r = read[k];
     Run run = runOfRecord(r);
     if (r.color != 0xFFFFFFFFu) run.color = colors.map(r.color);
-    size_t found = runs.size();
-    const size_t stop = runs.size() > kRunsSearched ? runs.size() - kRunsSearched : 0;
-    for (size_t j = runs.size(); j > stop; --j) {
+    size_t found = runCount;
+    const size_t stop = runCount > kRunsSearched ? runCount - kRunsSearched : 0;
+    for (size_t j = runCount; j > stop; --j) {
       if (sameRun(runs[j - 1], run)) {
         found = j - 1;
         break;
       }
     }
-    if (found == runs.size()) runs.push_back(run);
-    runOf.push_back(static_cast<uint32_t>(found));
-    const bool ownX2 = k + 1 < n && !same(r.x2, records[k + 1].x);
+    if (found == runCount) runs[runCount++] = run;
+    runOf[k] = static_cast<uint32_t>(found);
+    const bool ownX2 = k + 1 < n && !same(r.x2, read[k + 1].x);
     if (ownX2 || r.shapedCharacter != 0 || r.xOffset != 0)
-      extras.push_back({ownX2 ? r.x2 : 0.0, k, r.shapedCharacter, r.xOffset, ownX2});
+      extras[extraCount++] = {ownX2 ? r.x2 : 0.0, k, r.shapedCharacter, r.xOffset, ownX2};
     narrowPositions = narrowPositions && fitsFloat(r.x);
     widest = std::max(widest, r.character);
   }
-  if (n > 0) narrowPositions = narrowPositions && fitsFloat(records[n - 1].x2);
+  const double last = n > 0 ? read[n - 1].x2 : 0.0;
+  narrowPositions = narrowPositions && fitsFloat(last);
 
-  const auto runCount = static_cast<int32_t>(runs.size());
-  const auto extraCount = static_cast<int32_t>(extras.size());
   const size_t characterWidth = widest <= 0xFFu ? 1 : widest <= 0xFFFFu ? 2 : 4;
-  const Layout l = layoutFor(n, runCount, extraCount, narrowPositions, characterWidth);
+  const Layout l = layoutFor(n, static_cast<int32_t>(runCount), static_cast<int32_t>(extraCount),
+                             narrowPositions, characterWidth);
   void* memory = ::operator new(l.end);
-  auto* p = new (memory) PackedGlyphsImpl(from, n, runCount, extraCount, narrowPositions,
+  auto* p = new (memory) PackedGlyphsImpl(from, n, static_cast<int32_t>(runCount),
+                                          static_cast<int32_t>(extraCount), narrowPositions,
                                           characterWidth);
-  std::copy(runs.begin(), runs.end(), p->at<Run>(l.runs));
-  std::copy(extras.begin(), extras.end(), p->at<Extra>(l.extras));
+  std::copy(runs, runs + runCount, p->at<Run>(l.runs));
+  std::copy(extras, extras + extraCount, p->at<Extra>(l.extras));
+  // Each array in a loop of its own, its width chosen once.
   auto* glyphs = p->at<FontGlyph*>(l.glyphs);
-  for (int32_t k = 0; k < n; ++k) {
-    const GlyphRecord& r = records[k];
-    const auto u = static_cast<size_t>(k);
-    glyphs[u] = r.glyph;
-    if (narrowPositions)
-      p->at<float>(l.positions)[u] = static_cast<float>(r.x);
-    else
-      p->at<double>(l.positions)[u] = r.x;
-    if (characterWidth == 1)
-      p->at<uint8_t>(l.characters)[u] = static_cast<uint8_t>(r.character);
-    else if (characterWidth == 2)
-      p->at<uint16_t>(l.characters)[u] = static_cast<uint16_t>(r.character);
-    else
-      p->at<uint32_t>(l.characters)[u] = r.character;
-    if (l.indexWidth == 1)
-      p->at<uint8_t>(l.indices)[u] = static_cast<uint8_t>(runOf[u]);
-    else if (l.indexWidth == 4)
-      p->at<uint32_t>(l.indices)[u] = runOf[u];
+  for (size_t k = 0; k < size; ++k) glyphs[k] = read[k].glyph;
+  if (narrowPositions) {
+    auto* positions = p->at<float>(l.positions);
+    for (size_t k = 0; k < size; ++k) positions[k] = static_cast<float>(read[k].x);
+    positions[size] = static_cast<float>(last);
+  } else {
+    auto* positions = p->at<double>(l.positions);
+    for (size_t k = 0; k < size; ++k) positions[k] = read[k].x;
+    positions[size] = last;
   }
-  const double last = n > 0 ? records[n - 1].x2 : 0.0;
-  if (narrowPositions)
-    p->at<float>(l.positions)[n] = static_cast<float>(last);
-  else
-    p->at<double>(l.positions)[n] = last;
+  if (characterWidth == 1) {
+    auto* characters = p->at<uint8_t>(l.characters);
+    for (size_t k = 0; k < size; ++k) characters[k] = static_cast<uint8_t>(read[k].character);
+  } else if (characterWidth == 2) {
+    auto* characters = p->at<uint16_t>(l.characters);
+    for (size_t k = 0; k < size; ++k) characters[k] = static_cast<uint16_t>(read[k].character);
+  } else {
+    auto* characters = p->at<uint32_t>(l.characters);
+    for (size_t k = 0; k < size; ++k) characters[k] = read[k].character;
+  }
+  if (l.indexWidth == 1) {
+    auto* indices = p->at<uint8_t>(l.indices);
+    for (size_t k = 0; k < size; ++k) indices[k] = static_cast<uint8_t>(runOf[k]);
+  } else if (l.indexWidth == 4) {
+    std::copy(runOf, runOf + size, p->at<uint32_t>(l.indices));
+  }
   // A very long text leaves no lasting scratch behind.
-  if (scratch.records.capacity() > kScratchKept || runOf.capacity() > kScratchKept)
-    scratch = PackScratch();
+  if (scratch && scratch->runOf.capacity() > kScratchKept) *scratch = PackScratch();
   {
     CountedLock lock(textMutex);
-    p->retain();
+    const Run* kept = p->at<Run>(l.runs);
+    for (size_t k = 0; k < runCount; ++k)
+      if (kept[k].face) kept[k].face->addRef();
+    for (size_t k = 0; k < size; ++k)
+      if (glyphs[k]) glyphs[k]->addRef();
   }
   return p;
-}
-
-void PackedGlyphsImpl::retain() const {
-  const Layout l = layout();
-  const Run* r = at<Run>(l.runs);
-  for (uint32_t k = 0; k < runCount_; ++k)
-    if (r[k].face) r[k].face->addRef();
-  FontGlyph* const* g = at<FontGlyph*>(l.glyphs);
-  for (int32_t k = 0; k < count_; ++k)
-    if (g[k]) g[k]->addRef();
 }
 
 void PackedGlyphsImpl::giveBack() const {
@@ -216,10 +235,7 @@ GlyphContainer* PackedGlyphsImpl::scaledCopy(double scale, int32_t from, int32_t
   return scaledGlyphs(*this, scale, from, to);
 }
 
-GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
-  if (i < first_ || i - first_ >= count_) return GlyphRecord{};
-  const auto k = static_cast<size_t>(i - first_);
-  const Layout l = layout();
+GlyphRecord PackedGlyphsImpl::recordAt(const Layout& l, size_t k, const Extra* extra) const {
   size_t run = 0;
   if (l.indexWidth == 1) run = at<uint8_t>(l.indices)[k];
   if (l.indexWidth == 4) run = at<uint32_t>(l.indices)[k];
@@ -246,17 +262,10 @@ GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
   }
   uint32_t shapedCharacter = 0;
   int32_t xOffset = 0;
-  if (extraCount_ > 0) {
-    const Extra* begin = at<Extra>(l.extras);
-    const Extra* end = begin + extraCount_;
-    const auto key = static_cast<int32_t>(k);
-    const Extra* e = std::lower_bound(
-        begin, end, key, [](const Extra& extra, int32_t index) { return extra.index < index; });
-    if (e != end && e->index == key) {
-      shapedCharacter = e->shapedCharacter;
-      xOffset = e->xOffset;
-      if (e->ownX2) x2 = e->x2;
-    }
+  if (extra) {
+    shapedCharacter = extra->shapedCharacter;
+    xOffset = extra->xOffset;
+    if (extra->ownX2) x2 = extra->x2;
   }
   // Every field given: the record is written once, not cleared first.
   return GlyphRecord{character,
@@ -276,6 +285,40 @@ GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
                      attributes.y2,
                      xOffset,
                      attributes.yOffset};
+}
+
+const PackedGlyphsImpl::Extra* PackedGlyphsImpl::firstExtraFrom(const Layout& l,
+                                                                int32_t k) const {
+  const Extra* begin = at<Extra>(l.extras);
+  return std::lower_bound(begin, begin + extraCount_, k,
+                          [](const Extra& extra, int32_t index) { return extra.index < index; });
+}
+
+GlyphRecord PackedGlyphsImpl::glyphAt(int32_t i) const {
+  if (i < first_ || i - first_ >= count_) return GlyphRecord{};
+  const int32_t k = i - first_;
+  const Layout l = layout();
+  const Extra* e = firstExtraFrom(l, k);
+  const bool own = e != at<Extra>(l.extras) + extraCount_ && e->index == k;
+  return recordAt(l, static_cast<size_t>(k), own ? e : nullptr);
+}
+
+void PackedGlyphsImpl::glyphsAt(int32_t from, int32_t to, GlyphRecord* out) const {
+  if (from >= to) return;
+  const Layout l = layout();
+  // The extras are in glyph order: one search for the first, then a walk.
+  const Extra* extra = firstExtraFrom(l, std::max(from - first_, 0));
+  const Extra* const extrasEnd = at<Extra>(l.extras) + extraCount_;
+  for (int32_t i = from; i < to; ++i, ++out) {
+    if (i < first_ || i - first_ >= count_) {
+      ::new (static_cast<void*>(out)) GlyphRecord{};
+      continue;
+    }
+    const int32_t k = i - first_;
+    while (extra != extrasEnd && extra->index < k) ++extra;
+    const bool own = extra != extrasEnd && extra->index == k;
+    ::new (static_cast<void*>(out)) GlyphRecord(recordAt(l, static_cast<size_t>(k), own ? extra : nullptr));
+  }
 }
 
 }  // namespace zd

@@ -39,6 +39,7 @@ class PackedGlyphsImpl final : public GlyphContainer {
   int32_t getTag() override { return tag_; }
   void setTag(int32_t value) override { tag_ = value; }
   GlyphRecord glyphAt(int32_t i) const override;
+  void glyphsAt(int32_t from, int32_t to, GlyphRecord* out) const override;
   int32_t getGlyphCount() const override { return first_ + count_; }
 
   // The bytes the copy occupies (what its allocation asks for).
@@ -95,8 +96,11 @@ class PackedGlyphsImpl final : public GlyphContainer {
   [[nodiscard]] T* at(size_t offset) const {
     return reinterpret_cast<T*>(bytes() + offset);
   }
-  // Counts each face and glyph once more, or once less; textMutex is held.
-  void retain() const;
+  // Glyph k's record, its extra entry given when it has one.
+  [[nodiscard]] GlyphRecord recordAt(const Layout& l, size_t k, const Extra* extra) const;
+  // The first extra entry of glyph k or a later one.
+  [[nodiscard]] const Extra* firstExtraFrom(const Layout& l, int32_t k) const;
+  // Counts each face and glyph once less; textMutex is held.
   void giveBack() const;
 
   std::atomic<int32_t> refCount_{1};

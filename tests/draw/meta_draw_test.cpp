@@ -795,6 +795,44 @@ TEST_F(MetaDrawTest, ASymbolOlderThanTheObjectsBeforeItIsFoundAmongThem) {
   other->release();
 }
 
+// A replay asks for objects mostly in the order they were registered; in
+// any other order, after entries went, and for ids it does not hold, the
+// registry answers the same.
+TEST_F(MetaDrawTest, ObjectsAreFoundInAnyOrderAskedFor) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({1u, 2u, 3u});
+  for (int32_t i = 0; i < 12; ++i) rec().text(&glyphs, i % 3, 3, i, 0, 1u);
+  rec().initDynamicLayer();
+  for (int32_t i = 0; i < 4; ++i) rec().text(&glyphs, 0, 1 + i % 2, i, 0, 1u);
+  const std::vector<MetaDrawImpl::RegistryEntry> all = rec().objects();
+  ASSERT_EQ(all.size(), 16u);
+  auto expectFound = [&](size_t count) {
+    const auto n = static_cast<int64_t>(count);
+    std::vector<int64_t> order;
+    for (int64_t i = 0; i < n; ++i) order.push_back(i);           // as registered
+    for (int64_t i = n - 1; i >= 0; --i) order.push_back(i);      // backwards
+    for (int64_t i = 0; i < 3 * n; i += 5) order.push_back(i % n);  // strides
+    for (const int64_t i : order) {
+      const auto& want = all[static_cast<size_t>(i)];
+      const auto* entry = rec().findObject(want.id, MetaDrawImpl::ObjectKind::Glyphs);
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_EQ(entry->id, want.id) << i;
+      EXPECT_EQ(entry->object, want.object) << i;
+      // Neither an id past the last nor one before the first names anything.
+      EXPECT_EQ(rec().findObject(all[count - 1].id + 1, MetaDrawImpl::ObjectKind::Glyphs),
+                nullptr);
+      EXPECT_EQ(rec().findObject(all[0].id - 1, MetaDrawImpl::ObjectKind::Glyphs), nullptr);
+    }
+  };
+  expectFound(16);
+  // The entries last asked for go; the rest are found as before, the gone
+  // ones no more.
+  rec().removeDynamicLayer(nullptr);
+  ASSERT_EQ(rec().objects().size(), 12u);
+  expectFound(12);
+  for (size_t i = 12; i < 16; ++i)
+    EXPECT_EQ(rec().findObject(all[i].id, MetaDrawImpl::ObjectKind::Glyphs), nullptr) << i;
+}
+
 // --- brushes ---------------------------------------------------------------------------
 
 // A brush that resolves the colour it depends on and writes one record.

@@ -63,6 +63,12 @@ class HandGlyphs final : public GlyphContainer {
   int32_t tag = 0;
 };
 
+// Keeps the glyphs' own colours as they are.
+class IdentityColors final : public GlyphColorMap {
+ public:
+  uint32_t map(uint32_t color) override { return color; }
+};
+
 std::unique_ptr<FontGlyph> makeGlyph(int32_t mode, int32_t pitch, int32_t rows,
                                      std::vector<uint8_t> bytes, int32_t top = 0,
                                      int32_t left = 0) {
@@ -588,6 +594,31 @@ TEST(TextPainter, PartlyOutsideTheCanvasAndRangesBeyondTheContainer) {
   untouched->text(&glyphs, 1, 0, 0, 0, kBlack);
   untouched->text(nullptr, 0, 1, 0, 0, kBlack);
   EXPECT_EQ(untouched->getPixel(0, 0), kWhite);
+}
+
+// The painter reads records a buffer at a time: a text of more glyphs than
+// one buffer holds, started inside the container, paints every glyph of the
+// range in its own colour, whether it reads them one at a time or from the
+// copy a recording keeps.
+TEST(TextPainter, TextsLongerThanAReadBufferPaintEveryGlyphOfTheRange) {
+  constexpr int32_t kGlyphs = 75;
+  constexpr int32_t kFrom = 3;
+  auto glyph = makeGlyph(kGlyphGrey, 1, 1, {255});
+  HandGlyphs glyphs;
+  auto colorOf = [](int32_t i) { return static_cast<uint32_t>(i) * 0x030201u; };
+  for (int32_t i = 0; i < kGlyphs; ++i)
+    glyphs.records.push_back(placed(glyph.get(), i, 0, colorOf(i)));
+  IdentityColors same;
+  GlyphContainer* packed = glyphs.packedCopy(kFrom, kGlyphs, same);
+  for (GlyphContainer* source : {static_cast<GlyphContainer*>(&glyphs), packed}) {
+    auto canvas = makeCanvas(kGlyphs + 2, 1, kWhite);
+    canvas->text(source, kFrom, kGlyphs, 0, 0, kBlack);
+    for (int32_t i = 0; i < kGlyphs + 2; ++i) {
+      const uint32_t want = i >= kFrom && i < kGlyphs ? colorOf(i) : kWhite;
+      EXPECT_EQ(canvas->getPixel(i, 0), want) << i;
+    }
+  }
+  packed->release();
 }
 
 // --- gamma -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -85,6 +86,15 @@ void expectPackedAsSource(const GlyphContainer& source, int32_t from, int32_t to
     expectSameRecord(packed->glyphAt(i), want, i);
   }
   EXPECT_EQ(colors.asked, own);
+  // Read in bulk, from before the range (or inside it) to past the copy's
+  // end, the records are those read one at a time.
+  for (const int32_t start : {std::max(from - 2, 0), std::min(from + 1, to)}) {
+    const int32_t end = to + 2;
+    std::vector<GlyphRecord> bulk(static_cast<size_t>(end - start));
+    packed->glyphsAt(start, end, bulk.data());
+    for (int32_t i = start; i < end; ++i)
+      expectSameRecord(bulk[static_cast<size_t>(i - start)], packed->glyphAt(i), i);
+  }
   for (int32_t i : {from - 1, to, -1}) {
     const GlyphRecord none = packed->glyphAt(i);
     EXPECT_EQ(none.glyph, nullptr) << i;
