@@ -82,21 +82,16 @@ class LabelBox final : public TextBoxImpl {
       s.clear();
       s.area = d;
     }
-    if (s.texts.size() == LayerImpl::LabelLayouts::kProbeTexts &&
-        LayerImpl::LabelLayouts::kProbeShare * s.reuses < s.texts.size()) {
-      // The first labels show early whether a painting's labels repeat at
-      // all: ones that hardly ever do are laid out each for itself from
-      // here on, rather than kept by the thousand and then dropped.
-      s.clear();
-      s.area = d;
-      s.off = true;
-      return TextBoxImpl::makeLayout(d, wrap);
-    }
-    if (s.texts.size() >= LayerImpl::LabelLayouts::kMaxTexts) {
-      // Labels that seldom read alike (fewer shared than half the texts
-      // kept) gain nothing from keeping their texts: the rest of the
-      // painting lays each out for itself.
-      const bool repeating = 2 * s.reuses >= s.texts.size();
+    // Labels that seldom read alike gain nothing from keeping their texts:
+    // the rest of the painting lays each out for itself. The first
+    // kProbeTexts show early whether they repeat at all (one label in
+    // kProbeShare found its text among them); a full table, whether fewer
+    // were shared than half the texts kept.
+    const size_t kept = s.texts.size();
+    const bool probed = kept == LayerImpl::LabelLayouts::kProbeTexts &&
+                        LayerImpl::LabelLayouts::kProbeShare * s.reuses < kept;
+    if (probed || kept >= LayerImpl::LabelLayouts::kMaxTexts) {
+      const bool repeating = !probed && 2 * s.reuses >= kept;
       s.clear();
       s.area = d;
       if (!repeating) {
