@@ -318,11 +318,9 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
     copy = glyphs->packedCopy(from, to, colors);
     if (!copy) return;
     // The earlier copy (or its absence) stands as found unless the table
-    // grew, or a brush realised while colours were mapped recorded texts of
-    // its own: then it is looked for again.
-    const bool moved = packedTexts_.data() != table || packedTexts_.size() != slots;
-    if (moved || (kept && (kept->source != glyphs || kept->from != from || kept->to != to ||
-                           !kept->copy)))
+    // grew: then it is looked for again. Mapping the colours records no
+    // texts (brushes record colours only), so nothing else moves it.
+    if (packedTexts_.data() != table || packedTexts_.size() != slots)
       kept = findPackedText(glyphs, from, to);
     rememberPackedText(glyphs, from, to, copy, kept);
   }

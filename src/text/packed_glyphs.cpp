@@ -317,7 +317,8 @@ void PackedGlyphsImpl::glyphsAt(int32_t from, int32_t to, GlyphRecord* out) cons
     const int32_t k = i - first_;
     while (extra != extrasEnd && extra->index < k) ++extra;
     const bool own = extra != extrasEnd && extra->index == k;
-    ::new (static_cast<void*>(out)) GlyphRecord(recordAt(l, static_cast<size_t>(k), own ? extra : nullptr));
+    const Extra* const mine = own ? extra : nullptr;
+    ::new (static_cast<void*>(out)) GlyphRecord(recordAt(l, static_cast<size_t>(k), mine));
   }
 }
 
