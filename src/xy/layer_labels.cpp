@@ -398,9 +398,16 @@ void LayerImpl::drawDataLabel(int32_t dataSet, int32_t dataItem, TextBoxImpl* st
   label.take(*style);
   const char* templ = label.getText();
   if (templ[0] == '\0') templ = getDefaultDataLabel();
-  FieldTemplate& fields = labelLayouts.fields;
-  fields.reset(templ, FieldTemplate::kAmpersandFields);
-  label.setText(fillFields(fields, dataSet, dataItem, value));
+  if (formatter && std::strcmp(templ, "{value}") == 0) {
+    // The default template, and the most common one: its one field is the
+    // value in the default number form, which holds no markup, no
+    // ampersand field and no computed field for the template to act on.
+    label.setText(formatter->format("", value));
+  } else {
+    FieldTemplate& fields = labelLayouts.fields;
+    fields.reset(templ, FieldTemplate::kAmpersandFields);
+    label.setText(fillFields(fields, dataSet, dataItem, value));
+  }
   label.setPos(clampToInt32(int64_t{label.getLeftX()} + x),
                clampToInt32(int64_t{label.getTopY()} + y));
   label.setAlignment(alignment);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <set>
@@ -432,6 +433,34 @@ TEST(LayerLabelsTest, DrawDataLabelUsesTheDefaultTemplate) {
     const char* expected = method == 4 ? "Text(\"100.00%\"" : "Text(\"30\"";
     EXPECT_NE(p.surface.script().find(expected), std::string::npos)
         << method << "\n" << p.surface.script();
+  }
+}
+
+// The default template "{value}" reads as the same value written through
+// the general field path ("&value&"), in every number form, the chart's
+// separators included.
+TEST(LayerLabelsTest, DefaultTemplateReadsAsTheGeneralFieldPath) {
+  const double values[] = {30,        -0.0,     -1234.5678, 35.970459, 0.1 + 0.2, 123456789.125,
+                           1e300,     1e-300,   -1e-7,      2.5e15,    HUGE_VAL,  -HUGE_VAL,
+                           std::nan(""), MissingValue};
+  for (const bool separators : {false, true}) {
+    for (const double v : values) {
+      std::string scripts[2];
+      for (int k = 0; k < 2; ++k) {
+        PaintedLayer p;
+        if (separators) p.chart->setNumberFormat('{', '=', '&');
+        p.style.setText(k == 0 ? "{value}" : "&value&");
+        p.layer->drawDataLabel(0, 1, &p.style, 40, 50, 7, -1, -1, v);
+        scripts[k] = p.surface.script();
+      }
+      EXPECT_EQ(scripts[0], scripts[1]) << v << " " << separators;
+      if (v == 30 && !separators) {
+        EXPECT_NE(scripts[0].find("Text(\"30\""), std::string::npos) << scripts[0];
+      }
+      if (v == -1234.5678 && separators) {
+        EXPECT_NE(scripts[0].find("Text(\"&1{234=5678\""), std::string::npos) << scripts[0];
+      }
+    }
   }
 }
 
