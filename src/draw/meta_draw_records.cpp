@@ -275,14 +275,17 @@ GlyphContainer* MetaDrawImpl::reusePackedText(const PackedText& kept,
 }
 
 void MetaDrawImpl::rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                                      GlyphContainer* copy, PackedText* earlier) {
+                                      const GlyphRecord& first, GlyphContainer* copy,
+                                      PackedText* earlier) {
   copy->addRef();
   if (earlier) {
     earlier->copy->release();
     earlier->copy = copy;
+    earlier->firstGlyph = first.glyph;
+    earlier->firstCharacter = first.character;
     return;
   }
-  const PackedText text{glyphs, from, to, copy};
+  const PackedText text{glyphs, from, to, copy, first.glyph, first.character};
   if (PackedText* slot = freePackedTextSlot(text)) {
     *slot = text;
     ++packedTextsUsed_;
@@ -309,7 +312,11 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   // chart, the text object does not.
   GlyphColorResolver colors(*this, color, c);
   PackedText* kept = findPackedText(glyphs, from, to);
-  GlyphContainer* copy = kept ? reusePackedText(*kept, *glyphs, from, to, colors) : nullptr;
+  const GlyphRecord first = glyphs->glyphAt(from);
+  GlyphContainer* copy =
+      kept && kept->firstGlyph == first.glyph && kept->firstCharacter == first.character
+          ? reusePackedText(*kept, *glyphs, from, to, colors)
+          : nullptr;
   if (!copy) {
     // Room first, so that keeping the copy cannot fail once it is made.
     const PackedText* table = packedTexts_.data();
@@ -322,7 +329,7 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
     // texts (brushes record colours only), so nothing else moves it.
     if (packedTexts_.data() != table || packedTexts_.size() != slots)
       kept = findPackedText(glyphs, from, to);
-    rememberPackedText(glyphs, from, to, copy, kept);
+    rememberPackedText(glyphs, from, to, first, copy, kept);
   }
   const int32_t id = registerObject(ObjectKind::Glyphs, copy, 0);
   if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);

@@ -745,6 +745,32 @@ TEST_F(MetaDrawTest, TextsOfOneContainerShareACopyWhileTheirGlyphsReadTheSame) {
   EXPECT_EQ(twin.trace().packedLive, 0);
 }
 
+// Labels laid out one after another are made at one address: a text that
+// begins otherwise gets a copy of its own, and the next painting of that
+// text shares it.
+TEST_F(MetaDrawTest, ATextChangedAtItsFirstGlyphGetsACopyThatItsNextPaintingShares) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({kPalette1, kPalette1, 0x5u});
+  auto copyOf = [&]() {
+    rec().text(&glyphs, 0, 3, 1, 2, kPalette9);
+    const auto* entry =
+        rec().findObject(rec().registeredIds().back(), MetaDrawImpl::ObjectKind::Glyphs);
+    EXPECT_NE(entry, nullptr);
+    return entry ? static_cast<const GlyphContainer*>(entry->object) : nullptr;
+  };
+  const GlyphContainer* first = copyOf();
+  glyphs.editRecords()[0].character = 'b';
+  const GlyphContainer* second = copyOf();
+  EXPECT_NE(second, first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->glyphAt(0).character, uint32_t{'b'});
+  EXPECT_EQ(copyOf(), second);
+  glyphs.editRecords()[0].character = 'a';
+  EXPECT_NE(copyOf(), first);  // the earlier copy was let go from the table
+  EXPECT_EQ(glyphs.trace().packedLive, 3);
+  rec_.reset();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+}
+
 // Labels of a hundred different texts, each laid out once and painted at
 // many cells in turn (a labelled heat map), keep one copy per text.
 TEST_F(MetaDrawTest, ManyTextsPaintedInTurnKeepOneCopyEach) {
