@@ -34,12 +34,20 @@ bool sameRun(const PackedGlyphsImpl::Run& a, const PackedGlyphsImpl::Run& b) {
 
 // Whether b has a's run attributes, its colour aside (that is compared
 // once mapped): a text's glyphs mostly share one run, and checking against
-// the glyph before spares building and searching a run per glyph.
-bool sameRunAs(const GlyphRecord& a, const GlyphRecord& b) {
-  return a.face == b.face && a.textAACode == b.textAACode && a.ascent == b.ascent &&
-         a.descent == b.descent && a.belowBaseline == b.belowBaseline &&
-         a.bgColor == b.bgColor && a.underline == b.underline && a.yOffset == b.yOffset &&
-         same(a.y, b.y) && same(a.y2, b.y2);
+// another glyph spares building and searching a run per glyph. The
+// differences are gathered without a branch: the fields mostly agree.
+[[gnu::always_inline]] inline bool sameRunAs(const GlyphRecord& a, const GlyphRecord& b) {
+  const uint64_t wide = (std::bit_cast<uintptr_t>(a.face) ^ std::bit_cast<uintptr_t>(b.face)) |
+                        (std::bit_cast<uint64_t>(a.y) ^ std::bit_cast<uint64_t>(b.y)) |
+                        (std::bit_cast<uint64_t>(a.y2) ^ std::bit_cast<uint64_t>(b.y2));
+  const auto diff = [](int32_t u, int32_t v) {
+    return static_cast<uint32_t>(u) ^ static_cast<uint32_t>(v);
+  };
+  const uint32_t narrow = diff(a.textAACode, b.textAACode) | diff(a.ascent, b.ascent) |
+                          diff(a.descent, b.descent) | diff(a.belowBaseline, b.belowBaseline) |
+                          (a.bgColor ^ b.bgColor) | diff(a.underline, b.underline) |
+                          diff(a.yOffset, b.yOffset);
+  return (wide | narrow) == 0;
 }
 
 PackedGlyphsImpl::Run runOfRecord(const GlyphRecord& r) {
@@ -327,7 +335,7 @@ struct PackedArrays {
   const void* positions;
   const void* characters;
   const void* indices;
-  const PackedGlyphsImpl::Extra* extra;  // the first extra entry not yet passed
+  const PackedGlyphsImpl::Extra* extra;  // the first entry of the first glyph read, or later
   const PackedGlyphsImpl::Extra* extrasEnd;
 };
 
@@ -335,34 +343,42 @@ struct PackedArrays {
 // or 4 bytes), character width (1 << kCharacterShift bytes) and position
 // type: each choice a loop of its own, so that a glyph costs only its reads.
 template <size_t kIndexWidth, unsigned kCharacterShift, bool kNarrow>
-void readGlyphs(PackedArrays& a, size_t k, size_t end, GlyphRecord* out) {
+void readGlyphs(const PackedArrays& a, size_t k, size_t end, GlyphRecord* out) {
   using Character = std::conditional_t<kCharacterShift == 0, uint8_t,
                                        std::conditional_t<kCharacterShift == 1, uint16_t, uint32_t>>;
   using Position = std::conditional_t<kNarrow, float, double>;
-  const auto* characters = static_cast<const Character*>(a.characters);
-  const auto* positions = static_cast<const Position*>(a.positions);
+  // Everything read is held in locals: the records written could otherwise
+  // alias it, and it would be read again for every glyph. A text of one run
+  // keeps that run in locals too.
+  const auto* const characters = static_cast<const Character*>(a.characters);
+  const auto* const positions = static_cast<const Position*>(a.positions);
+  FontGlyph* const* const glyphs = a.glyphs;
+  const PackedGlyphsImpl::Run* const runs = a.runs;
+  const PackedGlyphsImpl::Extra* extra = a.extra;
+  const PackedGlyphsImpl::Extra* const extrasEnd = a.extrasEnd;
+  const PackedGlyphsImpl::Run only = kIndexWidth == 0 ? runs[0] : PackedGlyphsImpl::Run{};
   for (; k < end; ++k, ++out) {
     size_t run = 0;
     if constexpr (kIndexWidth == 1) run = static_cast<const uint8_t*>(a.indices)[k];
     if constexpr (kIndexWidth == 4) run = static_cast<const uint32_t*>(a.indices)[k];
-    const PackedGlyphsImpl::Run& attributes = a.runs[run];
+    const PackedGlyphsImpl::Run& attributes = kIndexWidth == 0 ? only : runs[run];
     const double x = positions[k];
     double x2 = positions[k + 1];
     uint32_t shapedCharacter = 0;
     int32_t xOffset = 0;
     // The extras are in glyph order: a walk alongside the glyphs.
-    while (a.extra != a.extrasEnd && static_cast<size_t>(a.extra->index) < k) ++a.extra;
-    if (a.extra != a.extrasEnd && static_cast<size_t>(a.extra->index) == k) {
-      shapedCharacter = a.extra->shapedCharacter;
-      xOffset = a.extra->xOffset;
-      if (a.extra->ownX2) x2 = a.extra->x2;
+    while (extra != extrasEnd && static_cast<size_t>(extra->index) < k) ++extra;
+    if (extra != extrasEnd && static_cast<size_t>(extra->index) == k) {
+      shapedCharacter = extra->shapedCharacter;
+      xOffset = extra->xOffset;
+      if (extra->ownX2) x2 = extra->x2;
     }
     // Every field given: the record is written once, not cleared first.
     ::new (static_cast<void*>(out)) GlyphRecord{characters[k],
                                                 shapedCharacter,
                                                 attributes.face,
                                                 attributes.textAACode,
-                                                a.glyphs[k],
+                                                glyphs[k],
                                                 attributes.ascent,
                                                 attributes.descent,
                                                 attributes.belowBaseline,
@@ -378,7 +394,7 @@ void readGlyphs(PackedArrays& a, size_t k, size_t end, GlyphRecord* out) {
   }
 }
 
-using GlyphReader = void (*)(PackedArrays&, size_t, size_t, GlyphRecord*);
+using GlyphReader = void (*)(const PackedArrays&, size_t, size_t, GlyphRecord*);
 template <size_t kIndexWidth, unsigned kCharacterShift>
 constexpr GlyphReader kReaderPair[2] = {&readGlyphs<kIndexWidth, kCharacterShift, false>,
                                         &readGlyphs<kIndexWidth, kCharacterShift, true>};
@@ -416,17 +432,17 @@ void PackedGlyphsImpl::glyphsAt(int32_t from, int32_t to, GlyphRecord* out) cons
     const Layout l = layout();
     const auto k = static_cast<size_t>(begin - first_);
     const Extra* extras = at<Extra>(l.extras);
-    PackedArrays a{at<Run>(l.runs),
-                   at<FontGlyph*>(l.glyphs),
-                   bytes() + l.positions,
-                   bytes() + l.characters,
-                   l.indexWidth == 0 ? nullptr : bytes() + l.indices,
-                   // One search for the first entry, then a walk.
-                   std::lower_bound(extras, extras + extraCount_, k,
-                                    [](const Extra& extra, size_t index) {
-                                      return static_cast<size_t>(extra.index) < index;
-                                    }),
-                   extras + extraCount_};
+    const PackedArrays a{at<Run>(l.runs),
+                         at<FontGlyph*>(l.glyphs),
+                         bytes() + l.positions,
+                         bytes() + l.characters,
+                         l.indexWidth == 0 ? nullptr : bytes() + l.indices,
+                         // One search for the first entry, then a walk.
+                         std::lower_bound(extras, extras + extraCount_, k,
+                                          [](const Extra& extra, size_t index) {
+                                            return static_cast<size_t>(extra.index) < index;
+                                          }),
+                         extras + extraCount_};
     readerFor(l.indexWidth, characterShift_, narrowPositions_)(
         a, k, static_cast<size_t>(end - first_), middle);
   }

@@ -244,6 +244,10 @@ TEST_F(PackedGlyphs, HundredsOfRunsAndLongTextsReadBack) {
   }
   expectPackedAsSource(*c, 0, 700);
   expectPackedAsSource(*c, 250, 260);
+  // In the text's colour, the long text is of one run.
+  for (GlyphRecord& r : c->records) r.color = 0xFFFFFFFFu;
+  expectPackedAsSource(*c, 0, 700);
+  expectPackedAsSource(*c, 1, 699);
   {
     CountedLock lock(textMutex);
     c->releaseLocked();
