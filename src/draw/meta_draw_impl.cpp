@@ -420,9 +420,6 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
 }
 
 void MetaDrawImpl::forgetPackedTexts() {
-  for (const PackedText& t : packedTexts_) {
-    if (t.copy) t.copy->release();
-  }
   packedTexts_.clear();
   packedTextsUsed_ = 0;
 }

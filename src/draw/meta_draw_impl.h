@@ -341,7 +341,7 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] std::vector<RegistryEntry>::const_iterator entryPlace(int32_t id) const;
   // Removes the entry under id, if any, and gives back what it holds.
   void eraseObject(int32_t id);
-  // Gives the kept copies back.
+  // Forgets the kept copies (the registry holds them).
   void forgetPackedTexts();
   // Gives back what an entry holds, as its kind requires.
   static void releaseEntry(const RegistryEntry& entry);
@@ -379,7 +379,11 @@ class MetaDrawImpl final : public MetaDraw {
     const GlyphContainer* source = nullptr;
     int32_t from = 0;
     int32_t to = 0;
-    GlyphContainer* copy = nullptr;  // one reference, null in a free slot
+    // Null in a free slot. Not a reference of its own: the registry entry
+    // of the text it was made for holds the copy while the slot names it
+    // (the slots go with the entries after the mark, and with the entry of
+    // a text whose record found no room).
+    GlyphContainer* copy = nullptr;
     const FontGlyph* firstGlyph = nullptr;
     uint32_t firstCharacter = 0;
   };
@@ -404,9 +408,9 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] GlyphContainer* reusePackedText(const PackedText& kept,
                                                 const GlyphContainer& glyphs, int32_t from,
                                                 int32_t to, GlyphColorMap& colors);
-  // Keeps copy (a reference of its own) of a text that begins with first
-  // for reusePackedText: in the slot of the text's earlier copy when there
-  // is one (earlier), else in a slot of its own.
+  // Keeps copy (registered) of a text that begins with first for
+  // reusePackedText: in the slot of the text's earlier copy when there is
+  // one (earlier), else in a slot of its own.
   void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
                           const GlyphRecord& first, GlyphContainer* copy, PackedText* earlier);
   std::vector<PackedText> packedTexts_;
