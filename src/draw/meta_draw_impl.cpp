@@ -402,8 +402,9 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
   // on, also when there is no room to register it.
   RegistryEntry entry{0, kind, object, count};
   try {
-    reserveOneMore(registeredIds_);
-    reserveOneMore(objects_);
+    // Mostly there is room: the call is spared then.
+    if (registeredIds_.size() == registeredIds_.capacity()) reserveOneMore(registeredIds_);
+    if (objects_.size() == objects_.capacity()) reserveOneMore(objects_);
     entry.id = newObjectId();
     // Ids mostly rise: the entry then goes at the end without a search.
     if (objects_.empty() || objects_.back().id < entry.id)
@@ -419,9 +420,6 @@ int32_t MetaDrawImpl::registerObject(ObjectKind kind, void* object, int32_t coun
 }
 
 void MetaDrawImpl::forgetPackedTexts() {
-  for (const PackedText& t : packedTexts_) {
-    if (t.copy) t.copy->release();
-  }
   packedTexts_.clear();
   packedTextsUsed_ = 0;
 }

@@ -341,7 +341,7 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] std::vector<RegistryEntry>::const_iterator entryPlace(int32_t id) const;
   // Removes the entry under id, if any, and gives back what it holds.
   void eraseObject(int32_t id);
-  // Gives the kept copies back.
+  // Forgets the kept copies (the registry holds them).
   void forgetPackedTexts();
   // Gives back what an entry holds, as its kind requires.
   static void releaseEntry(const RegistryEntry& entry);
@@ -370,14 +370,22 @@ class MetaDrawImpl final : public MetaDraw {
   // table of slots picked by hashing both (a later text may take an
   // earlier one's place): labels that read alike are painted from one laid-out text, and
   // so share one copy. A container freed and another made at its address is
-  // told apart by comparing the glyphs. The table grows with the texts
-  // remembered, to at most kPackedTextSlots; a sub-area that records a text
-  // or two keeps a slot or two.
+  // told apart by comparing the glyphs; the character and glyph it began
+  // with when copied tell most such texts apart without reading the copy
+  // (labels laid out one after another are made at one address). The table
+  // grows with the texts remembered, to at most kPackedTextSlots; a sub-area
+  // that records a text or two keeps a slot or two.
   struct PackedText {
     const GlyphContainer* source = nullptr;
     int32_t from = 0;
     int32_t to = 0;
-    GlyphContainer* copy = nullptr;  // one reference, null in a free slot
+    // Null in a free slot. Not a reference of its own: the registry entry
+    // of the text it was made for holds the copy while the slot names it
+    // (the slots go with the entries after the mark, and with the entry of
+    // a text whose record found no room).
+    GlyphContainer* copy = nullptr;
+    const FontGlyph* firstGlyph = nullptr;
+    uint32_t firstCharacter = 0;
   };
   static constexpr size_t kPackedTextSlots = 1024;
   // A text is looked for in its home slot and the few after it.
@@ -400,11 +408,11 @@ class MetaDrawImpl final : public MetaDraw {
   [[nodiscard]] GlyphContainer* reusePackedText(const PackedText& kept,
                                                 const GlyphContainer& glyphs, int32_t from,
                                                 int32_t to, GlyphColorMap& colors);
-  // Keeps copy (a reference of its own) for reusePackedText: in the slot
-  // of the text's earlier copy when there is one (earlier), else in a slot
-  // of its own.
+  // Keeps copy (registered) of a text that begins with first for
+  // reusePackedText: in the slot of the text's earlier copy when there is
+  // one (earlier), else in a slot of its own.
   void rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                          GlyphContainer* copy, PackedText* earlier);
+                          const GlyphRecord& first, GlyphContainer* copy, PackedText* earlier);
   std::vector<PackedText> packedTexts_;
   size_t packedTextsUsed_ = 0;
   // The triangles of a shaded mesh with their colours resolved, reused from

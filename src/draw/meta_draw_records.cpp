@@ -244,7 +244,6 @@ void MetaDrawImpl::placePackedText(const PackedText& text) {
   if (!slot) {
     // No free slot near home: the text at home is let go.
     slot = &packedTexts_[packedTextHome(text.source, text.from, text.to)];
-    slot->copy->release();
     --packedTextsUsed_;
   }
   *slot = text;
@@ -275,14 +274,15 @@ GlyphContainer* MetaDrawImpl::reusePackedText(const PackedText& kept,
 }
 
 void MetaDrawImpl::rememberPackedText(const GlyphContainer* glyphs, int32_t from, int32_t to,
-                                      GlyphContainer* copy, PackedText* earlier) {
-  copy->addRef();
+                                      const GlyphRecord& first, GlyphContainer* copy,
+                                      PackedText* earlier) {
   if (earlier) {
-    earlier->copy->release();
     earlier->copy = copy;
+    earlier->firstGlyph = first.glyph;
+    earlier->firstCharacter = first.character;
     return;
   }
-  const PackedText text{glyphs, from, to, copy};
+  const PackedText text{glyphs, from, to, copy, first.glyph, first.character};
   if (PackedText* slot = freePackedTextSlot(text)) {
     *slot = text;
     ++packedTextsUsed_;
@@ -309,23 +309,39 @@ void MetaDrawImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_
   // chart, the text object does not.
   GlyphColorResolver colors(*this, color, c);
   PackedText* kept = findPackedText(glyphs, from, to);
-  GlyphContainer* copy = kept ? reusePackedText(*kept, *glyphs, from, to, colors) : nullptr;
-  if (!copy) {
-    // Room first, so that keeping the copy cannot fail once it is made.
-    const PackedText* table = packedTexts_.data();
-    const size_t slots = packedTexts_.size();
-    growPackedTexts(false);
-    copy = glyphs->packedCopy(from, to, colors);
-    if (!copy) return;
-    // The earlier copy (or its absence) stands as found unless the table
-    // grew: then it is looked for again. Mapping the colours records no
-    // texts (brushes record colours only), so nothing else moves it.
-    if (packedTexts_.data() != table || packedTexts_.size() != slots)
-      kept = findPackedText(glyphs, from, to);
-    rememberPackedText(glyphs, from, to, copy, kept);
+  const GlyphRecord first = glyphs->glyphAt(from);
+  GlyphContainer* copy =
+      kept && kept->firstGlyph == first.glyph && kept->firstCharacter == first.character
+          ? reusePackedText(*kept, *glyphs, from, to, colors)
+          : nullptr;
+  if (copy) {
+    const int32_t id = registerObject(ObjectKind::Glyphs, copy, 0);
+    if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);
+    return;
   }
+  // Room first, so that keeping the copy cannot fail once it is made.
+  const PackedText* table = packedTexts_.data();
+  const size_t slots = packedTexts_.size();
+  growPackedTexts(false);
+  copy = glyphs->packedCopy(from, to, colors);
+  if (!copy) return;
+  // The table names only registered copies: the copy is kept once its
+  // entry holds it.
   const int32_t id = registerObject(ObjectKind::Glyphs, copy, 0);
-  if (!record<Op::Text>(id, from, to, x, y, c)) unregisterLast(id);
+  // The earlier copy (or its absence) stands as found unless the table
+  // grew: then it is looked for again. Mapping the colours records no
+  // texts (brushes record colours only), so nothing else moves it.
+  if (packedTexts_.data() != table || packedTexts_.size() != slots)
+    kept = findPackedText(glyphs, from, to);
+  rememberPackedText(glyphs, from, to, first, copy, kept);
+  if (!record<Op::Text>(id, from, to, x, y, c)) {
+    // The entry goes, and with it the copy: the table forgets it.
+    if (PackedText* t = findPackedText(glyphs, from, to); t && t->copy == copy) {
+      *t = PackedText{};
+      --packedTextsUsed_;
+    }
+    unregisterLast(id);
+  }
 }
 
 // MetaDraw - path builder ----------------------------------------------------------------

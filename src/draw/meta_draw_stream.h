@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/value_array.h"
@@ -150,6 +151,24 @@ template <class... A>
 [[nodiscard]] constexpr int64_t argumentWords(DoubleArray a) { return 1 + 2 * int64_t{a.len}; }
 [[nodiscard]] constexpr int64_t argumentWords(IntArray a) { return 1 + int64_t{a.len}; }
 [[nodiscard]] constexpr int64_t argumentWords(ColorArray a) { return 1 + int64_t{a.len}; }
+
+// Arguments of a fixed number of words, and that number.
+template <class T>
+inline constexpr bool isScalarArgument = std::is_same_v<T, int32_t> ||
+                                         std::is_same_v<T, uint32_t> ||
+                                         std::is_same_v<T, bool> || std::is_same_v<T, double>;
+template <class T>
+inline constexpr size_t scalarWords = std::is_same_v<T, double> ? 2 : 1;
+// Writes one such argument at out, as the word buffer's putArg does.
+inline void putScalar(uint32_t*& out, int32_t v) { *out++ = static_cast<uint32_t>(v); }
+inline void putScalar(uint32_t*& out, uint32_t v) { *out++ = v; }
+inline void putScalar(uint32_t*& out, bool v) { *out++ = v ? 1u : 0u; }
+inline void putScalar(uint32_t*& out, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  *out++ = static_cast<uint32_t>(bits >> 32);
+  *out++ = static_cast<uint32_t>(bits);
+}
 
 // --- word buffer ------------------------------------------------------------
 
@@ -293,7 +312,16 @@ class MetaDrawStream {
     static_assert(lettersMatch<A...>(recordInfo(op).letters),
                   "the arguments do not match the record's letters");
     if (!begin(opcodeOf(op), (int64_t{0} + ... + argumentWords(args)))) return false;
-    (words_.putArg(args), ...);
+    if constexpr ((isScalarArgument<A> && ...)) {
+      // Gathered on the stack and copied at once: word by word through the
+      // buffer, the position would be stored back after every word.
+      uint32_t w[(size_t{0} + ... + scalarWords<A>) + 1];
+      uint32_t* out = w;
+      (putScalar(out, args), ...);
+      words_.putWords(w, static_cast<int32_t>(out - w));
+    } else {
+      (words_.putArg(args), ...);
+    }
     return true;
   }
 

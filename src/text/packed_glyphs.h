@@ -96,10 +96,12 @@ class PackedGlyphsImpl final : public GlyphContainer {
   [[nodiscard]] T* at(size_t offset) const {
     return reinterpret_cast<T*>(bytes() + offset);
   }
-  // Glyph k's record, its extra entry given when it has one.
-  [[nodiscard]] GlyphRecord recordAt(const Layout& l, size_t k, const Extra* extra) const;
-  // The first extra entry of glyph k or a later one.
-  [[nodiscard]] const Extra* firstExtraFrom(const Layout& l, int32_t k) const;
+  // The copy of a plain text (see pack) built in memory, laid out as l;
+  // null, with memory left as raw storage, when the text is not plain.
+  [[nodiscard]] static PackedGlyphsImpl* packPlain(const GlyphRecord* read, int32_t from,
+                                                   int32_t n, const Layout& l, void* memory);
+  // Counts each face and glyph once more, under textMutex.
+  void takeReferences(const Layout& l) const;
   // Counts each face and glyph once less; textMutex is held.
   void giveBack() const;
 

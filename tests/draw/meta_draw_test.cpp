@@ -745,6 +745,54 @@ TEST_F(MetaDrawTest, TextsOfOneContainerShareACopyWhileTheirGlyphsReadTheSame) {
   EXPECT_EQ(twin.trace().packedLive, 0);
 }
 
+// Labels laid out one after another are made at one address: a text that
+// begins otherwise gets a copy of its own, and the next painting of that
+// text shares it.
+TEST_F(MetaDrawTest, ATextChangedAtItsFirstGlyphGetsACopyThatItsNextPaintingShares) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({kPalette1, kPalette1, 0x5u});
+  auto copyOf = [&]() {
+    rec().text(&glyphs, 0, 3, 1, 2, kPalette9);
+    const auto* entry =
+        rec().findObject(rec().registeredIds().back(), MetaDrawImpl::ObjectKind::Glyphs);
+    EXPECT_NE(entry, nullptr);
+    return entry ? static_cast<const GlyphContainer*>(entry->object) : nullptr;
+  };
+  const GlyphContainer* first = copyOf();
+  glyphs.editRecords()[0].character = 'b';
+  const GlyphContainer* second = copyOf();
+  EXPECT_NE(second, first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->glyphAt(0).character, uint32_t{'b'});
+  EXPECT_EQ(copyOf(), second);
+  glyphs.editRecords()[0].character = 'a';
+  EXPECT_NE(copyOf(), first);  // the earlier copy was let go from the table
+  EXPECT_EQ(glyphs.trace().packedLive, 3);
+  rec_.reset();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+}
+
+TEST_F(MetaDrawTest, ATextWhoseRecordFindsNoRoomKeepsNoCopy) {
+  GlyphsDouble glyphs = GlyphsDouble::ofColours({kPalette1, 0xFFFFFFFFu, 0x5u});
+  rec().stream().setLimit(10100);
+  // Lines of twelve words up to where a Text record (eight) no longer fits.
+  for (int i = 0; i < 1000 && rec().stream().writePosition() < 10092; ++i)
+    rec().line(1u, 1, 0, 0, 1, 1);
+  ASSERT_GE(rec().stream().writePosition(), 10092);
+  rec().text(&glyphs, 0, 3, 1, 2, kPalette9);
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+  EXPECT_TRUE(rec().objects().empty());
+  // Painted again with room, the text gets a copy of its own.
+  rec().stream().setLimit(1 << 20);
+  rec().text(&glyphs, 0, 3, 1, 2, kPalette9);
+  EXPECT_EQ(glyphs.trace().packedLive, 1);
+  ASSERT_EQ(rec().objects().size(), 1u);
+  const auto* copy = static_cast<const GlyphContainer*>(rec().objects()[0].object);
+  EXPECT_EQ(copy->glyphAt(2).color, 0x5u);
+  EXPECT_EQ(opcodes(recordsOf(rec())).back(), op(Op::Text));
+  rec_.reset();
+  EXPECT_EQ(glyphs.trace().packedLive, 0);
+}
+
 // Labels of a hundred different texts, each laid out once and painted at
 // many cells in turn (a labelled heat map), keep one copy per text.
 TEST_F(MetaDrawTest, ManyTextsPaintedInTurnKeepOneCopyEach) {

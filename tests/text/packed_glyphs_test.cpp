@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/draw_area.h"
@@ -94,6 +95,18 @@ void expectPackedAsSource(const GlyphContainer& source, int32_t from, int32_t to
     packed->glyphsAt(start, end, bulk.data());
     for (int32_t i = start; i < end; ++i)
       expectSameRecord(bulk[static_cast<size_t>(i - start)], packed->glyphAt(i), i);
+  }
+  // Ranges wholly before or after the copied one read as empty records,
+  // and nothing is written past them.
+  for (const auto& [start, end] : {std::pair{0, from}, std::pair{to, to + 3}}) {
+    std::vector<GlyphRecord> bulk(static_cast<size_t>(end - start) + 1);
+    bulk.back().character = 0xCAFEu;
+    packed->glyphsAt(start, end, bulk.data());
+    for (size_t k = 0; k + 1 < bulk.size(); ++k) {
+      EXPECT_EQ(bulk[k].glyph, nullptr) << start + static_cast<int32_t>(k);
+      EXPECT_EQ(bulk[k].character, 0u) << start + static_cast<int32_t>(k);
+    }
+    EXPECT_EQ(bulk.back().character, 0xCAFEu) << start << " " << end;
   }
   for (int32_t i : {from - 1, to, -1}) {
     const GlyphRecord none = packed->glyphAt(i);
@@ -231,6 +244,10 @@ TEST_F(PackedGlyphs, HundredsOfRunsAndLongTextsReadBack) {
   }
   expectPackedAsSource(*c, 0, 700);
   expectPackedAsSource(*c, 250, 260);
+  // In the text's colour, the long text is of one run.
+  for (GlyphRecord& r : c->records) r.color = 0xFFFFFFFFu;
+  expectPackedAsSource(*c, 0, 700);
+  expectPackedAsSource(*c, 1, 699);
   {
     CountedLock lock(textMutex);
     c->releaseLocked();
