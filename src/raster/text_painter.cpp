@@ -52,10 +52,14 @@ void prepareGamma(DrawBMPImpl& canvas, int32_t code) {
 }
 
 // floor(v) as an integer, v clamped far outside the canvas; false for NaN
-// and infinities, which place nothing.
+// and infinities, which place nothing. The clamped value converts exactly
+// toward zero, one less below zero where that is above it: the floor, without
+// a call into the maths library for each glyph.
 bool clampedFloor(double v, int64_t& out) {
   if (!std::isfinite(v)) return false;
-  out = static_cast<int64_t>(std::floor(std::clamp(v, -kMaxGlyphPosition, kMaxGlyphPosition)));
+  const double clamped = std::clamp(v, -kMaxGlyphPosition, kMaxGlyphPosition);
+  const auto truncated = static_cast<int64_t>(clamped);
+  out = truncated - (static_cast<double>(truncated) > clamped ? 1 : 0);
   return true;
 }
 
@@ -98,11 +102,20 @@ class ChannelTables {
       code_ = code;
       for (uint32_t& n : asked_) n = 0;
     }
-    ChannelTable* found[3] = {};
     for (int32_t i = 0; i < 3; ++i) {
       if (++asked_[ck2[i]] == kAgeing) {
         for (uint32_t& n : asked_) n /= 2;
       }
+    }
+    // Labels ask for one colour call after call: the last answer holds
+    // while no table has changed hands since.
+    if (code == last_.code && handovers_ == last_.handovers && ck2[0] == last_.ck2[0] &&
+        ck2[1] == last_.ck2[1] && ck2[2] == last_.ck2[2]) {
+      for (int32_t i = 0; i < 3; ++i) tables[i] = last_.tables[i];
+      return true;
+    }
+    ChannelTable* found[3] = {};
+    for (int32_t i = 0; i < 3; ++i) {
       for (ChannelTable& t : tables_) {
         if (t.code == code && t.ck2 == ck2[i]) found[i] = &t;
       }
@@ -114,7 +127,13 @@ class ChannelTables {
       if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found, gamma, inverse);
       if (found[i] == nullptr) return false;
     }
-    for (int32_t i = 0; i < 3; ++i) tables[i] = found[i];
+    last_.code = code;
+    last_.handovers = handovers_;
+    for (int32_t i = 0; i < 3; ++i) {
+      tables[i] = found[i];
+      last_.ck2[i] = ck2[i];
+      last_.tables[i] = found[i];
+    }
     return true;
   }
 
@@ -137,6 +156,7 @@ class ChannelTables {
     if (least == nullptr || (least->code == code && asked_[ck2] < 2 * leastAsked + 16)) {
       return nullptr;
     }
+    ++handovers_;
     least->code = code;
     least->ck2 = ck2;
     least->entries.resize(size_t{1} << 16);
@@ -154,9 +174,19 @@ class ChannelTables {
     return least;
   }
 
+  // The last answer of find, and the number of tables taken over by then.
+  struct Answer {
+    int32_t code = -1;
+    uint64_t handovers = 0;
+    uint32_t ck2[3] = {};
+    const ChannelTable* tables[3] = {};
+  };
+
   ChannelTable tables_[4];
   int32_t code_ = -1;      // the gamma code the counts are for
   uint32_t asked_[256] = {};  // requests per channel value
+  uint64_t handovers_ = 0;  // tables taken over so far
+  Answer last_;
 };
 
 thread_local ChannelTables channelTables;
@@ -197,32 +227,50 @@ struct GlyphPart {
 };
 
 // Calls pixel(bytes, j) with the coverage bytes of each drawn column j in
-// [firstColumn, endColumn) of a bitmap row, left to right. A row shifted by
+// [first, end) of a bitmap row, left to right. A row shifted by
 // s subpixels is one pixel wider: drawn pixel j takes the row's bytes 3j - s
 // to 3j + 2 - s, zero before the row's first byte and past its pixels' bytes
 // (the padding up to the pitch is not read). Only its two edge pixels reach
 // beyond; they are made apart, the others read in place.
 template <int32_t kMode, typename Pixel>
-void eachPixel(const uint8_t* src, const GlyphPart& g, Pixel&& pixel) {
+void eachPixel(const uint8_t* src, const GlyphPart& g, int64_t first, int64_t end,
+               Pixel&& pixel) {
   constexpr int64_t kStep = kBytesPerPixel<kMode>;
   if (g.shift == 0) {
-    for (int64_t j = g.firstColumn; j < g.endColumn; ++j) pixel(src + j * kStep, j);
+    for (int64_t j = first; j < end; ++j) pixel(src + j * kStep, j);
     return;
   }
   const bool one = g.shift == 1;
-  if (g.firstColumn == 0) {
+  if (first == 0) {
     const uint8_t edge[3] = {0, one ? src[0] : uint8_t{0}, one ? src[1] : src[0]};
     pixel(edge, 0);
   }
-  const int64_t end = std::min(g.endColumn, g.glyphWidth);
-  for (int64_t j = std::max<int64_t>(g.firstColumn, 1); j < end; ++j) {
+  const int64_t inner = std::min(end, g.glyphWidth);
+  for (int64_t j = std::max<int64_t>(first, 1); j < inner; ++j) {
     pixel(src + (3 * j - g.shift), j);
   }
-  if (g.endColumn > g.glyphWidth) {
+  if (end > g.glyphWidth) {
     const uint8_t* last = src + 3 * g.glyphWidth;
     const uint8_t edge[3] = {one ? last[-1] : last[-2], one ? uint8_t{0} : last[-1], 0};
     pixel(edge, g.glyphWidth);
   }
+}
+
+// Narrows [first, end) to the columns from the first to the last pixel of
+// out that is not c, empty when all are c; two pixels are compared at a time.
+inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first, int64_t& end) {
+  const uint64_t two = uint64_t{c} << 32 | c;
+  const auto pairAt = [out](int64_t j) {
+    uint64_t v;
+    std::memcpy(&v, out + j, sizeof v);
+    return v;
+  };
+  while (end - first >= 2 && pairAt(first) == two) first += 2;
+  if (first < end && out[first] == c) ++first;
+  if (first == end) return;
+  // out[first] is not c: the scan from the right stops there at the latest.
+  while (end - first >= 3 && pairAt(end - 2) == two) end -= 2;
+  if (out[end - 1] == c) --end;
 }
 
 // Glyph pixels of coverage k in colour c0, each into the stored value it
@@ -246,13 +294,15 @@ class GlyphBlender {
     const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
     const bool keeps = tables && keepsColour_;
     for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+      int64_t first = g.firstColumn;
+      int64_t end = g.endColumn;
       const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
       const auto py = static_cast<int32_t>(g.row0 + r);
       uint32_t* line = canvas_.row(py);
       if constexpr (!kPlain) {
         // Resolved at each pixel before the pixel is read, in the order the
         // pixels are visited.
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           const Coverage k = coverageAt<kMode>(bytes);
           if ((k.r | k.g | k.b) == 0) return;
           const auto px = static_cast<int32_t>(column0 + j);
@@ -263,8 +313,14 @@ class GlyphBlender {
       } else if (tables) {
         // A pixel already of the colour stays as it is, at any coverage,
         // when the colour keeps itself (dense labels paint over each other
-        // again and again).
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        // again and again): the row's runs of such pixels at either end are
+        // stepped over before its coverage is read, and a row of nothing
+        // else is left at once.
+        if (keeps) {
+          trimRun(line + column0, c0, first, end);
+          if (first == end) continue;
+        }
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           uint32_t& stored = line[column0 + j];
           const uint32_t p = stored;
           if (p == c0 && keeps) return;
@@ -283,7 +339,7 @@ class GlyphBlender {
         });
       } else {
         const bool opaque = c0 < 0x01000000u;
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           const Coverage k = coverageAt<kMode>(bytes);
           if ((k.r | k.g | k.b) == 0) return;
           uint32_t& stored = line[column0 + j];
