@@ -9,12 +9,17 @@
 // bytes do not cover rows x pitch draws nothing, and positions beyond any
 // canvas are clamped before they become integers.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "draw/glyph_container.h"
@@ -218,12 +223,14 @@ Coverage coverageAt(const uint8_t* s) {
 // bits (which starts with bitmap row bitsRow), columns [firstColumn,
 // endColumn) of the drawn row, which is one pixel wider than the glyph's
 // glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
-// canvas (column0, row0).
+// canvas (column0, row0). spans, when not null, are the glyph's rowSpans
+// for the shift.
 struct GlyphPart {
   const uint8_t* bits;
   int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
   int64_t column0, row0;
   int32_t shift;
+  const uint16_t* spans;
 };
 
 // Calls pixel(bytes, j) with the coverage bytes of each drawn column j in
@@ -256,9 +263,24 @@ void eachPixel(const uint8_t* src, const GlyphPart& g, int64_t first, int64_t en
   }
 }
 
-// Narrows [first, end) to the columns from the first to the last pixel of
-// out that is not c, empty when all are c; two pixels are compared at a time.
+// Narrows the columns [first, end), first < end, to those from the first to
+// the last pixel of out that is not c, empty when all are c. A row that
+// starts and ends with other pixels, as text over other colours does, is left
+// after two tests; runs of c are stepped over four or two pixels at a time.
 inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first, int64_t& end) {
+  if (out[first] != c && out[end - 1] != c) return;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int32_t>(c));
+  while (end - first >= 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + first));
+    const auto same = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, four))));
+    if (same != 0xFu) {
+      first += std::countr_one(same);
+      break;
+    }
+    first += 4;
+  }
+#endif
   const uint64_t two = uint64_t{c} << 32 | c;
   const auto pairAt = [out](int64_t j) {
     uint64_t v;
@@ -293,9 +315,19 @@ class GlyphBlender {
     const int64_t column0 = g.column0;
     const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
     const bool keeps = tables && keepsColour_;
+    // A row's columns that take coverage, where its canvas pixels are not
+    // stepped over: over text of the same colour, rows of one length scan
+    // faster than the varying spans.
+    const uint16_t* spans = keeps ? nullptr : g.spans;
     for (int64_t r = g.firstRow; r < g.endRow; ++r) {
       int64_t first = g.firstColumn;
       int64_t end = g.endColumn;
+      if (spans != nullptr) {
+        // The other columns have no coverage and paint nothing.
+        first = std::max(first, int64_t{spans[2 * r]});
+        end = std::min(end, int64_t{spans[2 * r + 1]});
+        if (first >= end) continue;
+      }
       const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
       const auto py = static_cast<int32_t>(g.row0 + r);
       uint32_t* line = canvas_.row(py);
@@ -557,6 +589,11 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     if (firstRow >= endRow || firstColumn >= endColumn) continue;
     const uint8_t* bits = glyph.pixels.data();
     int64_t bitsRow = 0;  // the bitmap row bits starts with
+    const size_t shifts = subpixel ? 3 : 1;
+    const uint16_t* spans =
+        kept && glyph.rowSpans.size() == static_cast<size_t>(glyph.rows) * 2 * shifts
+            ? glyph.rowSpans.data() + static_cast<size_t>(glyph.rows) * 2 * static_cast<size_t>(shift)
+            : nullptr;
     if (!kept) {
       if (!record.glyph->renderRows(static_cast<int32_t>(firstRow), static_cast<int32_t>(endRow),
                                      glyphRows) ||
@@ -567,8 +604,8 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
       bitsRow = firstRow;
     }
 
-    const GlyphPart part{bits,        pitch,     bitsRow,    firstRow, endRow, firstColumn,
-                         endColumn,   glyphWidth, column0,   row0,     shift};
+    const GlyphPart part{bits,      pitch,      bitsRow, firstRow, endRow, firstColumn,
+                         endColumn, glyphWidth, column0, row0,     shift,  spans};
     if (plain) {
       paintGlyph<true>(blender, glyph.pixelMode, part, c0);
     } else {

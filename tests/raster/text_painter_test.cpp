@@ -389,6 +389,61 @@ TEST(TextPainter, ColoursTakingTablesInTurnPaintAsResolved) {
   }
 }
 
+// A glyph whose rows were measured paints only the columns that take
+// coverage: the same pixels as the glyph unmeasured, in each form, on each
+// third of a pixel, under clips that cut its spans, in colours that do not
+// step over their own pixels (dynamic, translucent, without tables), over a
+// canvas holding the colour here and there. Rows: zeros at either end, one
+// byte in the middle, bytes at the very edges, none.
+TEST(TextPainter, MeasuredRowsPaintAsWholeRows) {
+  constexpr int32_t kGlyphWidth = 6, kRows = 6, kW = kGlyphWidth + 4;
+  const std::vector<std::vector<int32_t>> inked = {
+      {4, 5, 6, 7, 8, 9, 10}, {9}, {0, 17}, {}, {1, 2, 3}, {14, 15, 16}};
+  const int32_t modes[] = {kGlyphSubpixelColor, kGlyphSubpixelGrey, kGlyphGrey};
+  const uint32_t colours[] = {0xFFFE0001u, 0x80C03020u, 0x00C03020u, kBlack};
+  for (const int32_t mode : modes) {
+    const int32_t pitch = mode == kGlyphGrey ? 3 * kGlyphWidth : 3 * kGlyphWidth + 1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(pitch * kRows), 0);
+    for (int32_t r = 0; r < kRows; ++r) {
+      for (const int32_t i : inked[static_cast<size_t>(r)]) bytes[r * pitch + i] = 200;
+    }
+    auto measured = makeGlyph(mode, pitch, kRows, bytes);
+    measured->measureRows();
+    ASSERT_FALSE(measured->rowSpans.empty());
+    auto whole = makeGlyph(mode, pitch, kRows, bytes);
+    for (const double x : {0.0, 0.4, 0.6}) {
+      for (const int32_t left : {0, 2, 4}) {
+        for (const uint32_t colour : colours) {
+          SCOPED_TRACE(testing::Message() << mode << " " << x << " " << left << " " << std::hex
+                                          << colour);
+          auto a = makeCanvas(kW + 3 * kGlyphWidth, kRows, kWhite);
+          auto b = makeCanvas(kW + 3 * kGlyphWidth, kRows, kWhite);
+          for (DrawBMPImpl* canvas : {a.get(), b.get()}) {
+            canvas->preciseText = true;
+            for (int32_t y = 0; y < kRows; ++y) {
+              for (int32_t px = 0; px < kW + 3 * kGlyphWidth; ++px) {
+                canvas->row(y)[px] = (px + y) % 3 == 0 ? (colour & 0xFFFFFFu) : kWhite;
+              }
+            }
+            canvas->setClipRect(left, 0, kW + 3 * kGlyphWidth - 1 - left, kRows - 1);
+            canvas->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(0x00304050u));
+          }
+          paint(*a, placed(measured.get(), x), 1, 0, colour);
+          paint(*b, placed(whole.get(), x), 1, 0, colour);
+          int32_t changed = 0;
+          for (int32_t y = 0; y < kRows; ++y) {
+            for (int32_t px = 0; px < kW + 3 * kGlyphWidth; ++px) {
+              ASSERT_EQ(a->getPixel(px, y), b->getPixel(px, y)) << px << "," << y;
+              if (a->getPixel(px, y) != kWhite && (px + y) % 3 != 0) ++changed;
+            }
+          }
+          EXPECT_GT(changed, 0);
+        }
+      }
+    }
+  }
+}
+
 TEST(TextPainter, PlacesSubpixelGlyphsOnThirdsOfAPixelWhenPrecise) {
   const uint32_t kRed = 0x00FF0000u, kCyan = 0x0000FFFFu, kYellow = 0x00FFFF00u,
                  kBlue = 0x000000FFu;
