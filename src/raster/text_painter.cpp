@@ -266,19 +266,41 @@ void eachPixel(const uint8_t* src, const GlyphPart& g, int64_t first, int64_t en
 // Narrows the columns [first, end), first < end, to those from the first to
 // the last pixel of out that is not c, empty when all are c. A row that
 // starts and ends with other pixels, as text over other colours does, is left
-// after two tests; runs of c are stepped over four or two pixels at a time.
-inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first, int64_t& end) {
+// after two tests; runs of c are stepped over four pixels at a time (the last
+// four of the row read again where the row is not a multiple of four), or
+// two at a time without vector compares.
+[[gnu::always_inline]] inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first,
+                                             int64_t& end) {
   if (out[first] != c && out[end - 1] != c) return;
 #if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int32_t>(c));
-  while (end - first >= 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + first));
-    const auto same = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, four))));
-    if (same != 0xFu) {
-      first += std::countr_one(same);
-      break;
+  if (end - first >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(c));
+    const auto sameAt = [out, four](int64_t j) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, four))));
+    };
+    int64_t j = first;
+    uint32_t same = 0xFu;
+    for (; end - j >= 4; j += 4) {
+      same = sameAt(j);
+      if (same != 0xFu) break;
     }
-    first += 4;
+    if (same == 0xFu) {
+      if (j == end) {
+        first = end;
+        return;
+      }
+      j = end - 4;
+      same = sameAt(j);
+      if (same == 0xFu) {
+        first = end;
+        return;
+      }
+    }
+    first = j + std::countr_one(same);
+    // out[first] is not c: the scan from the right stops there at the latest.
+    while (out[end - 1] == c) --end;
+    return;
   }
 #endif
   const uint64_t two = uint64_t{c} << 32 | c;
@@ -290,7 +312,6 @@ inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first, int64_t& en
   while (end - first >= 2 && pairAt(first) == two) first += 2;
   if (first < end && out[first] == c) ++first;
   if (first == end) return;
-  // out[first] is not c: the scan from the right stops there at the latest.
   while (end - first >= 3 && pairAt(end - 2) == two) end -= 2;
   if (out[end - 1] == c) --end;
 }
