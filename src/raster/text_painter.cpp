@@ -9,12 +9,17 @@
 // bytes do not cover rows x pitch draws nothing, and positions beyond any
 // canvas are clamped before they become integers.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/settings.h"
 #include "draw/glyph_container.h"
@@ -52,10 +57,14 @@ void prepareGamma(DrawBMPImpl& canvas, int32_t code) {
 }
 
 // floor(v) as an integer, v clamped far outside the canvas; false for NaN
-// and infinities, which place nothing.
+// and infinities, which place nothing. The clamped value converts exactly
+// toward zero, one less below zero where that is above it: the floor, without
+// a call into the maths library for each glyph.
 bool clampedFloor(double v, int64_t& out) {
   if (!std::isfinite(v)) return false;
-  out = static_cast<int64_t>(std::floor(std::clamp(v, -kMaxGlyphPosition, kMaxGlyphPosition)));
+  const double clamped = std::clamp(v, -kMaxGlyphPosition, kMaxGlyphPosition);
+  const auto truncated = static_cast<int64_t>(clamped);
+  out = truncated - (static_cast<double>(truncated) > clamped ? 1 : 0);
   return true;
 }
 
@@ -98,11 +107,20 @@ class ChannelTables {
       code_ = code;
       for (uint32_t& n : asked_) n = 0;
     }
-    ChannelTable* found[3] = {};
     for (int32_t i = 0; i < 3; ++i) {
       if (++asked_[ck2[i]] == kAgeing) {
         for (uint32_t& n : asked_) n /= 2;
       }
+    }
+    // Labels ask for one colour call after call: the last answer holds
+    // while no table has changed hands since.
+    if (code == last_.code && handovers_ == last_.handovers && ck2[0] == last_.ck2[0] &&
+        ck2[1] == last_.ck2[1] && ck2[2] == last_.ck2[2]) {
+      for (int32_t i = 0; i < 3; ++i) tables[i] = last_.tables[i];
+      return true;
+    }
+    ChannelTable* found[3] = {};
+    for (int32_t i = 0; i < 3; ++i) {
       for (ChannelTable& t : tables_) {
         if (t.code == code && t.ck2 == ck2[i]) found[i] = &t;
       }
@@ -114,7 +132,13 @@ class ChannelTables {
       if (found[i] == nullptr) found[i] = takeOver(code, ck2[i], found, gamma, inverse);
       if (found[i] == nullptr) return false;
     }
-    for (int32_t i = 0; i < 3; ++i) tables[i] = found[i];
+    last_.code = code;
+    last_.handovers = handovers_;
+    for (int32_t i = 0; i < 3; ++i) {
+      tables[i] = found[i];
+      last_.ck2[i] = ck2[i];
+      last_.tables[i] = found[i];
+    }
     return true;
   }
 
@@ -137,6 +161,7 @@ class ChannelTables {
     if (least == nullptr || (least->code == code && asked_[ck2] < 2 * leastAsked + 16)) {
       return nullptr;
     }
+    ++handovers_;
     least->code = code;
     least->ck2 = ck2;
     least->entries.resize(size_t{1} << 16);
@@ -154,9 +179,19 @@ class ChannelTables {
     return least;
   }
 
+  // The last answer of find, and the number of tables taken over by then.
+  struct Answer {
+    int32_t code = -1;
+    uint64_t handovers = 0;
+    uint32_t ck2[3] = {};
+    const ChannelTable* tables[3] = {};
+  };
+
   ChannelTable tables_[4];
   int32_t code_ = -1;      // the gamma code the counts are for
   uint32_t asked_[256] = {};  // requests per channel value
+  uint64_t handovers_ = 0;  // tables taken over so far
+  Answer last_;
 };
 
 thread_local ChannelTables channelTables;
@@ -188,41 +223,97 @@ Coverage coverageAt(const uint8_t* s) {
 // bits (which starts with bitmap row bitsRow), columns [firstColumn,
 // endColumn) of the drawn row, which is one pixel wider than the glyph's
 // glyphWidth pixels when shifted by shift subpixels; bitmap pixel (0, 0) at
-// canvas (column0, row0).
+// canvas (column0, row0). spans, when not null, are the glyph's rowSpans
+// for the shift.
 struct GlyphPart {
   const uint8_t* bits;
   int64_t pitch, bitsRow, firstRow, endRow, firstColumn, endColumn, glyphWidth;
   int64_t column0, row0;
   int32_t shift;
+  const uint16_t* spans;
 };
 
 // Calls pixel(bytes, j) with the coverage bytes of each drawn column j in
-// [firstColumn, endColumn) of a bitmap row, left to right. A row shifted by
+// [first, end) of a bitmap row, left to right. A row shifted by
 // s subpixels is one pixel wider: drawn pixel j takes the row's bytes 3j - s
 // to 3j + 2 - s, zero before the row's first byte and past its pixels' bytes
 // (the padding up to the pitch is not read). Only its two edge pixels reach
 // beyond; they are made apart, the others read in place.
 template <int32_t kMode, typename Pixel>
-void eachPixel(const uint8_t* src, const GlyphPart& g, Pixel&& pixel) {
+void eachPixel(const uint8_t* src, const GlyphPart& g, int64_t first, int64_t end,
+               Pixel&& pixel) {
   constexpr int64_t kStep = kBytesPerPixel<kMode>;
   if (g.shift == 0) {
-    for (int64_t j = g.firstColumn; j < g.endColumn; ++j) pixel(src + j * kStep, j);
+    for (int64_t j = first; j < end; ++j) pixel(src + j * kStep, j);
     return;
   }
   const bool one = g.shift == 1;
-  if (g.firstColumn == 0) {
+  if (first == 0) {
     const uint8_t edge[3] = {0, one ? src[0] : uint8_t{0}, one ? src[1] : src[0]};
     pixel(edge, 0);
   }
-  const int64_t end = std::min(g.endColumn, g.glyphWidth);
-  for (int64_t j = std::max<int64_t>(g.firstColumn, 1); j < end; ++j) {
+  const int64_t inner = std::min(end, g.glyphWidth);
+  for (int64_t j = std::max<int64_t>(first, 1); j < inner; ++j) {
     pixel(src + (3 * j - g.shift), j);
   }
-  if (g.endColumn > g.glyphWidth) {
+  if (end > g.glyphWidth) {
     const uint8_t* last = src + 3 * g.glyphWidth;
     const uint8_t edge[3] = {one ? last[-1] : last[-2], one ? uint8_t{0} : last[-1], 0};
     pixel(edge, g.glyphWidth);
   }
+}
+
+// Narrows the columns [first, end), first < end, to those from the first to
+// the last pixel of out that is not c, empty when all are c. A row that
+// starts and ends with other pixels, as text over other colours does, is left
+// after two tests; runs of c are stepped over four pixels at a time (the last
+// four of the row read again where the row is not a multiple of four), or
+// two at a time without vector compares.
+[[gnu::always_inline]] inline void trimRun(const uint32_t* out, uint32_t c, int64_t& first,
+                                             int64_t& end) {
+  if (out[first] != c && out[end - 1] != c) return;
+#if defined(__SSE2__)
+  if (end - first >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(c));
+    const auto sameAt = [out, four](int64_t j) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, four))));
+    };
+    int64_t j = first;
+    uint32_t same = 0xFu;
+    for (; end - j >= 4; j += 4) {
+      same = sameAt(j);
+      if (same != 0xFu) break;
+    }
+    if (same == 0xFu) {
+      if (j == end) {
+        first = end;
+        return;
+      }
+      j = end - 4;
+      same = sameAt(j);
+      if (same == 0xFu) {
+        first = end;
+        return;
+      }
+    }
+    first = j + std::countr_one(same);
+    // out[first] is not c: the scan from the right stops there at the latest.
+    while (out[end - 1] == c) --end;
+    return;
+  }
+#endif
+  const uint64_t two = uint64_t{c} << 32 | c;
+  const auto pairAt = [out](int64_t j) {
+    uint64_t v;
+    std::memcpy(&v, out + j, sizeof v);
+    return v;
+  };
+  while (end - first >= 2 && pairAt(first) == two) first += 2;
+  if (first < end && out[first] == c) ++first;
+  if (first == end) return;
+  while (end - first >= 3 && pairAt(end - 2) == two) end -= 2;
+  if (out[end - 1] == c) --end;
 }
 
 // Glyph pixels of coverage k in colour c0, each into the stored value it
@@ -245,14 +336,26 @@ class GlyphBlender {
     const int64_t column0 = g.column0;
     const bool tables = kPlain && c0 == colour_ && entries_[0] != nullptr;
     const bool keeps = tables && keepsColour_;
+    // A row's columns that take coverage, where its canvas pixels are not
+    // stepped over: over text of the same colour, rows of one length scan
+    // faster than the varying spans.
+    const uint16_t* spans = keeps ? nullptr : g.spans;
     for (int64_t r = g.firstRow; r < g.endRow; ++r) {
+      int64_t first = g.firstColumn;
+      int64_t end = g.endColumn;
+      if (spans != nullptr) {
+        // The other columns have no coverage and paint nothing.
+        first = std::max(first, int64_t{spans[2 * r]});
+        end = std::min(end, int64_t{spans[2 * r + 1]});
+        if (first >= end) continue;
+      }
       const uint8_t* src = g.bits + static_cast<size_t>((r - g.bitsRow) * g.pitch);
       const auto py = static_cast<int32_t>(g.row0 + r);
       uint32_t* line = canvas_.row(py);
       if constexpr (!kPlain) {
         // Resolved at each pixel before the pixel is read, in the order the
         // pixels are visited.
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           const Coverage k = coverageAt<kMode>(bytes);
           if ((k.r | k.g | k.b) == 0) return;
           const auto px = static_cast<int32_t>(column0 + j);
@@ -263,8 +366,14 @@ class GlyphBlender {
       } else if (tables) {
         // A pixel already of the colour stays as it is, at any coverage,
         // when the colour keeps itself (dense labels paint over each other
-        // again and again).
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        // again and again): the row's runs of such pixels at either end are
+        // stepped over before its coverage is read, and a row of nothing
+        // else is left at once.
+        if (keeps) {
+          trimRun(line + column0, c0, first, end);
+          if (first == end) continue;
+        }
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           uint32_t& stored = line[column0 + j];
           const uint32_t p = stored;
           if (p == c0 && keeps) return;
@@ -283,7 +392,7 @@ class GlyphBlender {
         });
       } else {
         const bool opaque = c0 < 0x01000000u;
-        eachPixel<kMode>(src, g, [&](const uint8_t* bytes, int64_t j) {
+        eachPixel<kMode>(src, g, first, end, [&](const uint8_t* bytes, int64_t j) {
           const Coverage k = coverageAt<kMode>(bytes);
           if ((k.r | k.g | k.b) == 0) return;
           uint32_t& stored = line[column0 + j];
@@ -501,6 +610,11 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
     if (firstRow >= endRow || firstColumn >= endColumn) continue;
     const uint8_t* bits = glyph.pixels.data();
     int64_t bitsRow = 0;  // the bitmap row bits starts with
+    const size_t shifts = subpixel ? 3 : 1;
+    const uint16_t* spans =
+        kept && glyph.rowSpans.size() == static_cast<size_t>(glyph.rows) * 2 * shifts
+            ? glyph.rowSpans.data() + static_cast<size_t>(glyph.rows) * 2 * static_cast<size_t>(shift)
+            : nullptr;
     if (!kept) {
       if (!record.glyph->renderRows(static_cast<int32_t>(firstRow), static_cast<int32_t>(endRow),
                                      glyphRows) ||
@@ -511,8 +625,8 @@ void DrawBMPImpl::text(GlyphContainer* glyphs, int32_t from, int32_t to, int32_t
       bitsRow = firstRow;
     }
 
-    const GlyphPart part{bits,        pitch,     bitsRow,    firstRow, endRow, firstColumn,
-                         endColumn,   glyphWidth, column0,   row0,     shift};
+    const GlyphPart part{bits,      pitch,      bitsRow, firstRow, endRow, firstColumn,
+                         endColumn, glyphWidth, column0, row0,     shift,  spans};
     if (plain) {
       paintGlyph<true>(blender, glyph.pixelMode, part, c0);
     } else {

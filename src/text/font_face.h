@@ -75,11 +75,21 @@ class FontGlyph {
   std::vector<uint8_t> pixels;  // rows * pitch coverage bytes, top row first
   int32_t pixelMode = kGlyphGrey;
   int32_t refCount = 0;
+  // The drawn columns of each bitmap row that take a non-zero coverage byte,
+  // so that painting visits no others: for row r drawn s subpixels right
+  // (s = 0 only for grey bitmaps, 0 to 2 for subpixel ones), columns
+  // [rowSpans[2 (s rows + r)], rowSpans[2 (s rows + r) + 1]), both 0 for a
+  // row of zeros. Empty when not measured: painting then visits whole rows.
+  std::vector<uint16_t> rowSpans;
 
   FontGlyph() = default;
   virtual ~FontGlyph() = default;
   FontGlyph(const FontGlyph&) = delete;
   FontGlyph& operator=(const FontGlyph&) = delete;
+
+  // Fills rowSpans from pixels; leaves it empty for a glyph without all its
+  // pixels or with rows too wide for them.
+  void measureRows();
 
   virtual void addRef() { ++refCount; }
   virtual void release() { --refCount; }

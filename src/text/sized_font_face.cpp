@@ -42,6 +42,37 @@ int32_t pointsToPixels(double points) {
   return clampToInt32(points * 96 + 36) / 72;
 }
 
+void FontGlyph::measureRows() {
+  rowSpans.clear();
+  if (rows < 1 || pitch < 1 || pitch > std::numeric_limits<uint16_t>::max() ||
+      static_cast<uint64_t>(rows) * static_cast<uint64_t>(pitch) > pixels.size()) {
+    return;
+  }
+  const bool subpixel = pixelMode == kGlyphSubpixelGrey || pixelMode == kGlyphSubpixelColor;
+  const auto n = static_cast<size_t>(rows);
+  rowSpans.assign(n * 2 * (subpixel ? 3 : 1), 0);
+  const auto width = static_cast<size_t>(pitch);
+  for (size_t r = 0; r < n; ++r) {
+    const uint8_t* row = pixels.data() + r * width;
+    size_t first = 0;
+    while (first < width && row[first] == 0) ++first;
+    if (first == width) continue;
+    size_t end = width;
+    while (row[end - 1] == 0) --end;
+    if (!subpixel) {
+      rowSpans[2 * r] = static_cast<uint16_t>(first);
+      rowSpans[2 * r + 1] = static_cast<uint16_t>(end);
+      continue;
+    }
+    // Drawn column j of a row s subpixels right takes bytes 3j - s to
+    // 3j + 2 - s.
+    for (size_t s = 0; s < 3; ++s) {
+      rowSpans[2 * (s * n + r)] = static_cast<uint16_t>((first + s) / 3);
+      rowSpans[2 * (s * n + r) + 1] = static_cast<uint16_t>((end + s + 2) / 3);
+    }
+  }
+}
+
 int64_t sizedFaceKey(double size, double width, int32_t style) {
   // Bounds keep the conversions defined; real sizes are far inside them.
   constexpr double kLimit = 4.0e18;
@@ -496,6 +527,7 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
   } else {
     glyph = std::make_unique<FontGlyph>();
     if (!renderLoaded(textAACode, italicDone, *glyph, &glyph->pixels)) return nullptr;
+    glyph->measureRows();
   }
   glyph->face = this;
   glyph->advance = advance;

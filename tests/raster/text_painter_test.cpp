@@ -4,6 +4,7 @@
 // pixels, colours, clip, and bitmaps that do not hold what they claim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -295,6 +296,154 @@ TEST(TextPainter, ASuperPixelUnderTheGlyphIsReplacedAndItsRecordFreed) {
 
 // --- placement ---------------------------------------------------------------------
 
+// Rows whose pixels are of the text's colour or not in every pattern across
+// the glyph, for each placement on a third of a pixel and each clip: the
+// plain colour, which steps over the runs of its own colour, matches the
+// colour resolved at each pixel.
+TEST(TextPainter, RunsOfTheTextsColourAmongOtherPixels) {
+  constexpr int32_t kGlyphWidth = 7, kW = kGlyphWidth + 3, kRows = 1 << (kGlyphWidth + 1);
+  std::vector<uint8_t> bytes;
+  for (int32_t r = 0; r < kRows; ++r) {
+    for (int32_t i = 0; i < 3 * kGlyphWidth; ++i) {
+      bytes.push_back(static_cast<uint8_t>((r * 29 + i * 53) % 251 + 3));
+    }
+  }
+  auto glyph = makeGlyph(kGlyphSubpixelColor, 3 * kGlyphWidth, kRows, bytes);
+  constexpr uint32_t kOther = 0x00406080u;
+  // Row r: canvas column 1 + j is of the text's colour where bit j of r is set.
+  const auto under = [](int32_t x, int32_t y) {
+    return x >= 1 && ((y >> (x - 1)) & 1) != 0 ? kBlack : kOther;
+  };
+  struct Clip {
+    int32_t left, right;
+  };
+  const Clip clips[] = {{0, kW - 1}, {2, 6}, {0, 3}, {4, kW - 1}, {5, 6}};
+  for (const double x : {0.0, 0.4, 0.6}) {
+    for (const auto [left, right] : clips) {
+      {
+        SCOPED_TRACE(testing::Message() << x << " " << left << ".." << right);
+        auto plain = makeCanvas(kW, kRows, kWhite);
+        auto resolved = makeCanvas(kW, kRows, kWhite);
+        for (DrawBMPImpl* canvas : {plain.get(), resolved.get()}) {
+          for (int32_t y = 0; y < kRows; ++y) {
+            for (int32_t px = 0; px < kW; ++px) canvas->row(y)[px] = under(px, y);
+          }
+          canvas->setClipRect(left, 0, right, kRows - 1);
+        }
+        resolved->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(kBlack));
+        paint(*plain, placed(glyph.get(), x), 1, 0, kBlack);
+        paint(*resolved, placed(glyph.get(), x), 1, 0, 0xFFFE0001u);
+        // The glyph covers columns 1 to 7, and 8 when shifted.
+        const int32_t drawnEnd = 1 + kGlyphWidth + (x == 0.0 ? 0 : 1);
+        int32_t changed = 0, others = 0;
+        for (int32_t y = 0; y < kRows; ++y) {
+          for (int32_t px = 0; px < kW; ++px) {
+            ASSERT_EQ(plain->getPixel(px, y), resolved->getPixel(px, y)) << px << "," << y;
+            if (plain->getPixel(px, y) != under(px, y)) ++changed;
+            const bool drawn = px >= std::max(left, 1) && px <= right && px < drawnEnd;
+            if (drawn && under(px, y) == kOther) ++others;
+          }
+        }
+        ASSERT_GT(others, 0);
+        EXPECT_GE(2 * changed, others);  // the glyph did paint over the other pixels
+      }
+    }
+  }
+}
+
+// More colours than there are channel tables, text after text: a colour
+// whose table another took over since its last text (here black, whose one
+// table the third colour takes before failing to find more) and every other
+// text, through whichever tables its colour holds then or none, match the
+// colour resolved at each pixel.
+TEST(TextPainter, ColoursTakingTablesInTurnPaintAsResolved) {
+  constexpr int32_t kW = 64;
+  // A gamma code of its own: the counts of the colours asked start afresh.
+  constexpr int32_t kTextAntiAlias = (173 << 6) | 5;
+  std::vector<uint8_t> bytes;
+  for (uint32_t i = 0; i < 3 * kW; ++i) bytes.push_back(static_cast<uint8_t>(i * 4 + 1));
+  auto glyph = makeGlyph(kGlyphSubpixelColor, 3 * kW, 1, bytes);
+  struct Turn {
+    uint32_t colour;
+    int32_t texts;
+  };
+  const Turn turns[] = {{0x00405060u, 100}, {kBlack, 2}, {0x00A0B0C0u, 40}, {kBlack, 2}};
+  auto plain = makeCanvas(kW, 1, kWhite);
+  auto resolved = makeCanvas(kW, 1, kWhite);
+  plain->setAntiAlias(true, kTextAntiAlias);
+  resolved->setAntiAlias(true, kTextAntiAlias);
+  for (const Turn& turn : turns) {
+    for (int32_t n = 0; n < turn.texts; ++n) {
+      SCOPED_TRACE(testing::Message() << std::hex << turn.colour << std::dec << " " << n);
+      for (DrawBMPImpl* canvas : {plain.get(), resolved.get()}) {
+        for (int32_t x = 0; x < kW; ++x) canvas->row(0)[x] = x % 2 == 0 ? turn.colour : kWhite;
+      }
+      resolved->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(turn.colour));
+      paint(*plain, placed(glyph.get(), 0), 0, 0, turn.colour);
+      paint(*resolved, placed(glyph.get(), 0), 0, 0, 0xFFFE0001u);
+      for (int32_t x = 0; x < kW; ++x) {
+        ASSERT_EQ(plain->getPixel(x, 0), resolved->getPixel(x, 0)) << x;
+      }
+      EXPECT_NE(plain->getPixel(kW - 1, 0), kWhite);
+    }
+  }
+}
+
+// A glyph whose rows were measured paints only the columns that take
+// coverage: the same pixels as the glyph unmeasured, in each form, on each
+// third of a pixel, under clips that cut its spans, in colours that do not
+// step over their own pixels (dynamic, translucent, without tables), over a
+// canvas holding the colour here and there. Rows: zeros at either end, one
+// byte in the middle, bytes at the very edges, none.
+TEST(TextPainter, MeasuredRowsPaintAsWholeRows) {
+  constexpr int32_t kGlyphWidth = 6, kRows = 6, kW = kGlyphWidth + 4;
+  const std::vector<std::vector<int32_t>> inked = {
+      {4, 5, 6, 7, 8, 9, 10}, {9}, {0, 17}, {}, {1, 2, 3}, {14, 15, 16}};
+  const int32_t modes[] = {kGlyphSubpixelColor, kGlyphSubpixelGrey, kGlyphGrey};
+  const uint32_t colours[] = {0xFFFE0001u, 0x80C03020u, 0x00C03020u, kBlack};
+  for (const int32_t mode : modes) {
+    const int32_t pitch = mode == kGlyphGrey ? 3 * kGlyphWidth : 3 * kGlyphWidth + 1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(pitch * kRows), 0);
+    for (int32_t r = 0; r < kRows; ++r) {
+      for (const int32_t i : inked[static_cast<size_t>(r)]) bytes[r * pitch + i] = 200;
+    }
+    auto measured = makeGlyph(mode, pitch, kRows, bytes);
+    measured->measureRows();
+    ASSERT_FALSE(measured->rowSpans.empty());
+    auto whole = makeGlyph(mode, pitch, kRows, bytes);
+    for (const double x : {0.0, 0.4, 0.6}) {
+      for (const int32_t left : {0, 2, 4}) {
+        for (const uint32_t colour : colours) {
+          SCOPED_TRACE(testing::Message() << mode << " " << x << " " << left << " " << std::hex
+                                          << colour);
+          auto a = makeCanvas(kW + 3 * kGlyphWidth, kRows, kWhite);
+          auto b = makeCanvas(kW + 3 * kGlyphWidth, kRows, kWhite);
+          for (DrawBMPImpl* canvas : {a.get(), b.get()}) {
+            canvas->preciseText = true;
+            for (int32_t y = 0; y < kRows; ++y) {
+              for (int32_t px = 0; px < kW + 3 * kGlyphWidth; ++px) {
+                canvas->row(y)[px] = (px + y) % 3 == 0 ? (colour & 0xFFFFFFu) : kWhite;
+              }
+            }
+            canvas->setClipRect(left, 0, kW + 3 * kGlyphWidth - 1 - left, kRows - 1);
+            canvas->registerBrush(0xFFFE0001u, std::make_unique<SolidBrush>(0x00304050u));
+          }
+          paint(*a, placed(measured.get(), x), 1, 0, colour);
+          paint(*b, placed(whole.get(), x), 1, 0, colour);
+          int32_t changed = 0;
+          for (int32_t y = 0; y < kRows; ++y) {
+            for (int32_t px = 0; px < kW + 3 * kGlyphWidth; ++px) {
+              ASSERT_EQ(a->getPixel(px, y), b->getPixel(px, y)) << px << "," << y;
+              if (a->getPixel(px, y) != kWhite && (px + y) % 3 != 0) ++changed;
+            }
+          }
+          EXPECT_GT(changed, 0);
+        }
+      }
+    }
+  }
+}
+
 TEST(TextPainter, PlacesSubpixelGlyphsOnThirdsOfAPixelWhenPrecise) {
   const uint32_t kRed = 0x00FF0000u, kCyan = 0x0000FFFFu, kYellow = 0x00FFFF00u,
                  kBlue = 0x000000FFu;
@@ -369,6 +518,8 @@ TEST(TextPainter, PlacesRowsAndColumnsFromPenRecordAndBitmapOrigin) {
       {0, 0, 2, -1, 0, 0, 6, 7},
       {0, 0, 0, 0, -3, 4, 1, 2},      // bitmap origin left of and above the pen
       {-0.4, -0.6, 0, 0, 0, 0, 4, 7},
+      {-0.6, -1.6, 0, 0, 0, 0, 3, 8},  // below zero the floor, not toward zero
+      {-2.0, -2.5, 0, 0, 0, 0, 2, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.left << " " << c.top);
