@@ -94,7 +94,7 @@ void TTFBlocks::setAttributes(const BlockAttributes& a) {
   maxLines = a.maxLines;
   halign = a.halign;
   valign = a.valign;
-  double turn = std::isfinite(a.angle) ? std::fmod(a.angle, 360.0) : 0.0;
+  double turn = std::isfinite(a.angle) ? angleRemainder(a.angle, 360.0) : 0.0;
   if (turn < 0) turn += 360;
   // A tiny negative angle would come back as exactly 360.
   angle = turn >= 360 ? 0 : turn;
