@@ -146,7 +146,8 @@ void applyItem(TextStyle& s, const wchar_t* b, const wchar_t* e) {
 // A character that the run builder turns into one glyph record of the
 // style as it stands.
 bool isPlainCharacter(wchar_t c) {
-  return c != 0 && c != L'<' && !(c >= 0x590 && c <= 0x8FF) && !(c >= 0xD800 && c <= 0xDFFF) &&
+  if (c > 0 && c < 0x590) return c != L'<';
+  return c != 0 && !(c >= 0x590 && c <= 0x8FF) && !(c >= 0xD800 && c <= 0xDFFF) &&
          static_cast<uint32_t>(c) != kAdvanceCharacter;
 }
 

@@ -230,8 +230,11 @@ void TTFBlocks::placeLines() {
       ys[i - begin] = y;
       top = std::min(top, y);
       bottom = std::max(bottom, h + y);
+      // At the usual spacing of 1 the rounding gives the distance itself.
+      const int32_t itemDistance = item->getLineDistance();
       const int64_t distance =
-          clampToInt32(std::floor(item->getLineDistance() * lineSpacing + 0.5));
+          lineSpacing == 1.0 ? itemDistance
+                             : clampToInt32(std::floor(itemDistance * lineSpacing + 0.5));
       advance = std::max(advance, distance + y);
     }
     // The line's top touches the cursor.

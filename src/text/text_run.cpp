@@ -51,7 +51,7 @@ int32_t ceilInt(double v) { return clampToInt32(std::ceil(v)); }
 // Places a record with the pen at (x, y): x2, y2 after a glyph, or after an
 // advance record, whose xOffset is the advance and yOffset the position to
 // advance to (measured from the start of the line, hence startX).
-void place(GlyphRecord& r, double x, double y, int32_t startX) {
+[[gnu::always_inline]] inline void place(GlyphRecord& r, double x, double y, int32_t startX) {
   r.x = x;
   r.y = y;
   if (r.glyph) {
@@ -76,12 +76,12 @@ struct LineMeasure {
     maxBelow = std::max(maxBelow, r.belowBaseline);
     if (r.glyph) {
       const FontGlyph& g = *r.glyph;
-      const int32_t perPixel =
-          g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor ? 3 : 1;
+      // Subpixel bitmaps hold three bytes a pixel.
+      const bool subpixel = g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor;
       const int64_t l = int64_t{clampToInt32(r.x)} + g.left;
       const int64_t t = int64_t{clampToInt32(r.y)} + g.top;
       inkLeft = std::min(inkLeft, l);
-      inkRight = std::max(inkRight, l + g.pitch / perPixel);
+      inkRight = std::max(inkRight, l + (subpixel ? g.pitch / 3 : g.pitch));
       inkTop = std::max(inkTop, t);
       inkBottom = std::min(inkBottom, t - g.rows);
       inkX = inkY = true;
