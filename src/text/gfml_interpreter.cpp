@@ -220,20 +220,24 @@ TTFText* createTTFTextUtf8(DrawArea* area, const char* text, const char* fontNam
                          maxLines, layoutMode, size, width, angle);
   }
   // A UTF-8 text has no more characters than bytes; a short one (a data
-  // label) is widened on the stack.
+  // label) is widened on the stack. Short ASCII reads the same as UTF-8 and
+  // in every locale: it is widened byte by byte.
   constexpr size_t kShortText = 128;
-  const size_t n = std::strlen(text) + 1;
   wchar_t shortText[kShortText];
-  std::vector<wchar_t> longText(n > kShortText ? n : 0);
-  wchar_t* wide = n > kShortText ? longText.data() : shortText;
-  // ASCII reads the same as UTF-8 and in every locale: it is widened byte
-  // by byte, the terminator included.
   size_t i = 0;
-  while (i < n && static_cast<unsigned char>(text[i]) < 0x80) {
-    wide[i] = static_cast<wchar_t>(text[i]);
+  while (i < kShortText && text[i] != 0 && static_cast<unsigned char>(text[i]) < 0x80) {
+    shortText[i] = static_cast<wchar_t>(text[i]);
     ++i;
   }
-  if (i < n) toWideString(wide, text);
+  if (i < kShortText && text[i] == 0) {
+    shortText[i] = 0;
+    return createTTFText(area, shortText, fontName, faceIndex, vertical, textAACode, widthLimit,
+                         maxLines, layoutMode, size, width, angle);
+  }
+  const size_t n = std::strlen(text) + 1;
+  std::vector<wchar_t> longText(n > kShortText ? n : 0);
+  wchar_t* wide = n > kShortText ? longText.data() : shortText;
+  toWideString(wide, text);
   return createTTFText(area, wide, fontName, faceIndex, vertical, textAACode, widthLimit,
                        maxLines, layoutMode, size, width, angle);
 }

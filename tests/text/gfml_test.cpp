@@ -361,6 +361,34 @@ TEST_F(Gfml, TheUtf8EntryConvertsTheText) {
   EXPECT_EQ(describe(*empty), "1: ");
 }
 
+// Short ASCII texts take a way of their own into wide text: lengths on both
+// sides of that, and texts that leave it part way, read as the characters
+// they hold.
+TEST_F(Gfml, TheUtf8EntryReadsTextsOfEveryLengthWhole) {
+  auto read = [this](const std::string& text) {
+    texts.emplace_back(createTTFTextUtf8(area, text.c_str(), "LiberationSans-Regular.ttf", 0,
+                                         false, 0, 0, 10, 0, 12, 0, 0));
+    std::u32string got;
+    auto* b = dynamic_cast<TTFBlocks*>(texts.back().get());
+    EXPECT_NE(b, nullptr);
+    if (!b) return got;
+    for (TTFTextImpl* r : runs(*b)) {
+      for (const GlyphRecord& g : r->container->records) got.push_back(g.character);
+    }
+    return got;
+  };
+  for (const size_t n : {1u, 126u, 127u, 128u, 129u, 300u}) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    const std::u32string expected(text.begin(), text.end());
+    EXPECT_EQ(read(text), expected) << n;
+    // The same with an accented letter near the end.
+    std::u32string accented = expected;
+    accented.back() = 0xE9;
+    EXPECT_EQ(read(text.substr(0, n - 1) + "\xC3\xA9"), accented) << n;
+  }
+}
+
 TEST_F(Gfml, TheWideEntryLeavesTheCallersTextAlone) {
   const wchar_t text[] = L"a\nb<*block,width=5*>c<*/*>";
   std::wstring before = text;
