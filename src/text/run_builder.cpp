@@ -170,16 +170,34 @@ FontFace* styleFace(TextStyle& s, DrawArea* area) {
 // Appends a record with the style's settings; the record takes a reference
 // to the face and the caller's reference to the glyph. Every field is given,
 // so that the record is written once rather than cleared and then filled.
-inline void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
-                  uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
+inline void writeRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
+                        uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
   const int32_t ascent = face ? face->ascent : 0;
   const int32_t descent = face ? face->descent : 0;
   const int32_t belowBaseline = face ? face->lineSpacing - face->ascent : 0;
   container.records.emplace_back(character, 0u, face, s.textAACode, glyph, ascent, descent,
                                  belowBaseline, s.colour, s.bgColour, s.underline, 0.0, 0.0, 0.0,
                                  0.0, xOffset, yOffset);
+}
+
+inline void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
+                         uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
+  writeRecord(container, s, face, character, glyph, xOffset, yOffset);
   if (face) face->addRef();
 }
+
+// The face references of records written without one, taken at once when
+// the stretch of records ends, however it ends.
+struct PendingFaceRefs {
+  FontFace* face;
+  int32_t count = 0;
+  explicit PendingFaceRefs(FontFace* f) : face(f) {}
+  PendingFaceRefs(const PendingFaceRefs&) = delete;
+  PendingFaceRefs& operator=(const PendingFaceRefs&) = delete;
+  ~PendingFaceRefs() {
+    if (count > 0) face->addRefs(count);
+  }
+};
 
 }  // namespace
 
@@ -214,12 +232,14 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
       // surrogate, right to left nor the end keeps the style as it is: one
       // face, no pending advance, the same offsets.
       FontFace* face = s.face;
+      PendingFaceRefs refs(face);
       while (isPlainCharacter(*p)) {
         const auto c = static_cast<int32_t>(*p++);
         FontGlyph* glyph = face->renderGlyph(c, s.textAACode);
         if (!glyph) glyph = face->fallbackGlyph(c, s.textAACode);
         if (!glyph) continue;
-        appendRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
+        writeRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
+        ++refs.count;
       }
     }
     wchar_t c = *p;

@@ -156,7 +156,7 @@ void TTFTextImpl::destroy() {
   }
   // Built afresh in place, so that every setting starts as in a new run;
   // only the record storage is carried over.
-  for (GlyphRecord& r : kept->records) releaseGlyphRecord(r);
+  releaseGlyphRecords(kept->records);
   kept->records.clear();
   spare.records = std::move(kept->records);
   kept->releaseLocked();

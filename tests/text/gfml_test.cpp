@@ -12,6 +12,8 @@
 #include "draw/draw_area.h"
 #include "text/font_driver.h"
 #include "text/glyph_container_impl.h"
+#include "text/multi_font_face.h"
+#include "text/sized_font_face.h"
 #include "text/text_blocks.h"
 #include "text/text_layout.h"
 #include "text/text_run.h"
@@ -218,6 +220,45 @@ TEST_F(Gfml, AContainerStillHeldIsNotHandedToTheNextText) {
   for (const GlyphRecord& g : container->records) kept += static_cast<char>(g.character);
   EXPECT_EQ(kept, "held");
   container->release();
+}
+
+// Each glyph record holds a reference to its face for as long as its text
+// lives, whichever way the run builder took it, and gives it back with the
+// text.
+TEST_F(Gfml, TextsHoldAFaceReferenceARecordAndGiveThemBack) {
+  auto refs = [](FontFace* face) {
+    CountedLock lock(textMutex);
+    return static_cast<LibTTFSizedFontFace*>(face)->refCount;
+  };
+  FontFace* sans = nullptr;
+  {
+    CountedLock lock(textMutex);
+    sans = fontDriver()->getFont("LiberationSans-Regular.ttf", 0, 12, 0);
+  }
+  ASSERT_NE(sans, nullptr);
+  const int32_t before = refs(sans);
+  lay(L"ab<*font=LiberationMono-Regular.ttf*>cd<*/font*>e f<*advance=3*>g");
+  // a b e ' ' f g and the advance record: seven records of the face.
+  EXPECT_EQ(refs(sans), before + 7);
+  texts.clear();
+  EXPECT_EQ(refs(sans), before);
+
+  // A face of a list is freed by its last release: the records hold all of
+  // its references once the text is laid out.
+  TTFBlocks* listed = lay(L"<*font=LiberationSans-Regular.ttf;DejaVuSans.ttf*>abc");
+  ASSERT_NE(listed, nullptr);
+  std::vector<TTFTextImpl*> r = runs(*listed);
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r[0]->container->records.size(), 3u);
+  auto* list = dynamic_cast<MultiFontFace*>(r[0]->container->records[0].face);
+  ASSERT_NE(list, nullptr);
+  {
+    CountedLock lock(textMutex);
+    EXPECT_EQ(list->refCount, 3);
+  }
+  texts.clear();
+  CountedLock lock(textMutex);
+  sans->release();
 }
 
 TEST_F(Gfml, BlockAttributesReachTheNestedBlock) {
