@@ -38,9 +38,9 @@ class FontFace {
   [[nodiscard]] virtual FontGlyph* fallbackGlyph(int32_t character, int32_t textAACode) = 0;
   virtual void addRef() = 0;
   virtual void release() = 0;
-  // count references more or less at once, as count calls of addRef or
-  // release would: a text holds one per glyph record, taken and given back
-  // a run of records at a time.
+  // As many references more, or fewer, as count calls of addRef or release
+  // would give, at once: a text holds one per glyph record and takes and
+  // gives them back a run of records at a time.
   virtual void addRefs(int32_t count) {
     for (int32_t i = 0; i < count; ++i) addRef();
   }

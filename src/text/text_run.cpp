@@ -77,7 +77,8 @@ struct LineMeasure {
     if (r.glyph) {
       const FontGlyph& g = *r.glyph;
       // Subpixel bitmaps hold three bytes a pixel.
-      const bool subpixel = g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor;
+      const bool subpixel =
+          g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor;
       const int64_t l = int64_t{clampToInt32(r.x)} + g.left;
       const int64_t t = int64_t{clampToInt32(r.y)} + g.top;
       inkLeft = std::min(inkLeft, l);
