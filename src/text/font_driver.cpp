@@ -141,19 +141,21 @@ LibTTFFontDriver::~LibTTFFontDriver() {
 
 FontFace* LibTTFFontDriver::getFont(const char* name, int32_t faceIndex, double size,
                                     double width) {
+  // The name last resolved answers first. It is neither empty nor a list
+  // (lists are not kept), so a name that reads the same is neither. Sizes
+  // compare as values: the memo holds no NaN, which would never match
+  // anyway.
+  if (name && lastFont.face && lastFont.faceIndex == faceIndex && lastFont.size == size &&
+      lastFont.width == width && std::strcmp(lastFont.name.c_str(), skipBlanks(name)) == 0) {
+    lastFont.face->addRef();
+    return lastFont.face;
+  }
   if (name && std::strchr(name, ';')) {
     return createMultiFontFace(this, name, faceIndex, size, width);
   }
   if (name) {
     const char* rest = skipBlanks(name);
     if (*rest) {
-      // Sizes compare as values: the memo holds no NaN, which would never
-      // match anyway.
-      if (lastFont.face && lastFont.faceIndex == faceIndex && lastFont.size == size &&
-          lastFont.width == width && lastFont.name == rest) {
-        lastFont.face->addRef();
-        return lastFont.face;
-      }
       if (FontFace* face = resolveFontFileName(this, rest, faceIndex, nullptr, size, width)) {
         lastFont = {rest, faceIndex, size, width, face};
         return face;

@@ -38,6 +38,15 @@ class FontFace {
   [[nodiscard]] virtual FontGlyph* fallbackGlyph(int32_t character, int32_t textAACode) = 0;
   virtual void addRef() = 0;
   virtual void release() = 0;
+  // As many references more, or fewer, as count calls of addRef or release
+  // would give, at once: a text holds one per glyph record and takes and
+  // gives them back a run of records at a time.
+  virtual void addRefs(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) addRef();
+  }
+  virtual void releaseRefs(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) release();
+  }
   [[nodiscard]] virtual bool isItalic() = 0;
   [[nodiscard]] virtual bool isBold() = 0;
   [[nodiscard]] virtual bool isSyntheticItalic() = 0;

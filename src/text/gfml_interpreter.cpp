@@ -185,16 +185,16 @@ TTFText* createTTFText(DrawArea* area, wchar_t* text, const char* fontName, int3
     attributes.breakKind = '>';
 
     if (layoutMode == 0) {
-      double r = std::fmod(angle, 90);
+      double r = angleRemainder(angle, 90);
       if (r < 0) r += 90;
       layoutMode = (r > 0.1 && r < 89.9) ? 1 : 0;
     }
     // Sub-pixel colour rendering only suits upright text; grey sub-pixel
     // rendering and automatic anti-aliasing step down for turned text.
     if (textAACode == 5) {
-      if (layoutMode == 1 || layoutMode == 2 || !(std::fmod(angle, 360) == 0)) textAACode = 4;
+      if (layoutMode == 1 || layoutMode == 2 || !(angleRemainder(angle, 360) == 0)) textAACode = 4;
     } else if (textAACode == 2) {
-      if (!(std::fmod(angle, 90) == 0)) textAACode = 1;
+      if (!(angleRemainder(angle, 90) == 0)) textAACode = 1;
     }
 
     TextStyle style;
@@ -220,10 +220,21 @@ TTFText* createTTFTextUtf8(DrawArea* area, const char* text, const char* fontNam
                          maxLines, layoutMode, size, width, angle);
   }
   // A UTF-8 text has no more characters than bytes; a short one (a data
-  // label) is widened on the stack.
+  // label) is widened on the stack. Short ASCII reads the same as UTF-8 and
+  // in every locale: it is widened byte by byte.
   constexpr size_t kShortText = 128;
-  const size_t n = std::strlen(text) + 1;
   wchar_t shortText[kShortText];
+  size_t i = 0;
+  while (i < kShortText && text[i] != 0 && static_cast<unsigned char>(text[i]) < 0x80) {
+    shortText[i] = static_cast<wchar_t>(text[i]);
+    ++i;
+  }
+  if (i < kShortText && text[i] == 0) {
+    shortText[i] = 0;
+    return createTTFText(area, shortText, fontName, faceIndex, vertical, textAACode, widthLimit,
+                         maxLines, layoutMode, size, width, angle);
+  }
+  const size_t n = std::strlen(text) + 1;
   std::vector<wchar_t> longText(n > kShortText ? n : 0);
   wchar_t* wide = n > kShortText ? longText.data() : shortText;
   toWideString(wide, text);

@@ -34,6 +34,29 @@ void releaseGlyphRecord(GlyphRecord& r) {
   }
 }
 
+void releaseGlyphRecords(std::vector<GlyphRecord>& records) {
+  // A glyph belongs to the cache of a face that outlives it: faces are
+  // given back after the glyphs before them.
+  FontFace* face = nullptr;
+  int32_t references = 0;
+  for (GlyphRecord& r : records) {
+    if (r.glyph) {
+      r.glyph->release();
+      r.glyph = nullptr;
+    }
+    if (r.face != face) {
+      if (references > 0) face->releaseRefs(references);
+      face = r.face;
+      references = 0;
+    }
+    if (r.face) {
+      ++references;
+      r.face = nullptr;
+    }
+  }
+  if (references > 0) face->releaseRefs(references);
+}
+
 double snapScaled(double v, double scale) {
   const double p = v * scale - 0.0000001;
   if (!std::isfinite(p)) return p;
@@ -45,7 +68,7 @@ double snapScaled(double v, double scale) {
 }
 
 GlyphContainerImpl::~GlyphContainerImpl() {
-  for (GlyphRecord& r : records) releaseGlyphRecord(r);
+  releaseGlyphRecords(records);
 }
 
 void GlyphContainerImpl::release() {

@@ -64,6 +64,9 @@ class GlyphContainerImpl final : public GlyphContainer {
 // Releases the record's glyph and face, if any, and clears both pointers.
 // The counts live under textMutex, which the caller holds.
 void releaseGlyphRecord(GlyphRecord& r);
+// The same for every record, the face of neighbours that share it given
+// its references back at once.
+void releaseGlyphRecords(std::vector<GlyphRecord>& records);
 
 // The scaled-copy rule for positions and sizes: p = v * scale - 1e-7, then
 // floor(p) when p lies within 0.1 above it, ceil(p) when within 0.1 below

@@ -77,6 +77,12 @@ void MultiFontFace::release() {
   if (--refCount <= 0) delete this;
 }
 
+void MultiFontFace::releaseRefs(int32_t count) {
+  if (count <= 0) return;
+  refCount -= count;
+  if (refCount <= 0) delete this;
+}
+
 // A list face is only handed out with at least one face open (see
 // createMultiFontFace); the answers below still hold for an empty one.
 bool MultiFontFace::isItalic() { return !faces.empty() && faces[0]->isItalic(); }

@@ -26,6 +26,8 @@ class MultiFontFace final : public FontFace {
   FontGlyph* fallbackGlyph(int32_t character, int32_t textAACode) override;
   void addRef() override { ++refCount; }
   void release() override;
+  void addRefs(int32_t count) override { refCount += count; }
+  void releaseRefs(int32_t count) override;
   bool isItalic() override;
   bool isBold() override;
   bool isSyntheticItalic() override;

@@ -143,6 +143,14 @@ void applyItem(TextStyle& s, const wchar_t* b, const wchar_t* e) {
   }
 }
 
+// A character that the run builder turns into one glyph record of the
+// style as it stands.
+bool isPlainCharacter(wchar_t c) {
+  if (c > 0 && c < 0x590) return c != L'<';
+  return c != 0 && !(c >= 0x590 && c <= 0x8FF) && !(c >= 0xD800 && c <= 0xDFFF) &&
+         static_cast<uint32_t>(c) != kAdvanceCharacter;
+}
+
 // The style's face, asked of the font driver when the style has none.
 FontFace* styleFace(TextStyle& s, DrawArea* area) {
   if (!s.face && s.size > 0) {
@@ -162,16 +170,34 @@ FontFace* styleFace(TextStyle& s, DrawArea* area) {
 // Appends a record with the style's settings; the record takes a reference
 // to the face and the caller's reference to the glyph. Every field is given,
 // so that the record is written once rather than cleared and then filled.
-void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
-                  uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
+inline void writeRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
+                        uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
   const int32_t ascent = face ? face->ascent : 0;
   const int32_t descent = face ? face->descent : 0;
   const int32_t belowBaseline = face ? face->lineSpacing - face->ascent : 0;
   container.records.emplace_back(character, 0u, face, s.textAACode, glyph, ascent, descent,
                                  belowBaseline, s.colour, s.bgColour, s.underline, 0.0, 0.0, 0.0,
                                  0.0, xOffset, yOffset);
+}
+
+inline void appendRecord(GlyphContainerImpl& container, const TextStyle& s, FontFace* face,
+                         uint32_t character, FontGlyph* glyph, int32_t xOffset, int32_t yOffset) {
+  writeRecord(container, s, face, character, glyph, xOffset, yOffset);
   if (face) face->addRef();
 }
+
+// The face references of records written without one, taken at once when
+// the stretch of records ends, however it ends.
+struct PendingFaceRefs {
+  FontFace* face;
+  int32_t count = 0;
+  explicit PendingFaceRefs(FontFace* f) : face(f) {}
+  PendingFaceRefs(const PendingFaceRefs&) = delete;
+  PendingFaceRefs& operator=(const PendingFaceRefs&) = delete;
+  ~PendingFaceRefs() {
+    if (count > 0) face->addRefs(count);
+  }
+};
 
 }  // namespace
 
@@ -188,15 +214,34 @@ void applyRunTag(TextStyle& style, const wchar_t* begin, const wchar_t* end) {
 
 std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t baseDirection,
                                           bool vertical, bool inkBox) {
-  auto newContainer = std::make_unique<GlyphContainerImpl>();
-  auto run = std::make_unique<TTFTextImpl>(area, newContainer.get(), true, 0, vertical, inkBox);
-  GlyphContainerImpl& container = *newContainer.release();
+  std::unique_ptr<TTFTextImpl> run = TTFTextImpl::makeRun(area, vertical, inkBox);
+  GlyphContainerImpl& container = *run->container;
 
   const wchar_t* p = s.text ? s.text : L"";
   // One record a character for plain text; markup takes records away (an
-  // advance record stands for a tag of several characters).
-  container.records.reserve(std::wcslen(p));
+  // advance record stands for a tag of several characters). Storage kept
+  // from an earlier text serves when it is of that size already.
+  const size_t characters = std::wcslen(p);
+  if (container.records.capacity() != characters) {
+    std::vector<GlyphRecord>().swap(container.records);
+    container.records.reserve(characters);
+  }
   for (;;) {
+    if (s.face && s.advance <= 0 && s.advanceTo <= 0) {
+      // A stretch of characters that are neither markup, an advance, a
+      // surrogate, right to left nor the end keeps the style as it is: one
+      // face, no pending advance, the same offsets.
+      FontFace* face = s.face;
+      PendingFaceRefs refs(face);
+      while (isPlainCharacter(*p)) {
+        const auto c = static_cast<int32_t>(*p++);
+        FontGlyph* glyph = face->renderGlyph(c, s.textAACode);
+        if (!glyph) glyph = face->fallbackGlyph(c, s.textAACode);
+        if (!glyph) continue;
+        writeRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
+        ++refs.count;
+      }
+    }
     wchar_t c = *p;
     if (c == L'<' && p[1] == L'<' && p[2] == L'*') {
       // "<<*" draws "<*": the first '<' goes, the '*' is an ordinary character.

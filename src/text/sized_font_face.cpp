@@ -492,8 +492,9 @@ bool LibTTFSizedFontFace::renderLoaded(int32_t textAACode, bool italicDone, Font
 }
 
 FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
-  const GlyphModes modes = glyphModes(textAACode);
-  const uint64_t key = glyphKey(character, modes.aa, (textAACode >> 16) & 15);
+  // The key needs only the anti-alias and hinting codes; the load modes are
+  // worked out for a glyph not rendered yet.
+  const uint64_t key = glyphKey(character, textAACode & 63, (textAACode >> 16) & 15);
   RecentGlyph& recent = recentGlyphs[static_cast<uint32_t>(character) % recentGlyphs.size()];
   if (recent.glyph && recent.key == key) {
     recent.glyph->addRef();
@@ -510,6 +511,7 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
   const FT_UInt glyphIndex =
       character == 0 ? 0 : FT_Get_Char_Index(face, static_cast<uint32_t>(character));
   if (character != 0 && glyphIndex == 0) return nullptr;
+  const GlyphModes modes = glyphModes(textAACode);
   bool italicDone = false;
   if (!loadGlyph(glyphIndex, textAACode, italicDone)) return nullptr;
   FT_GlyphSlot slot = face->glyph;

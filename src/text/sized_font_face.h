@@ -26,6 +26,8 @@ class LibTTFSizedFontFace final : public FontFace {
   FontGlyph* fallbackGlyph(int32_t character, int32_t textAACode) override;
   void addRef() override { ++refCount; }
   void release() override { --refCount; }  // the font file owns the face
+  void addRefs(int32_t count) override { refCount += count; }
+  void releaseRefs(int32_t count) override { refCount -= count; }
   bool isItalic() override;
   bool isBold() override;
   bool isSyntheticItalic() override { return (style & kStyleItalic) != 0; }

@@ -94,7 +94,7 @@ void TTFBlocks::setAttributes(const BlockAttributes& a) {
   maxLines = a.maxLines;
   halign = a.halign;
   valign = a.valign;
-  double turn = std::isfinite(a.angle) ? std::fmod(a.angle, 360.0) : 0.0;
+  double turn = std::isfinite(a.angle) ? angleRemainder(a.angle, 360.0) : 0.0;
   if (turn < 0) turn += 360;
   // A tiny negative angle would come back as exactly 360.
   angle = turn >= 360 ? 0 : turn;
@@ -230,8 +230,11 @@ void TTFBlocks::placeLines() {
       ys[i - begin] = y;
       top = std::min(top, y);
       bottom = std::max(bottom, h + y);
+      // At the usual spacing of 1 the rounding gives the distance itself.
+      const int32_t itemDistance = item->getLineDistance();
       const int64_t distance =
-          clampToInt32(std::floor(item->getLineDistance() * lineSpacing + 0.5));
+          lineSpacing == 1.0 ? itemDistance
+                             : clampToInt32(std::floor(itemDistance * lineSpacing + 0.5));
       advance = std::max(advance, distance + y);
     }
     // The line's top touches the cursor.

@@ -5,6 +5,7 @@
 // sub-area when the block is turned.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,6 +88,12 @@ class TTFBlocks final : public TTFText {
   // Destroys and drops every item, under textMutex for a top-level block.
   void destroyItems();
 };
+
+// std::fmod(angle, period) for a period above 0, without the library call
+// for the upright angle most texts have (the remainder of 0 or -0 is itself).
+[[nodiscard]] inline double angleRemainder(double angle, double period) {
+  return angle == 0 ? angle : std::fmod(angle, period);
+}
 
 // The largest side and pixel count of the sub-area a rotated block is drawn
 // through (16M pixels, a 64 MiB canvas at output); a larger rotated block

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numeric>
 
 #include "core/int_clamp.h"
@@ -29,6 +30,19 @@ constexpr int64_t kMaxExtent = 0x3FFFFFFF;
 // algorithm's own limit); it bounds the reordering passes.
 constexpr int32_t kMaxLevel = 125;
 
+// A run kept for reuse carries at most this many records' worth of storage.
+constexpr size_t kSpareRecords = 32;
+
+// What each thread keeps for its next text: a run without a container,
+// and the record storage of the container last dropped. The container
+// itself is made anew for each text, so that recordings, which know the
+// copies they made by their source container, meet a new one.
+struct SpareRun {
+  std::unique_ptr<TTFTextImpl> run;
+  std::vector<GlyphRecord> records;
+};
+thread_local SpareRun spare;
+
 int32_t metric(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kMaxExtent, kMaxExtent)); }
 
 int32_t floorInt(double v) { return clampToInt32(std::floor(v)); }
@@ -37,7 +51,7 @@ int32_t ceilInt(double v) { return clampToInt32(std::ceil(v)); }
 // Places a record with the pen at (x, y): x2, y2 after a glyph, or after an
 // advance record, whose xOffset is the advance and yOffset the position to
 // advance to (measured from the start of the line, hence startX).
-void place(GlyphRecord& r, double x, double y, int32_t startX) {
+[[gnu::always_inline]] inline void place(GlyphRecord& r, double x, double y, int32_t startX) {
   r.x = x;
   r.y = y;
   if (r.glyph) {
@@ -48,6 +62,41 @@ void place(GlyphRecord& r, double x, double y, int32_t startX) {
     r.y2 = std::min(y - r.xOffset, -static_cast<double>(r.yOffset));
   }
 }
+
+// A line's extents and ink box, gathered record by record. Inlined into
+// the layout's loops, whose every record passes through it.
+struct LineMeasure {
+  int32_t maxAscent = 0, maxDescent = 0, maxBelow = 0;
+  int64_t inkLeft = kInkFar, inkRight = -kInkFar, inkTop = -kInkFar, inkBottom = kInkFar;
+  bool inkX = false, inkY = false;
+
+  [[gnu::always_inline]] inline void add(const GlyphRecord& r, bool vertical) {
+    maxAscent = std::max(maxAscent, r.ascent);
+    maxDescent = std::max(maxDescent, r.descent);
+    maxBelow = std::max(maxBelow, r.belowBaseline);
+    if (r.glyph) {
+      const FontGlyph& g = *r.glyph;
+      // Subpixel bitmaps hold three bytes a pixel.
+      const bool subpixel =
+          g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor;
+      const int64_t l = int64_t{clampToInt32(r.x)} + g.left;
+      const int64_t t = int64_t{clampToInt32(r.y)} + g.top;
+      inkLeft = std::min(inkLeft, l);
+      inkRight = std::max(inkRight, l + (subpixel ? g.pitch / 3 : g.pitch));
+      inkTop = std::max(inkTop, t);
+      inkBottom = std::min(inkBottom, t - g.rows);
+      inkX = inkY = true;
+    } else if (!vertical) {
+      inkRight = std::max<int64_t>(inkRight, floorInt(r.x2));
+      inkLeft = std::min<int64_t>(inkLeft, ceilInt(r.x2));
+      inkX = true;
+    } else {
+      inkTop = std::max<int64_t>(inkTop, floorInt(r.y2));
+      inkBottom = std::min<int64_t>(inkBottom, ceilInt(r.y2));
+      inkY = true;
+    }
+  }
+};
 
 FontGlyph* renderFullStop(FontFace* face, int32_t textAACode) {
   FontGlyph* g = face->renderGlyph('.', textAACode);
@@ -79,6 +128,44 @@ TTFTextImpl::~TTFTextImpl() {
   if (ownedContainer) ownedContainer->releaseLocked();
 }
 
+std::unique_ptr<TTFTextImpl> TTFTextImpl::makeRun(DrawArea* area, bool vertical, bool inkBox) {
+  auto container = std::make_unique<GlyphContainerImpl>();
+  std::unique_ptr<TTFTextImpl> run = std::move(spare.run);
+  if (!run) {
+    run = std::make_unique<TTFTextImpl>(area, container.get(), true, 0, vertical, inkBox);
+    container.release();
+    return run;
+  }
+  container->records = std::move(spare.records);
+  spare.records = {};
+  run->area = area;
+  run->container = run->ownedContainer = container.release();
+  run->vertical = vertical;
+  run->inkBox = inkBox;
+  return run;
+}
+
+void TTFTextImpl::destroy() {
+  GlyphContainerImpl* kept = ownedContainer;
+  // Only the storage of a container that no recording or other run holds
+  // any more can be handed to another text.
+  if (spare.run || !kept || kept != container ||
+      kept->refCount.load(std::memory_order_acquire) != 1 ||
+      kept->records.capacity() > kSpareRecords) {
+    delete this;
+    return;
+  }
+  // Built afresh in place, so that every setting starts as in a new run;
+  // only the record storage is carried over.
+  releaseGlyphRecords(kept->records);
+  kept->records.clear();
+  spare.records = std::move(kept->records);
+  kept->releaseLocked();
+  ownedContainer = container = nullptr;
+  this->~TTFTextImpl();
+  spare.run.reset(new (this) TTFTextImpl(nullptr, nullptr, false, 0, false, false));
+}
+
 int32_t TTFTextImpl::levelOf(int32_t i) const {
   if (!levels || i < 0 || static_cast<size_t>(i) >= levels->size()) return 0;
   return std::clamp((*levels)[static_cast<size_t>(i)], 0, kMaxLevel);
@@ -98,31 +185,43 @@ bool TTFTextImpl::layout(int32_t startX, int32_t maxWidth, int32_t linesLeft) {
   auto count = [&] { return static_cast<int32_t>(recs.size()); };
   auto rec = [&](int32_t i) -> GlyphRecord& { return recs[static_cast<size_t>(i)]; };
 
+  LineMeasure m;
+
   // The line's end: the records placed one after the other until one passes
-  // the room left on the line.
+  // the room left on the line. A line that nothing cut is measured on the
+  // way and is done.
   bool dotted = false;
+  bool measured = false;
+  double x = 0;
+  double y = 0;
   end = count();
   if (!vertical) {
     const double avail = static_cast<double>(maxWidth) - startX;
-    double x = 0;
-    // The latest run of blanks: where it starts and the index after it. A
-    // line that cannot break at a blank ends at first, taking nothing.
-    int32_t spaceStart = first;
-    int32_t afterSpace = first;
-    bool inBlanks = false;
-    for (int32_t i = first; i < count(); ++i) {
+    int32_t i = first;
+    for (; i < count(); ++i) {
       GlyphRecord& r = rec(i);
       place(r, x, 0, startX);
       x = r.x2;
-      if (isBlankCharacter(r.character)) {
-        if (!inBlanks) spaceStart = i;
-        afterSpace = i + 1;
-        inBlanks = true;
-      } else {
-        inBlanks = false;
+      if (r.x2 > avail) break;
+      m.add(r, vertical);
+    }
+    measured = i >= count();
+    if (!measured) {
+      // The latest run of blanks up to the overflowing record: where it
+      // starts and the index after it. A line that cannot break at a blank
+      // ends at first, taking nothing.
+      int32_t spaceStart = first;
+      int32_t afterSpace = first;
+      bool inBlanks = false;
+      for (int32_t k = first; k <= i; ++k) {
+        if (isBlankCharacter(rec(k).character)) {
+          if (!inBlanks) spaceStart = k;
+          afterSpace = k + 1;
+          inBlanks = true;
+        } else {
+          inBlanks = false;
+        }
       }
-      if (!(r.x2 > avail)) continue;
-
       if (linesLeft >= 2) {
         // A word that does not fit after other content moves whole to the
         // next line; a line at the margin takes at least one record.
@@ -134,104 +233,84 @@ bool TTFTextImpl::layout(int32_t startX, int32_t maxWidth, int32_t linesLeft) {
           end = i;
         else
           end = first + 1;
-        break;
-      }
-
-      // The last line allowed: records from the overflowing one backwards
-      // become full stops until three of them fit.
-      end = first + 1;
-      for (int32_t j = i; j > first; --j) {
-        GlyphRecord& d = rec(j);
-        d.character = '.';
-        d.shapedCharacter = 0;
-        if (d.glyph) {
-          d.glyph->release();
-          d.glyph = nullptr;
-        } else {
-          d.xOffset = 0;
-          d.yOffset = 0;
-        }
-        if (!d.face) {
-          end = j;
-          break;
-        }
-        d.glyph = renderFullStop(d.face, d.textAACode);
-        if (!d.glyph) {
-          end = j;
-          break;
-        }
-        if (std::floor(d.x + 3 * d.glyph->advance) > avail) continue;
-        const GlyphRecord dot = d;  // d may move when records are appended
-        const int32_t level = levelOf(j);
-        for (int32_t k = j + 1; k <= j + 2; ++k) {
-          if (k < count()) {
-            releaseGlyphRecord(rec(k));
-            rec(k) = dot;
+      } else {
+        // The last line allowed: records from the overflowing one backwards
+        // become full stops until three of them fit.
+        end = first + 1;
+        for (int32_t j = i; j > first; --j) {
+          GlyphRecord& d = rec(j);
+          d.character = '.';
+          d.shapedCharacter = 0;
+          if (d.glyph) {
+            d.glyph->release();
+            d.glyph = nullptr;
           } else {
-            recs.push_back(dot);
+            d.xOffset = 0;
+            d.yOffset = 0;
           }
-          if (dot.face) dot.face->addRef();
-          if (dot.glyph) dot.glyph->addRef();
-          // Levels hold one entry per record, appended dots included.
-          if (levels) {
-            if (levels->size() < static_cast<size_t>(k)) levels->resize(static_cast<size_t>(k), 0);
-            if (levels->size() == static_cast<size_t>(k))
-              levels->push_back(level);
-            else
-              (*levels)[static_cast<size_t>(k)] = level;
+          if (!d.face) {
+            end = j;
+            break;
           }
+          d.glyph = renderFullStop(d.face, d.textAACode);
+          if (!d.glyph) {
+            end = j;
+            break;
+          }
+          if (std::floor(d.x + 3 * d.glyph->advance) > avail) continue;
+          const GlyphRecord dot = d;  // d may move when records are appended
+          const int32_t level = levelOf(j);
+          for (int32_t k = j + 1; k <= j + 2; ++k) {
+            if (k < count()) {
+              releaseGlyphRecord(rec(k));
+              rec(k) = dot;
+            } else {
+              recs.push_back(dot);
+            }
+            if (dot.face) dot.face->addRef();
+            if (dot.glyph) dot.glyph->addRef();
+            // Levels hold one entry per record, appended dots included.
+            if (levels) {
+              if (levels->size() < static_cast<size_t>(k))
+                levels->resize(static_cast<size_t>(k), 0);
+              if (levels->size() == static_cast<size_t>(k))
+                levels->push_back(level);
+              else
+                (*levels)[static_cast<size_t>(k)] = level;
+            }
+          }
+          end = j + 3;
+          dotted = true;
+          break;
         }
-        end = j + 3;
-        dotted = true;
-        break;
       }
-      break;
     }
   }
 
   remainderText.reset();
 
-  // Placement of the line's records, their extents and ink box.
-  double x = 0;
-  double y = 0;
-  int32_t maxAscent = 0, maxDescent = 0, maxBelow = 0;
-  int64_t inkLeft = kInkFar, inkRight = -kInkFar, inkTop = -kInkFar, inkBottom = kInkFar;
-  bool inkX = false, inkY = false;
-  for (int32_t i = first; i < end; ++i) {
-    GlyphRecord& r = rec(i);
-    place(r, x, y, startX);
-    if (vertical)
-      y = r.y2;
-    else
-      x = r.x2;
-    maxAscent = std::max(maxAscent, r.ascent);
-    maxDescent = std::max(maxDescent, r.descent);
-    maxBelow = std::max(maxBelow, r.belowBaseline);
-    if (r.glyph) {
-      const FontGlyph& g = *r.glyph;
-      const int32_t perPixel =
-          g.pixelMode == kGlyphSubpixelGrey || g.pixelMode == kGlyphSubpixelColor ? 3 : 1;
-      const int64_t l = int64_t{clampToInt32(r.x)} + g.left;
-      const int64_t t = int64_t{clampToInt32(r.y)} + g.top;
-      inkLeft = std::min(inkLeft, l);
-      inkRight = std::max(inkRight, l + g.pitch / perPixel);
-      inkTop = std::max(inkTop, t);
-      inkBottom = std::min(inkBottom, t - g.rows);
-      inkX = inkY = true;
-    } else if (!vertical) {
-      inkRight = std::max<int64_t>(inkRight, floorInt(r.x2));
-      inkLeft = std::min<int64_t>(inkLeft, ceilInt(r.x2));
-      inkX = true;
-    } else {
-      inkTop = std::max<int64_t>(inkTop, floorInt(r.y2));
-      inkBottom = std::min<int64_t>(inkBottom, ceilInt(r.y2));
-      inkY = true;
+  // Placement of the cut line's records, and of a vertical line's.
+  if (!measured) {
+    m = LineMeasure();
+    x = 0;
+    y = 0;
+    for (int32_t i = first; i < end; ++i) {
+      GlyphRecord& r = rec(i);
+      place(r, x, y, startX);
+      if (vertical)
+        y = r.y2;
+      else
+        x = r.x2;
+      m.add(r, vertical);
     }
   }
   // A direction no record reached measures 0 rather than the distance
   // between the untouched starting sides.
-  if (!inkX) inkLeft = inkRight = 0;
-  if (!inkY) inkTop = inkBottom = 0;
+  if (!m.inkX) m.inkLeft = m.inkRight = 0;
+  if (!m.inkY) m.inkTop = m.inkBottom = 0;
+  const int32_t maxAscent = m.maxAscent, maxDescent = m.maxDescent, maxBelow = m.maxBelow;
+  const int64_t inkLeft = m.inkLeft, inkRight = m.inkRight, inkTop = m.inkTop;
+  const int64_t inkBottom = m.inkBottom;
 
   const double penX = x + 0.5;
   const double penY = y + 0.5;

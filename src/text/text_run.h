@@ -27,7 +27,15 @@ class TTFTextImpl final : public TTFText {
   // under textMutex, by their block.
   ~TTFTextImpl() override;
 
-  void destroy() override { delete this; }
+  // A new run over a new container of its own, from record 0. Texts are
+  // mostly laid out and dropped within one call (a data label), so each
+  // thread keeps the last run it destroyed that owned its container alone,
+  // emptied, with the record storage of that container, and hands them out
+  // here again.
+  [[nodiscard]] static std::unique_ptr<TTFTextImpl> makeRun(DrawArea* area, bool vertical,
+                                                            bool inkBox);
+  // Deletes the run, or keeps it emptied for makeRun.
+  void destroy() override;
   int32_t getWidth() override { return width; }
   int32_t getHeight() override { return height; }
   int32_t getLineDistance() override { return lineDistance; }

@@ -12,6 +12,8 @@
 #include "draw/draw_area.h"
 #include "text/font_driver.h"
 #include "text/glyph_container_impl.h"
+#include "text/multi_font_face.h"
+#include "text/sized_font_face.h"
 #include "text/text_blocks.h"
 #include "text/text_layout.h"
 #include "text/text_run.h"
@@ -129,6 +131,134 @@ TEST_F(Gfml, LinesBlocksAndLiterals) {
   TTFBlocks* null = lay(nullptr);
   ASSERT_NE(null, nullptr);
   EXPECT_EQ(describe(*null), "1: ");
+}
+
+// Runs and their containers are handed from a dropped text to the next one:
+// what the next one reads must not depend on what was dropped before it.
+TEST_F(Gfml, ATextLaidOutAfterAnotherWasDroppedReadsAsOneLaidOutBesideIt) {
+  struct Seen {
+    std::vector<GlyphRecord> records;
+    size_t capacity = 0;
+    int32_t width = 0, height = 0, ascent = 0, end = 0;
+    bool levels = false;
+  };
+  auto see = [](TTFBlocks* b) {
+    Seen s;
+    std::vector<TTFTextImpl*> r = runs(*b);
+    EXPECT_EQ(r.size(), 1u);
+    if (r.size() != 1) return s;
+    s.records = r[0]->container->records;
+    s.capacity = r[0]->container->records.capacity();
+    s.width = r[0]->getWidth();
+    s.height = r[0]->getHeight();
+    s.ascent = r[0]->getAscent();
+    s.end = r[0]->end;
+    s.levels = r[0]->levels != nullptr;
+    return s;
+  };
+  // Texts kept alive take whatever was kept for reuse: the reference below
+  // is laid out from new objects.
+  lay(L"x");
+  const Seen reference = see(lay(L"47.38"));
+  ASSERT_EQ(reference.records.size(), 5u);
+  const wchar_t* before[] = {
+      L"<*color=FF0000,underline=2,yoffset=3*>\x05D0\x05D1 12 \x05D2 and more",
+      L"47.38",
+      L"a<*advance=9*>b",
+  };
+  for (const wchar_t* dropped : before) {
+    Request wrapped;
+    wrapped.widthLimit = 30;
+    TextPtr old(createTTFTextWide(area, dropped, wrapped.font, 0, false, 0, wrapped.widthLimit,
+                                  wrapped.maxLines, 0, wrapped.size, 0, 0));
+    ASSERT_NE(old, nullptr);
+    old.reset();
+    TTFBlocks* b = lay(L"47.38");
+    ASSERT_NE(b, nullptr);
+    const Seen again = see(b);
+    ASSERT_EQ(again.records.size(), reference.records.size());
+    EXPECT_EQ(again.capacity, again.records.size());
+    EXPECT_EQ(again.width, reference.width);
+    EXPECT_EQ(again.height, reference.height);
+    EXPECT_EQ(again.ascent, reference.ascent);
+    EXPECT_EQ(again.end, reference.end);
+    EXPECT_FALSE(again.levels);
+    for (size_t i = 0; i < again.records.size(); ++i) {
+      const GlyphRecord& a = again.records[i];
+      const GlyphRecord& r = reference.records[i];
+      EXPECT_EQ(a.character, r.character) << i;
+      EXPECT_EQ(a.glyph, r.glyph) << i;
+      EXPECT_EQ(a.face, r.face) << i;
+      EXPECT_EQ(a.color, r.color) << i;
+      EXPECT_EQ(a.underline, r.underline) << i;
+      EXPECT_EQ(a.yOffset, r.yOffset) << i;
+      EXPECT_DOUBLE_EQ(a.x, r.x) << i;
+      EXPECT_DOUBLE_EQ(a.x2, r.x2) << i;
+      EXPECT_DOUBLE_EQ(a.y, r.y) << i;
+    }
+  }
+}
+
+// A container that something else still holds when its text is dropped
+// keeps its records; the next text gets storage of its own.
+TEST_F(Gfml, AContainerStillHeldIsNotHandedToTheNextText) {
+  TextPtr held(createTTFTextWide(area, L"held", "LiberationSans-Regular.ttf", 0, false, 0, 0,
+                                 100, 0, 12, 0, 0));
+  auto* block = dynamic_cast<TTFBlocks*>(held.get());
+  ASSERT_NE(block, nullptr);
+  std::vector<TTFTextImpl*> r = runs(*block);
+  ASSERT_EQ(r.size(), 1u);
+  GlyphContainerImpl* container = r[0]->container;
+  container->addRef();
+  held.reset();
+  TTFBlocks* next = lay(L"next text");
+  ASSERT_NE(next, nullptr);
+  std::vector<TTFTextImpl*> nextRuns = runs(*next);
+  ASSERT_EQ(nextRuns.size(), 1u);
+  EXPECT_NE(nextRuns[0]->container, container);
+  std::string kept;
+  for (const GlyphRecord& g : container->records) kept += static_cast<char>(g.character);
+  EXPECT_EQ(kept, "held");
+  container->release();
+}
+
+// Each glyph record holds a reference to its face for as long as its text
+// lives, whichever way the run builder took it, and gives it back with the
+// text.
+TEST_F(Gfml, TextsHoldAFaceReferenceARecordAndGiveThemBack) {
+  auto refs = [](FontFace* face) {
+    CountedLock lock(textMutex);
+    return static_cast<LibTTFSizedFontFace*>(face)->refCount;
+  };
+  FontFace* sans = nullptr;
+  {
+    CountedLock lock(textMutex);
+    sans = fontDriver()->getFont("LiberationSans-Regular.ttf", 0, 12, 0);
+  }
+  ASSERT_NE(sans, nullptr);
+  const int32_t before = refs(sans);
+  lay(L"ab<*font=LiberationMono-Regular.ttf*>cd<*/font*>e f<*advance=3*>g");
+  // a b e ' ' f g and the advance record: seven records of the face.
+  EXPECT_EQ(refs(sans), before + 7);
+  texts.clear();
+  EXPECT_EQ(refs(sans), before);
+
+  // A face of a list is freed by its last release: the records hold all of
+  // its references once the text is laid out.
+  TTFBlocks* listed = lay(L"<*font=LiberationSans-Regular.ttf;DejaVuSans.ttf*>abc");
+  ASSERT_NE(listed, nullptr);
+  std::vector<TTFTextImpl*> r = runs(*listed);
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r[0]->container->records.size(), 3u);
+  auto* list = dynamic_cast<MultiFontFace*>(r[0]->container->records[0].face);
+  ASSERT_NE(list, nullptr);
+  {
+    CountedLock lock(textMutex);
+    EXPECT_EQ(list->refCount, 3);
+  }
+  texts.clear();
+  CountedLock lock(textMutex);
+  sans->release();
 }
 
 TEST_F(Gfml, BlockAttributesReachTheNestedBlock) {
@@ -270,6 +400,34 @@ TEST_F(Gfml, TheUtf8EntryConvertsTheText) {
   auto* empty = dynamic_cast<TTFBlocks*>(texts.back().get());
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(describe(*empty), "1: ");
+}
+
+// Short ASCII texts take a way of their own into wide text: lengths on both
+// sides of that, and texts that leave it part way, read as the characters
+// they hold.
+TEST_F(Gfml, TheUtf8EntryReadsTextsOfEveryLengthWhole) {
+  auto read = [this](const std::string& text) {
+    texts.emplace_back(createTTFTextUtf8(area, text.c_str(), "LiberationSans-Regular.ttf", 0,
+                                         false, 0, 0, 10, 0, 12, 0, 0));
+    std::u32string got;
+    auto* b = dynamic_cast<TTFBlocks*>(texts.back().get());
+    EXPECT_NE(b, nullptr);
+    if (!b) return got;
+    for (TTFTextImpl* r : runs(*b)) {
+      for (const GlyphRecord& g : r->container->records) got.push_back(g.character);
+    }
+    return got;
+  };
+  for (const size_t n : {1u, 126u, 127u, 128u, 129u, 300u}) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    const std::u32string expected(text.begin(), text.end());
+    EXPECT_EQ(read(text), expected) << n;
+    // The same with an accented letter near the end.
+    std::u32string accented = expected;
+    accented.back() = 0xE9;
+    EXPECT_EQ(read(text.substr(0, n - 1) + "\xC3\xA9"), accented) << n;
+  }
 }
 
 TEST_F(Gfml, TheWideEntryLeavesTheCallersTextAlone) {

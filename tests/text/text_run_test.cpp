@@ -226,6 +226,37 @@ TEST(TextRun, HorizontalMetricsComeFromThePenAndTheLargestFace) {
   EXPECT_DOUBLE_EQ(c->records[1].y, -12);
 }
 
+// The records that the walk passed before it found the line too long, but
+// that go to the next line, leave nothing in the line's metrics or ink box.
+TEST(TextRun, ACutLineMeasuresOnlyItsOwnRecords) {
+  for (const bool inkBox : {false, true}) {
+    FakeFace small(8, 2, 11);
+    FakeFace large(12, 4, 20);
+    tenPixelLetters(small);
+    small.ink = {1, 8, 6, 10, kGlyphGrey};
+    large.advances['b'] = 10;
+    large.ink = {0, 14, 9, 30, kGlyphGrey};
+    auto* c = new GlyphContainerImpl();
+    append(*c, small, "aa ");
+    append(*c, large, "bb");
+    TTFTextImpl t(nullptr, c, true, 0, false, inkBox);
+    // 'b' at 30 fits in 45, the second 'b' does not: "aa" is the line.
+    EXPECT_FALSE(t.layout(0, 45, 5));
+    ASSERT_EQ(t.end, 2);
+    // Both lay out as the line alone would.
+    auto* alone = new GlyphContainerImpl();
+    append(*alone, small, "aa");
+    TTFTextImpl line(nullptr, alone, true, 0, false, false);
+    EXPECT_FALSE(line.layout(0, 45, 5));
+    EXPECT_EQ(t.getWidth(), line.getWidth()) << inkBox;
+    EXPECT_EQ(t.getHeight(), line.getHeight()) << inkBox;
+    EXPECT_EQ(t.getAscent(), 8) << inkBox;
+    EXPECT_EQ(t.getDescent(), 2) << inkBox;
+    EXPECT_EQ(t.getLineDistance(), 11) << inkBox;
+    EXPECT_DOUBLE_EQ(c->records[0].y, -8);
+  }
+}
+
 TEST(TextRun, AnAdvanceRecordMovesThePenToItsPositionOnTheLine) {
   FakeFace face;
   tenPixelLetters(face);
