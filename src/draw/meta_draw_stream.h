@@ -159,7 +159,7 @@ inline constexpr bool isScalarArgument = std::is_same_v<T, int32_t> ||
                                          std::is_same_v<T, bool> || std::is_same_v<T, double>;
 template <class T>
 inline constexpr size_t scalarWords = std::is_same_v<T, double> ? 2 : 1;
-// Writes one such argument at out, as the word buffer's putArg does.
+// Writes one such argument at out: its words, the high half of a double first.
 inline void putScalar(uint32_t*& out, int32_t v) { *out++ = static_cast<uint32_t>(v); }
 inline void putScalar(uint32_t*& out, uint32_t v) { *out++ = v; }
 inline void putScalar(uint32_t*& out, bool v) { *out++ = v ? 1u : 0u; }
@@ -203,14 +203,9 @@ class WordBuffer {
   }
 
   void put(uint32_t w) { words_[static_cast<size_t>(pos_++)] = w; }
-  void putInt(int32_t v) { put(static_cast<uint32_t>(v)); }
-  void putFlag(bool v) { put(v ? 1u : 0u); }
-  void putDouble(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    put(static_cast<uint32_t>(bits >> 32));
-    put(static_cast<uint32_t>(bits));
-  }
+  void putInt(int32_t v) { putScalarWords(v); }
+  void putFlag(bool v) { putScalarWords(v); }
+  void putDouble(double v) { putScalarWords(v); }
   // Byte count, then the bytes four to a word, the first in the lowest byte,
   // the rest of the last word 0. The caller has checked the size.
   void putText(std::string_view s);
@@ -219,12 +214,7 @@ class WordBuffer {
   void putDoubles(DoubleArray a) {
     putInt(a.len);
     uint32_t* out = words_ + pos_;
-    for (int32_t i = 0; i < a.len; ++i) {
-      uint64_t bits;
-      std::memcpy(&bits, &a.data[i], sizeof bits);
-      *out++ = static_cast<uint32_t>(bits >> 32);
-      *out++ = static_cast<uint32_t>(bits);
-    }
+    for (int32_t i = 0; i < a.len; ++i) putScalar(out, a.data[i]);
     pos_ = static_cast<int32_t>(out - words_);
   }
   void putInts(IntArray a) {
@@ -280,6 +270,13 @@ class WordBuffer {
 
  private:
   void grow(int64_t needed);
+  // One scalar argument written through a local cursor.
+  template <class T>
+  void putScalarWords(T v) {
+    uint32_t* out = words_ + pos_;
+    putScalar(out, v);
+    pos_ = static_cast<int32_t>(out - words_);
+  }
 
   uint32_t* words_ = nullptr;
   int32_t length_ = 0;

@@ -186,6 +186,12 @@ inline void appendRecord(GlyphContainerImpl& container, const TextStyle& s, Font
   if (face) face->addRef();
 }
 
+// The face's glyph for c, or its fallback glyph; null when it has neither.
+FontGlyph* glyphFor(FontFace* face, int32_t c, int32_t textAACode) {
+  FontGlyph* glyph = face->renderGlyph(c, textAACode);
+  return glyph ? glyph : face->fallbackGlyph(c, textAACode);
+}
+
 // The face references of records written without one, taken at once when
 // the stretch of records ends, however it ends.
 struct PendingFaceRefs {
@@ -235,8 +241,7 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
       PendingFaceRefs refs(face);
       while (isPlainCharacter(*p)) {
         const auto c = static_cast<int32_t>(*p++);
-        FontGlyph* glyph = face->renderGlyph(c, s.textAACode);
-        if (!glyph) glyph = face->fallbackGlyph(c, s.textAACode);
+        FontGlyph* glyph = glyphFor(face, c, s.textAACode);
         if (!glyph) continue;
         writeRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
         ++refs.count;
@@ -277,8 +282,7 @@ std::unique_ptr<TTFTextImpl> buildTextRun(DrawArea* area, TextStyle& s, int32_t 
 
     FontFace* face = styleFace(s, area);
     if (!face) continue;
-    FontGlyph* glyph = face->renderGlyph(static_cast<int32_t>(c), s.textAACode);
-    if (!glyph) glyph = face->fallbackGlyph(static_cast<int32_t>(c), s.textAACode);
+    FontGlyph* glyph = glyphFor(face, static_cast<int32_t>(c), s.textAACode);
     if (!glyph) continue;
     appendRecord(container, s, face, static_cast<uint32_t>(c), glyph, s.xOffset, s.yOffset);
   }

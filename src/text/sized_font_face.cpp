@@ -247,9 +247,12 @@ struct GlyphModes {
   int32_t aa = 0;
 };
 
+// The anti-alias code in a text anti-alias code.
+int32_t aaCodeOf(int32_t textAACode) { return textAACode & 63; }
+
 GlyphModes glyphModes(int32_t textAACode) {
   GlyphModes m;
-  m.aa = textAACode & 63;
+  m.aa = aaCodeOf(textAACode);
   const int32_t hint = (textAACode >> 16) & 15;
   if ((textAACode & 0xF00000) == 0x100000) m.flags |= FT_LOAD_FORCE_AUTOHINT;
   switch (hint) {
@@ -494,7 +497,7 @@ bool LibTTFSizedFontFace::renderLoaded(int32_t textAACode, bool italicDone, Font
 FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACode) {
   // The key needs only the anti-alias and hinting codes; the load modes are
   // worked out for a glyph not rendered yet.
-  const uint64_t key = glyphKey(character, textAACode & 63, (textAACode >> 16) & 15);
+  const uint64_t key = glyphKey(character, aaCodeOf(textAACode), (textAACode >> 16) & 15);
   RecentGlyph& recent = recentGlyphs[static_cast<uint32_t>(character) % recentGlyphs.size()];
   if (recent.glyph && recent.key == key) {
     recent.glyph->addRef();
