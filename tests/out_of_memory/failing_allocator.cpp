@@ -2,92 +2,136 @@
 
 #include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <cerrno>
+#include <cstddef>
 #include <new>
+
+// The allocators the replacements stand in front of: the sanitizer's, whose
+// entry points it exports under these names, or the C library's own.
+// This file is built without sanitizer instrumentation (the C functions are
+// called while the sanitizer's runtime is still starting), so its state is
+// kept in plain variables read and written through the compiler's atomic
+// built-ins, and it instantiates no inline templates that an instrumented
+// copy could stand in for.
+extern "C" {
+#ifdef ZDTEST_UNDER_ASAN
+void* __interceptor_malloc(size_t);
+void* __interceptor_calloc(size_t, size_t);
+void* __interceptor_realloc(void*, size_t);
+void __interceptor_free(void*);
+void* __interceptor_memalign(size_t, size_t);
+#define ZDTEST_REAL(name) __interceptor_##name
+#else
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+#define ZDTEST_REAL(name) __libc_##name
+#endif
+}
 
 namespace zdtest {
 namespace {
 
 enum Mode { kOff, kCount, kBytes };
 
-std::atomic<int> gMode{kOff};
-std::atomic<long long> gCountdown{0};
-std::atomic<long long> gLimit{0};
-std::atomic<long long> gLive{0};
-std::atomic<long long> gRefused{0};
-std::atomic<long long> gSeen{0};
+int gMode = kOff;
+long long gCountdown = 0;
+long long gLimit = 0;
+long long gLive = 0;
+long long gRefused = 0;
+long long gSeen = 0;
+
+long long load(const long long& v) { return __atomic_load_n(&v, __ATOMIC_RELAXED); }
+int mode() { return __atomic_load_n(&gMode, __ATOMIC_RELAXED); }
+long long add(long long& v, long long d) { return __atomic_fetch_add(&v, d, __ATOMIC_RELAXED); }
 
 // Whether an allocation of `size` bytes may go ahead under the limit.
 bool allowed(std::size_t size) {
-  gSeen.fetch_add(1, std::memory_order_relaxed);
-  switch (gMode.load(std::memory_order_relaxed)) {
+  add(gSeen, 1);
+  switch (mode()) {
     case kCount:
-      if (gCountdown.fetch_sub(1, std::memory_order_relaxed) <= 1) break;
+      if (add(gCountdown, -1) <= 1) break;
       return true;
     case kBytes:
-      if (gLive.load(std::memory_order_relaxed) + static_cast<long long>(size) >
-          gLimit.load(std::memory_order_relaxed))
-        break;
+      if (load(gLive) + static_cast<long long>(size) > load(gLimit)) break;
       return true;
     default:
       return true;
   }
-  gRefused.fetch_add(1, std::memory_order_relaxed);
+  add(gRefused, 1);
   return false;
+}
+
+void* counted(void* block) {
+  if (block != nullptr && mode() == kBytes)
+    add(gLive, static_cast<long long>(malloc_usable_size(block)));
+  return block;
+}
+
+void uncounted(void* block) {
+  if (block != nullptr && mode() == kBytes)
+    add(gLive, -static_cast<long long>(malloc_usable_size(block)));
+}
+
+void* realAligned(std::size_t alignment, std::size_t size) {
+  return ZDTEST_REAL(memalign)(alignment, size);
 }
 
 void* allocate(std::size_t size, std::size_t alignment, bool nothrow) {
   if (size == 0) size = 1;
   void* block = nullptr;
   if (allowed(size)) {
-    if (alignment <= alignof(std::max_align_t)) {
-      block = std::malloc(size);
-    } else if (posix_memalign(&block, alignment, size) != 0) {
-      block = nullptr;
-    }
+    block = alignment <= alignof(std::max_align_t) ? ZDTEST_REAL(malloc)(size)
+                                                   : realAligned(alignment, size);
   }
   if (block == nullptr) {
     if (nothrow) return nullptr;
     throw std::bad_alloc();
   }
-  if (gMode.load(std::memory_order_relaxed) == kBytes)
-    gLive.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
-  return block;
+  return counted(block);
 }
 
 void release(void* block) noexcept {
   if (block == nullptr) return;
-  if (gMode.load(std::memory_order_relaxed) == kBytes)
-    gLive.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
-  std::free(block);
+  uncounted(block);
+  ZDTEST_REAL(free)(block);
+}
+
+// The C functions fail as the C library's do: a null result and ENOMEM.
+void* refused() {
+  errno = ENOMEM;
+  return nullptr;
 }
 
 }  // namespace
 
 void failAt(long long n) {
-  gCountdown = n;
-  gRefused = 0;
-  gSeen = 0;
-  gMode = kCount;
+  __atomic_store_n(&gCountdown, n, __ATOMIC_RELAXED);
+  __atomic_store_n(&gRefused, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gSeen, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gMode, kCount, __ATOMIC_SEQ_CST);
 }
 
 void limitLiveBytes(long long bytes) {
-  gLimit = bytes;
-  gLive = 0;
-  gRefused = 0;
-  gSeen = 0;
-  gMode = kBytes;
+  __atomic_store_n(&gLimit, bytes, __ATOMIC_RELAXED);
+  __atomic_store_n(&gLive, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gRefused, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gSeen, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gMode, kBytes, __ATOMIC_SEQ_CST);
 }
 
 long long unlimit() {
-  gMode = kOff;
-  const long long refused = gRefused.exchange(0);
-  gSeen = 0;
+  __atomic_store_n(&gMode, kOff, __ATOMIC_SEQ_CST);
+  const long long refused = __atomic_exchange_n(&gRefused, 0, __ATOMIC_RELAXED);
+  __atomic_store_n(&gSeen, 0, __ATOMIC_RELAXED);
   return refused;
 }
 
-long long allocationsSinceMark() { return gSeen.load(); }
+long long allocationsSinceMark() { return load(gSeen); }
+
+long long refusalsSinceMark() { return load(gRefused); }
 
 }  // namespace zdtest
 
@@ -129,3 +173,52 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
   zdtest::release(p);
 }
+
+extern "C" {
+
+void* malloc(size_t size) {
+  if (!zdtest::allowed(size)) return zdtest::refused();
+  return zdtest::counted(ZDTEST_REAL(malloc)(size));
+}
+
+void* calloc(size_t count, size_t size) {
+  if (!zdtest::allowed(count * size)) return zdtest::refused();
+  return zdtest::counted(ZDTEST_REAL(calloc)(count, size));
+}
+
+void* realloc(void* block, size_t size) {
+  if (block == nullptr) return malloc(size);
+  if (size == 0) {
+    zdtest::release(block);
+    return nullptr;
+  }
+  if (!zdtest::allowed(size)) return zdtest::refused();
+  const size_t before = malloc_usable_size(block);
+  void* moved = ZDTEST_REAL(realloc)(block, size);
+  if (moved != nullptr && zdtest::mode() == zdtest::kBytes)
+    zdtest::add(zdtest::gLive, static_cast<long long>(malloc_usable_size(moved)) -
+                                   static_cast<long long>(before));
+  return moved;
+}
+
+void free(void* block) { zdtest::release(block); }
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  if (!zdtest::allowed(size)) return ENOMEM;
+  void* block = zdtest::realAligned(alignment, size);
+  if (block == nullptr) return ENOMEM;
+  *out = zdtest::counted(block);
+  return 0;
+}
+
+void* aligned_alloc(size_t alignment, size_t size) {
+  if (!zdtest::allowed(size)) return zdtest::refused();
+  return zdtest::counted(zdtest::realAligned(alignment, size));
+}
+
+void* memalign(size_t alignment, size_t size) {
+  if (!zdtest::allowed(size)) return zdtest::refused();
+  return zdtest::counted(zdtest::realAligned(alignment, size));
+}
+
+}  // extern "C"

@@ -1,8 +1,12 @@
 // A replacement for the global allocation functions of this test program,
 // through which a test makes the library run out of memory on purpose.
 //
-// The replacements allocate with malloc, so that the sanitizers still watch
-// every block, and throw std::bad_alloc when the limit in force says so:
+// The replacements allocate with the allocator they stand in front of (the
+// sanitizer's), so that it still watches every block. The C functions
+// (malloc, calloc, realloc, the aligned ones) are replaced too, so that the
+// library's own C buffers and those of its dependencies run out as well: they
+// answer null, operator new throws std::bad_alloc, when the limit in force
+// says so (one count for both):
 //   - failAt(n): the n-th allocation from now fails, and every one after it
 //     while the limit is armed (a program that ran out of memory stays out);
 //   - limitLiveBytes(b): any allocation fails that would take the bytes
@@ -20,6 +24,8 @@ void limitLiveBytes(long long bytes);
 long long unlimit();
 // Allocations made since the last limit was armed or lifted.
 long long allocationsSinceMark();
+// Allocations refused since the last limit was armed.
+long long refusalsSinceMark();
 
 // Arms a limit for the scope of one call.
 class AllocationLimit {

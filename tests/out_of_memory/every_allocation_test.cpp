@@ -1,0 +1,243 @@
+// Every allocation of a small chart of each kind refused in turn, while it
+// is built, drawn the first time and written again: the call that ran out
+// answers its failure value and changes nothing a later call can see, so
+// that once memory is back the chart draws the same PNG, image map and KVG
+// script as one that never ran out.
+//
+// The allocations of a phase are shared out over several CTest cases by
+// their number, so that the sweep runs in parallel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <tuple>
+
+#include "out_of_memory/chart_kinds.h"
+#include "out_of_memory/failing_allocator.h"
+#include "zudori/zudori.h"
+
+namespace {
+
+using zdtest::ChartKind;
+using zdtest::ChartUnderTest;
+
+constexpr int kShards = 4;
+
+constexpr int kPng = 0;
+constexpr int kGif = 1;
+constexpr int kJpeg = 2;
+constexpr int kSvg = 5;
+constexpr int kPdf = 7;
+constexpr int kKvg = 8;
+
+// What a chart shows a later caller.
+struct Picture {
+  std::string png;
+  std::string map;
+  std::string kvg;
+  bool operator==(const Picture&) const = default;
+};
+
+std::string output(CBaseChart* chart, int format) {
+  const char* data = nullptr;
+  int length = 0;
+  if (!CBaseChart_makeChart2(chart, format, &data, &length)) return "(failed)";
+  return std::string(data, static_cast<size_t>(length));
+}
+
+// An image map with its dynamic area ids, which come from a counter of the
+// library's, left out.
+std::string withoutDynamicIds(const char* map) {
+  std::string text = map ? map : "(none)";
+  static const std::string kKey = "dynamic=\"";
+  for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
+    const size_t from = at + kKey.size();
+    const size_t to = text.find('"', from);
+    if (to != std::string::npos) text.replace(from, to - from, "#");
+  }
+  return text;
+}
+
+Picture picture(CBaseChart* chart) {
+  Picture p;
+  p.png = output(chart, kPng);
+  p.map = withoutDynamicIds(CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0));
+  p.kvg = output(chart, kKvg);
+  return p;
+}
+
+const ChartKind& kindNamed(const std::string& name) {
+  for (const ChartKind& kind : zdtest::chartKinds())
+    if (kind.name == name) return kind;
+  ADD_FAILURE() << "no chart kind " << name;
+  return zdtest::chartKinds().front();
+}
+
+// The picture of a chart of the kind that never ran out of memory.
+Picture reference(const ChartKind& kind) {
+  ChartUnderTest chart;
+  zdtest::buildChart(kind, chart);
+  EXPECT_NE(chart.chart, nullptr);
+  return chart.chart ? picture(chart.chart) : Picture();
+}
+
+// Allocations that fn makes with memory enough, made twice so that the
+// library's caches (fonts, glyphs) are warm the second time.
+template <class Fn>
+long long countAllocations(Fn fn) {
+  long long count = 0;
+  for (int warm = 0; warm < 2; ++warm) {
+    zdtest::failAt(1LL << 62);
+    fn();
+    count = zdtest::allocationsSinceMark();
+    zdtest::unlimit();
+  }
+  return count;
+}
+
+// Writes both sides of a difference into the test output folder.
+void keep(const std::string& name, const Picture& got, const Picture& want) {
+  const std::string base = std::string(ZUDORI_TEST_OUTPUT) + "/oom_" + name;
+  for (const auto& [suffix, bytes] : {std::pair{"got.png", &got.png}, {"want.png", &want.png},
+                                      {"got.kvg", &got.kvg}, {"want.kvg", &want.kvg}}) {
+    if (FILE* f = std::fopen((base + "_" + suffix).c_str(), "wb")) {
+      std::fwrite(bytes->data(), 1, bytes->size(), f);
+      std::fclose(f);
+    }
+  }
+}
+
+void expectSamePicture(const Picture& got, const Picture& want, const std::string& where) {
+  EXPECT_TRUE(got.png == want.png) << where << ": the PNG differs from a chart that never failed";
+  EXPECT_EQ(got.map, want.map) << where;
+  EXPECT_TRUE(got.kvg == want.kvg) << where << ": the KVG script differs";
+  if (!(got == want)) {
+    const std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    keep(name.substr(name.find('/') + 1), got, want);
+  }
+}
+
+// The outputs a caller asks for once the chart is drawn.
+void laterOutputs(CBaseChart* chart) {
+  for (int format : {kSvg, kPdf, kKvg, kGif, kJpeg, kPng}) {
+    const char* data = nullptr;
+    int length = 0;
+    if (!CBaseChart_makeChart2(chart, format, &data, &length) && (data || length))
+      ADD_FAILURE() << "a failed output handed back bytes";
+  }
+  (void)CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0);
+  (void)CBaseChart_getJsChartModel(chart);
+  (void)CBaseChart_getChartMetrics(chart);
+}
+
+enum Phase { kBuild, kFirstOutput, kLaterOutputs };
+
+class EveryAllocation
+    : public ::testing::TestWithParam<std::tuple<std::string, Phase, int>> {};
+
+// Each step of the build with its n-th allocation refused: the step runs
+// again once memory is back, and the chart ends as one never refused.
+void sweepBuild(const ChartKind& kind, const Picture& want, int shard) {
+  const size_t steps = kind.steps.size();
+  for (size_t k = 0; k < steps; ++k) {
+    // Arming the limit again starts the count at step k.
+    const long long total = countAllocations([&] {
+      ChartUnderTest chart;
+      for (size_t i = 0; i < k; ++i) kind.steps[i](chart);
+      zdtest::failAt(1LL << 62);
+      kind.steps[k](chart);
+    });
+    for (long long n = 1 + shard; n <= total; n += kShards) {
+      ChartUnderTest chart;
+      for (size_t i = 0; i < k; ++i) kind.steps[i](chart);
+      zdtest::failAt(n);
+      kind.steps[k](chart);
+      const long long refused = zdtest::unlimit();
+      if (refused == 0) break;
+      for (size_t i = k; i < steps; ++i) kind.steps[i](chart);
+      ASSERT_NE(chart.chart, nullptr);
+      expectSamePicture(picture(chart.chart), want,
+                        "step " + std::to_string(k) + ", allocation " + std::to_string(n));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+void sweepFirstOutput(const ChartKind& kind, const Picture& want, int shard) {
+  const long long total = countAllocations([&] {
+    ChartUnderTest chart;
+    zdtest::unlimit();
+    zdtest::buildChart(kind, chart);
+    zdtest::failAt(1LL << 62);
+    (void)output(chart.chart, kPng);
+  });
+  ASSERT_GT(total, 20);
+  for (long long n = 1 + shard; n <= total; n += kShards) {
+    ChartUnderTest chart;
+    zdtest::buildChart(kind, chart);
+    zdtest::failAt(n);
+    const bool drawn = output(chart.chart, kPng) != "(failed)";
+    const long long refused = zdtest::unlimit();
+    if (refused == 0) continue;
+    EXPECT_FALSE(drawn) << "allocation " << n << " was refused and the drawing succeeded";
+    expectSamePicture(picture(chart.chart), want, "allocation " + std::to_string(n));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// One chart, drawn once, then asked for every later output with its n-th
+// allocation refused, for each n in turn.
+void sweepLaterOutputs(const ChartKind& kind, const Picture& want, int shard) {
+  ChartUnderTest chart;
+  zdtest::buildChart(kind, chart);
+  ASSERT_NE(chart.chart, nullptr);
+  expectSamePicture(picture(chart.chart), want, "before any refusal");
+  const long long total = countAllocations([&] { laterOutputs(chart.chart); });
+  ASSERT_GT(total, 20);
+  for (long long n = 1 + shard; n <= total; n += kShards) {
+    zdtest::failAt(n);
+    laterOutputs(chart.chart);
+    if (zdtest::unlimit() == 0) continue;
+    expectSamePicture(picture(chart.chart), want, "allocation " + std::to_string(n));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST_P(EveryAllocation, LeavesTheChartAsItWas) {
+  const auto& [name, phase, shard] = GetParam();
+  const ChartKind& kind = kindNamed(name);
+  const Picture want = reference(kind);
+  ASSERT_FALSE(want.png.empty());
+  expectSamePicture(reference(kind), want, "a second clean chart");
+  switch (phase) {
+    case kBuild:
+      sweepBuild(kind, want, shard);
+      break;
+    case kFirstOutput:
+      sweepFirstOutput(kind, want, shard);
+      break;
+    case kLaterOutputs:
+      sweepLaterOutputs(kind, want, shard);
+      break;
+  }
+}
+
+std::vector<std::tuple<std::string, Phase, int>> cases() {
+  std::vector<std::tuple<std::string, Phase, int>> all;
+  for (const ChartKind& kind : zdtest::chartKinds())
+    for (Phase phase : {kBuild, kFirstOutput, kLaterOutputs})
+      for (int shard = 0; shard < kShards; ++shard) all.emplace_back(kind.name, phase, shard);
+  return all;
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, Phase, int>>& info) {
+  static const char* const kPhases[] = {"Build", "FirstOutput", "LaterOutputs"};
+  const auto& [name, phase, shard] = info.param;
+  return name + "_" + kPhases[phase] + "_" + std::to_string(shard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryAllocation, ::testing::ValuesIn(cases()), caseName);
+
+}  // namespace
