@@ -155,6 +155,19 @@ class BaseChartImpl : public virtual BaseChart {
                                        const char* extraAttr, int32_t offsetX,
                                        int32_t offsetY) = 0;
 
+  // What layout and the first painting change in the chart type's own
+  // objects, kept while the chart draws, so that a drawing that fails part
+  // way (out of memory) leaves the chart as it was and the next one starts
+  // afresh. A chart type whose layout changes nothing that a second layout
+  // would not set again keeps nothing.
+  class SavedLayout {
+   public:
+    virtual ~SavedLayout() = default;
+  };
+  [[nodiscard]] virtual std::unique_ptr<SavedLayout> saveLayout() { return nullptr; }
+  // Returns to saved (null when saveLayout kept nothing); allocates nothing.
+  virtual void restoreLayout(SavedLayout* saved) noexcept { (void)saved; }
+
   // --- for chart types -----------------------------------------------------
   // Paints the draw objects from the paint index on while their z-order is
   // at most maxZOrder, advancing the index past each.
@@ -175,6 +188,19 @@ class BaseChartImpl : public virtual BaseChart {
   // the bands and the frame; later only the objects added since.
   void renderDrawObjects();
   void paintFrame();
+
+ private:
+  // A layout or first painting under way: what it changes is given back
+  // unless it completes.
+  class Drawing;
+  // Paints one draw object; a paint that fails leaves no record of it.
+  void paintOne(DrawObj* obj);
+  // layoutLegend and layout without their undo, for a drawing that has its
+  // own.
+  void layoutLegendSteps();
+  void layoutSteps();
+
+ protected:
 
   int32_t width_ = 480;
   int32_t height_ = 360;

@@ -39,21 +39,108 @@ int32_t limitRadius(int32_t r, int32_t horizontal, int32_t vertical, int32_t w, 
 
 }  // namespace
 
+// --- undoing a failed drawing -------------------------------------------------
+
+// Everything a layout or a first painting changes, taken before it starts
+// (so that running out of memory while taking it changes nothing) and given
+// back when it ends by an exception: the surface's recording and state, the
+// draw-object list, the legend, the chart type's layout and the chart's own
+// progress flags. The next drawing then starts afresh, as if this one had
+// never been tried.
+class BaseChartImpl::Drawing {
+ public:
+  explicit Drawing(BaseChartImpl& chart)
+      : chart_(chart),
+        surface_(chart.drawArea_->checkpoint()),
+        objects_(chart.drawObjs_),
+        hadLegend_(chart.legend_ != nullptr),
+        legend_(chart.legend_ ? chart.legend_->save() : nullptr),
+        layout_(chart.saveLayout()),
+        layoutDone_(chart.layoutDone_),
+        legendLaidOut_(chart.legendLaidOut_),
+        surfacePrepared_(chart.surfacePrepared_),
+        paintIndex_(chart.paintIndex_) {}
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+  ~Drawing() {
+    if (!committed_) undo();
+  }
+  void commit() { committed_ = true; }
+
+ private:
+  void undo() noexcept {
+    BaseChartImpl& c = chart_;
+    c.restoreLayout(layout_.get());
+    if (legend_ && c.legend_) c.legend_->restore(*legend_);
+    if (!hadLegend_ && c.legend_) {
+      c.legend_->destroy();
+      c.legend_ = nullptr;
+    }
+    // Objects that layout added go; the others return to their order.
+    for (DrawObj* obj : c.drawObjs_)
+      if (std::find(objects_.begin(), objects_.end(), obj) == objects_.end()) destroyDrawObj(obj);
+    c.drawObjs_.swap(objects_);
+    c.layoutDone_ = layoutDone_;
+    c.legendLaidOut_ = legendLaidOut_;
+    c.surfacePrepared_ = surfacePrepared_;
+    c.paintIndex_ = paintIndex_;
+    c.drawArea_->rollBack(surface_);
+  }
+
+  BaseChartImpl& chart_;
+  const DrawArea::Checkpoint surface_;
+  std::vector<DrawObj*> objects_;
+  const bool hadLegend_;
+  std::unique_ptr<LegendBox::Saved> legend_;
+  std::unique_ptr<SavedLayout> layout_;
+  const bool layoutDone_;
+  const bool legendLaidOut_;
+  const bool surfacePrepared_;
+  const int32_t paintIndex_;
+  bool committed_ = false;
+};
+
+// --- layout and painting ---------------------------------------------------------
+
+void BaseChartImpl::layoutLegendSteps() {
+  if (legendLaidOut_) return;
+  legendLaidOut_ = true;
+  if (!surfacePrepared_) prepareSurface();
+  addLegendEntries();
+  if (legend_) legend_->layout(drawArea_);
+}
+
+void BaseChartImpl::layoutSteps() {
+  if (layoutDone_) return;
+  layoutDone_ = true;
+  layoutLegendSteps();
+  layoutChart();
+}
+
 LegendBox* BaseChartImpl::layoutLegend() {
   if (!legendLaidOut_) {
-    legendLaidOut_ = true;
-    if (!surfacePrepared_) prepareSurface();
-    addLegendEntries();
-    if (legend_) legend_->layout(drawArea_);
+    Drawing drawing(*this);
+    layoutLegendSteps();
+    drawing.commit();
   }
   return legend_;
 }
 
 void BaseChartImpl::layout() {
   if (layoutDone_) return;
-  layoutDone_ = true;
-  layoutLegend();
-  layoutChart();
+  Drawing drawing(*this);
+  layoutSteps();
+  drawing.commit();
+}
+
+void BaseChartImpl::paintOne(DrawObj* obj) {
+  const DrawArea::Checkpoint point = drawArea_->checkpoint();
+  try {
+    obj->paint(drawArea_);
+  } catch (...) {
+    drawArea_->rollBack(point);
+    throw;
+  }
 }
 
 void BaseChartImpl::paintDrawObjectsUpTo(int32_t maxZOrder) {
@@ -69,17 +156,19 @@ void BaseChartImpl::paintDrawObjectsUpTo(int32_t maxZOrder) {
 
 void BaseChartImpl::renderDrawObjects() {
   if (paintIndex_ >= 0) {
-    // Rendered before: only what was added since, above everything.
+    // Rendered before: only what was added since, above everything, each
+    // counted as painted once its records are in.
     while (static_cast<size_t>(paintIndex_) < drawObjs_.size()) {
-      drawObjs_[static_cast<size_t>(paintIndex_)]->paint(drawArea_);
+      paintOne(drawObjs_[static_cast<size_t>(paintIndex_)]);
       ++paintIndex_;
     }
     return;
   }
 
+  Drawing drawing(*this);
   const size_t countBeforeLayout = drawObjs_.size();
   sortByZOrder(drawObjs_);
-  layout();
+  layoutSteps();
   if (drawObjs_.size() > countBeforeLayout) sortByZOrder(drawObjs_);
 
   paintIndex_ = 0;
@@ -91,6 +180,7 @@ void BaseChartImpl::renderDrawObjects() {
     ++paintIndex_;
   }
   paintFrame();
+  drawing.commit();
 }
 
 void BaseChartImpl::paintFrame() {

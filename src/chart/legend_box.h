@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "chart/text_box.h"
 
@@ -76,6 +77,18 @@ class LegendBox : public virtual TextBox {
                           Shape* icon, TTFText* text, int32_t fontColor) = 0;
   // Sorts and lays the entries out once; later calls do nothing.
   virtual void layout(DrawArea* d) = 0;
+
+  // What the chart's layout and painting change in the legend (the entries
+  // the chart adds, their order and texts, the settings layout resolves and
+  // the box it places), kept while the chart draws so that a drawing that
+  // fails part way leaves the legend as it was.
+  class Saved {
+   public:
+    virtual ~Saved() = default;
+  };
+  [[nodiscard]] virtual std::unique_ptr<Saved> save() = 0;
+  // Returns to saved, taken on this legend; allocates nothing.
+  virtual void restore(Saved& saved) noexcept = 0;
 };
 
 // An empty legend (font size 10, alignment 7); the chart sets its position.

@@ -298,6 +298,97 @@ void LegendBoxImpl::layout(DrawArea* d) {
   placeBox(contentWidth, contentHeight);
 }
 
+// LegendBoxImpl - undoing a failed drawing
+
+struct LegendBoxImpl::SavedState : LegendBox::Saved {
+  int32_t x, y, width, height, edgeColor;
+  int32_t margins[4];
+  std::string text;
+  int32_t keyWidth, keyHeight, keyGap, keySpacing, lineSpacing;
+  bool lineStyleKeys, laidOut;
+  int32_t gridColumns;
+  double columnWidth;
+  TTFText* layout;
+};
+
+std::unique_ptr<LegendBox::Saved> LegendBoxImpl::save() {
+  auto s = std::make_unique<SavedState>();
+  s->text = text_;
+  s->x = x_;
+  s->y = y_;
+  s->width = width_;
+  s->height = height_;
+  s->edgeColor = edgeColor_;
+  s->margins[0] = marginLeft_;
+  s->margins[1] = marginRight_;
+  s->margins[2] = marginTop_;
+  s->margins[3] = marginBottom_;
+  s->keyWidth = keyWidth_;
+  s->keyHeight = keyHeight_;
+  s->keyGap = keyGap_;
+  s->keySpacing = keySpacing_;
+  s->lineSpacing = lineSpacing_;
+  s->lineStyleKeys = lineStyleKeys_;
+  s->laidOut = laidOut_;
+  s->gridColumns = gridColumns_;
+  s->columnWidth = columnWidth_;
+  s->layout = layout_;
+  for (EntryList* list : {&entries_, &hidden_}) {
+    int32_t place = 0;
+    for (const auto& e : *list) {
+      e->savedPlace = place++;
+      e->savedLaidOut = e->laidOut;
+    }
+  }
+  return s;
+}
+
+void LegendBoxImpl::restoreList(EntryList& list) noexcept {
+  // The saved entries to the front in their saved order, in place: the
+  // partition and the sort of unique pointers take no memory they cannot do
+  // without.
+  const auto added = std::partition(list.begin(), list.end(),
+                                    [](const auto& e) { return e->savedPlace >= 0; });
+  std::sort(list.begin(), added,
+            [](const auto& a, const auto& b) { return a->savedPlace < b->savedPlace; });
+  list.erase(added, list.end());
+  for (const auto& e : list) {
+    if (e->laidOut != e->savedLaidOut) {
+      destroyText(e->laidOut);
+      e->laidOut = e->savedLaidOut;
+    }
+  }
+}
+
+void LegendBoxImpl::restore(Saved& saved) noexcept {
+  auto& s = static_cast<SavedState&>(saved);
+  restoreList(entries_);
+  restoreList(hidden_);
+  text_.swap(s.text);
+  x_ = s.x;
+  y_ = s.y;
+  width_ = s.width;
+  height_ = s.height;
+  edgeColor_ = s.edgeColor;
+  marginLeft_ = s.margins[0];
+  marginRight_ = s.margins[1];
+  marginTop_ = s.margins[2];
+  marginBottom_ = s.margins[3];
+  keyWidth_ = s.keyWidth;
+  keyHeight_ = s.keyHeight;
+  keyGap_ = s.keyGap;
+  keySpacing_ = s.keySpacing;
+  lineSpacing_ = s.lineSpacing;
+  lineStyleKeys_ = s.lineStyleKeys;
+  laidOut_ = s.laidOut;
+  gridColumns_ = s.gridColumns;
+  columnWidth_ = s.columnWidth;
+  if (layout_ != s.layout) {
+    dropLaidOutText();
+    layout_ = s.layout;
+  }
+}
+
 void LegendBoxImpl::layoutGrid(DrawArea* d, int32_t& contentWidth, int32_t& contentHeight) {
   const int64_t n = static_cast<int64_t>(entries_.size());
   const int64_t ks = keySpacing_;

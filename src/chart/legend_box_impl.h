@@ -83,6 +83,8 @@ class LegendBoxImpl : public LegendBox, public TextBoxImpl {
   void paintEntry(DrawArea* d, int32_t x, int32_t y, int32_t color, int32_t lineWidth,
                   Shape* icon, TTFText* text, int32_t fontColor) override;
   void layout(DrawArea* d) override;
+  std::unique_ptr<Saved> save() override;
+  void restore(Saved& saved) noexcept override;
 
   // The text box's own drawing gives way to the legend's.
   void layoutText(DrawArea* d) override { layout(d); }
@@ -133,6 +135,10 @@ class LegendBoxImpl : public LegendBox, public TextBoxImpl {
     int32_t x = 0;
     int32_t y = 0;
     int32_t sortKey = 0;
+    // Place in the list when the legend was saved; -1 for an entry added
+    // since.
+    int32_t savedPlace = -1;
+    TTFText* savedLaidOut = nullptr;
     LegendText* text = nullptr;     // owned
     TTFText* laidOut = nullptr;     // owned
     int32_t color = 0;
@@ -153,6 +159,11 @@ class LegendBoxImpl : public LegendBox, public TextBoxImpl {
   void layoutGrid(DrawArea* d, int32_t& contentWidth, int32_t& contentHeight);
   void layoutFlow(DrawArea* d, int32_t& contentWidth, int32_t& contentHeight);
   void placeBox(int32_t contentWidth, int32_t contentHeight);
+
+  struct SavedState;
+  // Puts the saved entries of list back in their saved order with the texts
+  // they had, and drops those added since.
+  static void restoreList(EntryList& list) noexcept;
 
   EntryList entries_;
   EntryList hidden_;

@@ -59,6 +59,33 @@ class DrawArea : public ImageResource {
   // colour cache entries made in between. Nothing without a layer.
   virtual void removeDynamicLayer() = 0;
 
+  // What a drawing that fails part way (out of memory) gives back: the end
+  // of the recording, the objects registered with it, and the surface state
+  // drawing calls change (size, clip, dynamic colours, colour cache, images
+  // registered, the raster canvas's progress).
+  struct Checkpoint {
+    int32_t recordEnd = -1;
+    int32_t recordObjects = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool sizeRefused = false;
+    int32_t clip[4] = {0, 0, 0, 0};
+    int32_t dynamicColors = 0;
+    int32_t reservedDynamicIndex = -1;
+    size_t colorCacheLength = 0;
+    size_t registeredImages = 0;
+    size_t namedObjects = 0;
+    const DrawBMP* canvas = nullptr;
+    int32_t replayPosition = 0;
+  };
+  // Ends any pending line run and marks the present state.
+  [[nodiscard]] virtual Checkpoint checkpoint() = 0;
+  // Returns the surface to point, taken on it earlier with nothing cut back
+  // since: what was recorded, registered or made after it goes, and a canvas
+  // that replayed past it is made again at the next output. Allocates
+  // nothing.
+  virtual void rollBack(const Checkpoint& point) noexcept = 0;
+
   // --- size, clip and background -----------------------------------------
   // Sizes below 1 become 1; the clip rectangle becomes the whole area. A size
   // whose pixel count at the raster scale passes kMaxAreaPixels is refused:

@@ -107,6 +107,58 @@ void DrawAreaImpl::removeDynamicLayer() {
   layerMark_ = -1;
 }
 
+DrawArea::Checkpoint DrawAreaImpl::checkpoint() {
+  const MetaDraw::Mark end = recording_->markEnd();
+  Checkpoint point;
+  point.recordEnd = end.position;
+  point.recordObjects = end.registered;
+  point.width = width_;
+  point.height = height_;
+  point.sizeRefused = sizeRefused_;
+  point.clip[0] = clipLeft_;
+  point.clip[1] = clipTop_;
+  point.clip[2] = clipRight_;
+  point.clip[3] = clipBottom_;
+  point.dynamicColors = dynamicColorCounter_;
+  point.reservedDynamicIndex = reservedDynamicIndex_;
+  point.colorCacheLength = colorCache_.size();
+  point.registeredImages = registeredImages_.size();
+  point.namedObjects = namedObjects_.size();
+  point.canvas = canvas_;
+  point.replayPosition = replayPosition_;
+  return point;
+}
+
+void DrawAreaImpl::rollBack(const Checkpoint& point) noexcept {
+  recording_->cutBack({point.recordEnd, point.recordObjects});
+  width_ = point.width;
+  height_ = point.height;
+  sizeRefused_ = point.sizeRefused;
+  clipLeft_ = point.clip[0];
+  clipTop_ = point.clip[1];
+  clipRight_ = point.clip[2];
+  clipBottom_ = point.clip[3];
+  dynamicColorCounter_ = point.dynamicColors;
+  reservedDynamicIndex_ = point.reservedDynamicIndex;
+  truncateCache(point.colorCacheLength);
+  while (registeredImages_.size() > point.registeredImages) {
+    if (registeredImages_.back()) registeredImages_.back()->release();
+    registeredImages_.pop_back();
+  }
+  while (namedObjects_.size() > point.namedObjects) {
+    if (namedObjects_.back().second) namedObjects_.back().second->release();
+    namedObjects_.pop_back();
+  }
+  // A canvas that saw records past the point, or that is not the one the
+  // point knew, holds pixels the recording no longer has.
+  if (canvas_ && (canvas_ != point.canvas || replayPosition_ > point.recordEnd)) {
+    canvas_->destroy();
+    canvas_ = nullptr;
+    replayPosition_ = 0;
+  }
+  if (layerMark_ > point.recordEnd) layerMark_ = -1;
+}
+
 // --- size, clip and background ---------------------------------------------------
 
 // The pixel count the raster canvas would have at the scale the output

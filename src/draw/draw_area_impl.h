@@ -57,6 +57,8 @@ class DrawAreaImpl : public DrawArea {
   void enableVectorOutput() override;
   void initDynamicLayer() override;
   void removeDynamicLayer() override;
+  Checkpoint checkpoint() override;
+  void rollBack(const Checkpoint& point) noexcept override;
 
   // --- size, clip and background ----------------------------------------------
   void setSize(int32_t width, int32_t height, int32_t bgColor) override;

@@ -40,7 +40,17 @@ DrawBMP* DrawAreaImpl::getCanvas() {
     canvas->setDitherMethod(ditherMethod_);
     canvas->setPaletteMode(paletteMode_);
     const int32_t start = replayPosition_;
-    const int32_t end = recording_->replayToCanvas(canvas, start);
+    int32_t end = 0;
+    try {
+      end = recording_->replayToCanvas(canvas, start);
+    } catch (...) {
+      // A replay cut short leaves some records' pixels on the canvas and not
+      // others: the next output starts from a new canvas.
+      canvas->destroy();
+      canvas_ = nullptr;
+      replayPosition_ = 0;
+      throw;
+    }
     if (start > 0 && end <= 0) {
       // The replay cannot go on from where it stopped (the raster scale
       // changed, or the canvas is not the one it started): start again.

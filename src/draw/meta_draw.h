@@ -121,6 +121,18 @@ class MetaDraw {
   // restores the canvas's backup when one is given; returns the mark that was
   // set, or 0 when none was.
   virtual int32_t removeDynamicLayer(DrawBMP* canvas) = 0;
+  // A place in the recording that a drawing which failed part way is cut
+  // back to: the records and the objects registered after it go.
+  struct Mark {
+    int32_t position = -1;
+    int32_t registered = 0;
+  };
+  // Ends any pending run (its records belong before the mark) and returns
+  // the mark at the end of the recording.
+  [[nodiscard]] virtual Mark markEnd() = 0;
+  // Drops every record and registered object after mark, and a pending run
+  // begun after it. Allocates nothing.
+  virtual void cutBack(const Mark& mark) noexcept = 0;
   // Replays the records after position into the canvas; returns the new
   // position, 0 when an incremental replay had to be refused.
   virtual int32_t replayToCanvas(DrawBMP* canvas, int32_t position) = 0;

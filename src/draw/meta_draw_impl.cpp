@@ -584,4 +584,29 @@ int32_t MetaDrawImpl::removeDynamicLayer(DrawBMP* canvas) {
   return mark;
 }
 
+MetaDraw::Mark MetaDrawImpl::markEnd() {
+  flushPendingLines();
+  return {stream_.writePosition(), static_cast<int32_t>(registeredIds_.size())};
+}
+
+void MetaDrawImpl::cutBack(const Mark& mark) noexcept {
+  if (mark.position < 0 || mark.position > stream_.writePosition()) return;
+  // A run begun after the mark goes with the records; its lists keep their
+  // storage for the next run.
+  PendingLines& p = pending_;
+  p.styles.clear();
+  p.points = 0;
+  p.runStart = -1;
+  p.dropped = false;
+  p.mixed = false;
+  p.lifted.clear();
+  p.busy = false;
+  stream_.truncate(mark.position);
+  forgetPackedTexts();
+  const auto keep = static_cast<size_t>(std::max(mark.registered, 0));
+  for (size_t i = registeredIds_.size(); i > keep; --i) eraseObject(registeredIds_[i - 1]);
+  if (registeredIds_.size() > keep) registeredIds_.resize(keep);
+  if (dynamicLayerMark_ > mark.position) dynamicLayerMark_ = -1;
+}
+
 }  // namespace zd

@@ -157,6 +157,8 @@ class MetaDrawImpl final : public MetaDraw {
   void beginSuperPixelMode() override;
   int32_t initDynamicLayer() override;
   int32_t removeDynamicLayer(DrawBMP* canvas) override;
+  Mark markEnd() override;
+  void cutBack(const Mark& mark) noexcept override;
   int32_t replayToCanvas(DrawBMP* canvas, int32_t position) override;
 
   void setSize(int32_t width, int32_t height, uint32_t bgColor) override;

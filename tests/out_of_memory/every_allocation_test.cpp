@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <tuple>
@@ -59,11 +61,38 @@ std::string withoutDynamicIds(const char* map) {
   return text;
 }
 
+// A KVG script with the ids of nested recordings (symbols), which come from
+// the library's serial counter, numbered in their order of appearance.
+std::string withSymbolsNumbered(const std::string& script) {
+  static const char* const kNamed[] = {"DefineSymbol(", "EndDefineSymbol(", "MergeWithScaling(",
+                                       "MergeWithRotation("};
+  std::map<std::string, int> numbers;
+  std::string out;
+  size_t line = 0;
+  while (line < script.size()) {
+    size_t end = script.find('\n', line);
+    if (end == std::string::npos) end = script.size();
+    std::string text = script.substr(line, end - line);
+    for (const char* name : kNamed) {
+      const size_t n = std::strlen(name);
+      if (text.compare(0, n, name) != 0) continue;
+      const size_t stop = text.find_first_of(",)", n);
+      const std::string id = text.substr(n, stop - n);
+      const auto found = numbers.emplace(id, static_cast<int>(numbers.size()));
+      text.replace(n, stop - n, "#" + std::to_string(found.first->second));
+    }
+    out += text;
+    out += '\n';
+    line = end + 1;
+  }
+  return out;
+}
+
 Picture picture(CBaseChart* chart) {
   Picture p;
   p.png = output(chart, kPng);
   p.map = withoutDynamicIds(CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0));
-  p.kvg = output(chart, kKvg);
+  p.kvg = withSymbolsNumbered(output(chart, kKvg));
   return p;
 }
 
@@ -177,11 +206,20 @@ void sweepFirstOutput(const ChartKind& kind, const Picture& want, int shard) {
   for (long long n = 1 + shard; n <= total; n += kShards) {
     ChartUnderTest chart;
     zdtest::buildChart(kind, chart);
+    const char* data = nullptr;
+    int length = 0;
     zdtest::failAt(n);
-    const bool drawn = output(chart.chart, kPng) != "(failed)";
+    const bool drawn = CBaseChart_makeChart2(chart.chart, kPng, &data, &length);
     const long long refused = zdtest::unlimit();
     if (refused == 0) continue;
-    EXPECT_FALSE(drawn) << "allocation " << n << " was refused and the drawing succeeded";
+    // A drawing may get by without what was refused; what it calls a
+    // success must then be the whole chart.
+    if (drawn) {
+      EXPECT_TRUE(std::string(data, static_cast<size_t>(length)) == want.png)
+          << "allocation " << n << " was refused and the drawing called a part a success";
+    } else {
+      EXPECT_TRUE(data == nullptr && length == 0) << "a failed output handed back bytes";
+    }
     expectSamePicture(picture(chart.chart), want, "allocation " + std::to_string(n));
     if (::testing::Test::HasFailure()) return;
   }
