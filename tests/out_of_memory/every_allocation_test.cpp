@@ -65,7 +65,7 @@ std::string withoutDynamicIds(const char* map) {
 // the library's serial counter, numbered in their order of appearance.
 std::string withSymbolsNumbered(const std::string& script) {
   static const char* const kNamed[] = {"DefineSymbol(", "EndDefineSymbol(", "MergeWithScaling(",
-                                       "MergeWithRotation("};
+                                       "MergeWithRotation(", "MergeBitMap("};
   std::map<std::string, int> numbers;
   std::string out;
   size_t line = 0;
