@@ -165,7 +165,8 @@ ZUDORI_API void CBaseChart_layout(CBaseChart* chart);
 /* Options of the chart's surface for its next outputs. */
 ZUDORI_API void CBaseChart_setOutputOptions(CBaseChart* chart, const char* options);
 /* Renders, then writes the file in the format of its name's extension (as
- * CDrawArea_out). A NULL or empty name renders only and answers true. A
+ * CDrawArea_out, which tells when a failed write leaves an older file as it
+ * was). A NULL or empty name renders only and answers true. A
  * chart whose size its surface refused (more than 2^28 pixels at the raster
  * scale) answers false here and in makeChart2, and nothing is written. */
 ZUDORI_API bool CBaseChart_makeChart(CBaseChart* chart, const char* fileName);

@@ -189,11 +189,24 @@ ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, d
  * without regard to case: ".gif", ".jpg" and ".jpeg" (quality 80), ".png",
  * ".wbmp" and ".wmp", ".bmp", ".svg", ".svgz" (gzip-compressed SVG),
  * ".kvg", ".pdf"; any other name gives PNG. False when the file cannot be
- * opened or written. Every output to a file is written under a temporary
- * name in the file's folder and takes the file's place only when complete:
- * on failure a file already at that name is left as it was, and nothing is
- * left beside it. A symbolic link is followed and stays; a device such as
- * /dev/null is written in place. */
+ * opened (where fopen(fileName, "wb") fails) or written.
+ *
+ * Every output to a file is written so. Where the file can be replaced with
+ * nothing but its bytes changed, the output is written under a temporary
+ * name in the file's folder and takes the file's place only when complete,
+ * so that on failure a file already at that name is left as it was and
+ * nothing is left beside it: when there is no file yet (for a symbolic link
+ * that leads nowhere, the file it names is made), or for a regular file,
+ * reached directly or through symbolic links, with one hard link, not
+ * mounted over another, in a folder the process may write (a sticky one
+ * only for the file's or the folder's owner, or root), whose owner, group
+ * and permissions the new file can be given (always as root). Everything
+ * else is written in place as fopen writes it, and a failed write leaves it
+ * part written: standard output into a pipe ("/dev/stdout", "/dev/fd/1"), a
+ * device such as /dev/null, a file with several hard links, another user's
+ * file written by a process other than root, a file in a folder the process
+ * may not write, a path too long for the 22 bytes the temporary name adds.
+ * A symbolic link stays. */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);

@@ -1,6 +1,7 @@
 #include "core/file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -29,6 +31,8 @@ constexpr size_t kKeptNameBytes = 64;
 // up (another name is tried only when one already exists).
 constexpr int kRandomChars = 16;
 constexpr int kNameTries = 32;
+// Links followed before a chain is taken for a loop, as the kernel counts.
+constexpr int kMaxLinkHops = 40;
 
 // Random characters for a temporary name. The exclusive create makes any
 // name safe; the kernel's randomness makes it unpredictable, and a mix of
@@ -74,6 +78,105 @@ int createTemporary(const std::string& destination, std::string& name) {
   return -1;
 }
 
+// The folder part of a name, as the kernel would look it up.
+std::string folderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The target a symbolic link holds; empty when it cannot be read.
+std::string linkTarget(const std::string& link) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+  target.resize(static_cast<size_t>(n));
+  return target;
+}
+
+// The name at which a file would be created for path, a symbolic link (or a
+// chain of them) that leads nowhere: its last target, read against the
+// folder of the link that holds it, as the kernel reads it. Empty when the
+// chain ends somewhere after all (it changed meanwhile) or does not end.
+std::string danglingTarget(const std::string& path) {
+  std::string name = path;
+  for (int hops = 0; hops < kMaxLinkHops; ++hops) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) return errno == ENOENT ? name : std::string();
+    if (!S_ISLNK(info.st_mode)) return {};
+    const std::string target = linkTarget(name);
+    if (target.empty()) return {};
+    const size_t slash = name.rfind('/');
+    name = target[0] == '/' || slash == std::string::npos ? target
+                                                           : name.substr(0, slash + 1) + target;
+  }
+  return {};
+}
+
+// Whether a file is on the mount of its folder. A file mounted over another
+// (a bind mount of one file, as containers are given) cannot be renamed
+// over, and may even be on the same device as its folder. Where the kernel
+// tells no mount (before Linux 5.8, or statx refused) the devices decide.
+bool sameMount(const std::string& file, const struct stat& fileInfo, const std::string& folder,
+               const struct stat& folderInfo) {
+  struct statx x {}, y {};
+  if (::statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &x) == 0 &&
+      ::statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &y) == 0 &&
+      (x.stx_mask & y.stx_mask & STATX_MNT_ID) != 0)
+    return x.stx_mnt_id == y.stx_mnt_id;
+  return fileInfo.st_dev == folderInfo.st_dev;
+}
+
+// The name under which the regular file at path (info, links followed) can
+// be replaced by renaming a new file over it, so that nothing but its bytes
+// changes for anyone who reaches it; empty when it cannot. A symbolic link
+// is followed to the file it leads to; the name must still reach that file
+// (a link into /proc/self/fd to a file that was deleted does not), on the
+// mount of its folder, and the folder must let the caller rename over it: a
+// sticky folder lets only the file's or the folder's owner do that.
+std::string replaceableName(const char* path, const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return {};
+  struct stat named {};
+  if (::lstat(path, &named) != 0) return {};
+  std::string name = path;
+  if (S_ISLNK(named.st_mode)) {
+    char* target = ::realpath(path, nullptr);
+    // Out of memory is a failure, not a reason to write in place.
+    if (!target && errno == ENOMEM) throw std::bad_alloc();
+    if (!target) return {};
+    name = target;
+    std::free(target);
+    if (::lstat(name.c_str(), &named) != 0) return {};
+  }
+  if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) return {};
+  const std::string folder = folderOf(name);
+  struct stat holder {};
+  if (::stat(folder.c_str(), &holder) != 0) return {};
+  if (!sameMount(name, named, folder, holder)) return {};
+  const uid_t self = ::geteuid();
+  if ((holder.st_mode & S_ISVTX) && self != 0 && self != info.st_uid && self != holder.st_uid)
+    return {};
+  return name;
+}
+
+// Gives a new file the owner, group and permissions of the file it is to
+// replace; false when they cannot all be had.
+bool takeOwnerAndMode(int fd, const struct stat& info) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  // Changing the owner may clear permission bits: set them after.
+  if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid) &&
+      ::fchown(fd, info.st_uid, info.st_gid) != 0)
+    return false;
+  return ::fchmod(fd, info.st_mode & 0777) == 0;
+}
+
+// Opens path as fopen("wb") does: the file itself is truncated and written.
+bool openInPlace(const char* path, OutputFile& file) {
+  file.handle = openFile(path, "wb");
+  return file.handle != nullptr;
+}
+
 }  // namespace
 
 FILE* openFile(const char* path, const char* mode) {
@@ -84,33 +187,35 @@ FILE* openFile(const char* path, const char* mode) {
 bool openOutputFile(const char* path, OutputFile& file) {
   file = OutputFile();
   if (!path || !*path) return false;
-  std::string destination = path;
+  // Links are followed by the kernel first, so that a link it would not
+  // follow (fs.protected_symlinks) is refused here as an open refuses it.
   struct stat info {};
-  const bool exists = ::lstat(path, &info) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists && S_ISLNK(info.st_mode)) {
-    // Replace what the link leads to, not the link. A link that leads
-    // nowhere is refused: there is no folder it names for certain.
-    char* target = ::realpath(path, nullptr);
-    if (!target) return false;
-    destination = target;
-    std::free(target);
-    if (::stat(destination.c_str(), &info) != 0) return false;
+  const bool exists = ::stat(path, &info) == 0;
+  std::string destination;
+  if (exists) {
+    // An ordinary open refuses a file the caller may not write, and renaming
+    // over it would not: such a file is left to fopen, which refuses it.
+    if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0)
+      destination = replaceableName(path, info);
+  } else if (errno == ENOENT) {
+    struct stat named {};
+    if (::lstat(path, &named) == 0)
+      destination = S_ISLNK(named.st_mode) ? danglingTarget(path) : std::string();
+    else if (errno == ENOENT)
+      destination = path;
   }
-  if (exists && !S_ISREG(info.st_mode)) {
-    file.handle = openFile(path, "wb");
-    return file.handle != nullptr;
-  }
-  // An ordinary open refuses a file the caller may not write; renaming over
-  // it would not.
-  if (exists && ::faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (destination.empty()) return openInPlace(path, file);
   std::string temporary;
   const int fd = createTemporary(destination, temporary);
-  if (fd < 0) return false;
-  // The replacement keeps the permissions of the file it replaces: a private
-  // file stays private.
-  FILE* handle = nullptr;
-  if (!exists || ::fchmod(fd, info.st_mode & 0777) == 0) handle = ::fdopen(fd, "wb");
+  // A folder that takes no new file, or a name too long to take the
+  // temporary's additions, may still take the write in place.
+  if (fd < 0) return openInPlace(path, file);
+  if (exists && !takeOwnerAndMode(fd, info)) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return openInPlace(path, file);
+  }
+  FILE* handle = ::fdopen(fd, "wb");
   if (!handle) {
     ::close(fd);
     ::unlink(temporary.c_str());

@@ -138,6 +138,7 @@ ofstream::~ofstream() {
 bool ofstream::open(const char* path) {
   if (file_.handle) return false;
   if (!zd::openOutputFile(path, file_)) return false;
+  written_ = 0;
   clearFailure();
   return true;
 }
@@ -157,7 +158,10 @@ void ofstream::write(const void* bytes, int32_t n) {
     setFailed();
     return;
   }
-  if (std::fwrite(bytes, static_cast<size_t>(n), 1, file_.handle) != 1) setFailed();
+  if (std::fwrite(bytes, static_cast<size_t>(n), 1, file_.handle) != 1)
+    setFailed();
+  else
+    written_ += n;
 }
 
 ofstream& ofstream::puts(const char* text) {
@@ -166,18 +170,20 @@ ofstream& ofstream::puts(const char* text) {
 }
 
 ofstream& ofstream::put(int c) {
-  if (!file_.handle || std::fputc(c & 0xFF, file_.handle) == EOF) setFailed();
+  if (!file_.handle || std::fputc(c & 0xFF, file_.handle) == EOF)
+    setFailed();
+  else
+    ++written_;
   return *this;
 }
 
 int32_t ofstream::tell() {
   if (!file_.handle) return 0;
-  const long pos = std::ftell(file_.handle);
-  if (pos < 0 || pos > kMaxStreamBytes) {
+  if (written_ > kMaxStreamBytes) {
     setFailed();
     return -1;
   }
-  return static_cast<int32_t>(pos);
+  return static_cast<int32_t>(written_);
 }
 
 void ofstream::flush() {

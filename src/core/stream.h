@@ -115,10 +115,11 @@ inline ostrstream& ostrstream::put(int c) {
 // an open file it accepts every operation, writes nothing (a write is then
 // marked failed) and reports position 0.
 //
-// The bytes go to a temporary file beside the destination, which takes the
-// destination's place only when close() finds every byte written (see
-// zd::openOutputFile): an output that fails part way leaves an older file at
-// the path as it was.
+// Where the file at the path can be replaced safely, the bytes go to a
+// temporary file beside it, which takes its place only when close() finds
+// every byte written, so that an output that fails part way leaves an older
+// file as it was; elsewhere (a pipe, a device, a file with several names)
+// they are written in place. See zd::openOutputFile.
 class ofstream : public ostream {
  public:
   ofstream() = default;
@@ -131,7 +132,7 @@ class ofstream : public ostream {
   ofstream& operator=(const ofstream&) = delete;
 
   // Opens a new output for the file at path, which replaces any file there
-  // once it is closed. Refused while a file is open. A successful open
+  // once it is closed (or is written in place). Refused while a file is open. A successful open
   // starts a new output and clears the failure mark.
   [[nodiscard]] bool open(const char* path);
   // Closes the file and puts it in place; false when closing or putting it
@@ -147,8 +148,9 @@ class ofstream : public ostream {
   void write(const void* bytes, int32_t n) override;
   ofstream& puts(const char* text) override;
   ofstream& put(int c) override;
-  // The file position; 0 without a file, -1 (and failed) when the position
-  // cannot be read or does not fit 32 bits.
+  // The bytes written since the file was opened, counted by the stream so
+  // that an output written into a pipe knows its offsets too; 0 without a
+  // file, -1 (and failed) past 32 bits.
   int32_t tell() override;
   void flush() override;
   // A file always has room.
@@ -156,14 +158,16 @@ class ofstream : public ostream {
 
  private:
   zd::OutputFile file_;
+  int64_t written_ = 0;  // bytes taken since open()
 };
 
 // Writes the file at path whole with write, a callable that takes the
-// stream (qor::ostream&) and answers whether it wrote all it meant to. The
-// new file takes the place of the old only when write answered true and
-// every byte reached the file; otherwise the file at path is left as it was.
-// False also when the file cannot be opened, in which case write is not
-// called.
+// stream (qor::ostream&) and answers whether it wrote all it meant to. True
+// when write answered true and every byte reached the file. A file replaced
+// through a temporary (see zd::openOutputFile) takes the place of the old
+// only then, and is otherwise left as it was; one written in place keeps
+// what reached it. False also when the file cannot be opened, in which case
+// write is not called.
 template <class Write>
 [[nodiscard]] bool writeFile(const char* path, Write&& write) {
   ofstream file;

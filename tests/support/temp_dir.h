@@ -1,4 +1,5 @@
-// A fresh directory under the test output folder, removed with its holder.
+// A fresh directory under the test output folder (or another), removed with
+// its holder.
 #pragma once
 
 #include <stdlib.h>
@@ -13,8 +14,10 @@ namespace zd::test {
 
 class TempDir {
  public:
-  explicit TempDir(const char* tag) {
-    std::string pattern = std::string(ZUDORI_TEST_OUTPUT) + "/" + tag + "XXXXXX";
+  // In parent when given: a folder other users can reach, say, where the
+  // test output folder may lie in a private home.
+  explicit TempDir(const char* tag, const std::string& parent = ZUDORI_TEST_OUTPUT) {
+    std::string pattern = parent + "/" + tag + "XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (::mkdtemp(buf.data())) path_ = buf.data();
