@@ -9,8 +9,10 @@
 // a lighting with fewer than two points adds no overlay. A transformed radial
 // gradient writes one pattern matrix, the transform applied after the squeeze
 // that makes its circles ellipses. A repeating gradient or linear lighting
-// repeats its functions in whole periods out to the far corners of the page;
-// the others are extended at both ends.
+// spans whole periods out to the page's farthest corner, its functions
+// calculator functions of the fraction of the shading's parameter, so that
+// the file does not grow with the number of periods; the others are extended
+// at both ends.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -69,20 +71,70 @@ std::string transformEntry(double m0, double m1, double m2, double m3, double m4
   return matrixEntry(" ", {m0, m3, m1, m4, m2, m5});
 }
 
-// "/FunctionType 3 ..." up to its Encode array, over the positions given.
-std::string stitchingPrefix(DrawPDFImpl& d, const std::vector<int32_t>& positions) {
-  const int32_t ramp = d.addSampledFunction({0, 255});
-  std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
-  for (size_t i = 1; i < positions.size(); ++i) {
-    appendInt(s, ramp);
-    s.append(" 0 R ");
-  }
-  s.append("] /Bounds[ ");
+// A repeating gradient spans at most this many periods on either side of
+// its first: far beyond any page, and within what a PDF number can say.
+constexpr double kMaxPeriods = 1e8;
+
+// The bounds between the pieces of a function over [0, 1] whose pieces meet
+// at the inner positions given, the last position at 1.
+std::vector<double> innerBounds(const std::vector<int32_t>& positions) {
   const double last = static_cast<double>(positions.back());
   const double scale = last > 0 ? 1 / last : 1.0 / 256;
-  for (size_t i = 1; i + 1 < positions.size(); ++i) writePdfNumber(s, positions[i] * scale);
-  s.append("] ");
-  return s;
+  std::vector<double> bounds;
+  for (size_t i = 1; i + 1 < positions.size(); ++i) bounds.push_back(positions[i] * scale);
+  return bounds;
+}
+
+// The calculator code of pieces [first, end) of a channel on the fraction
+// on the stack: halves of the pieces are chosen by their bound, so that the
+// nesting grows with the logarithm of the stop count.
+void appendPieces(std::string& code, const std::vector<double>& bounds,
+                  const std::vector<unsigned char>& ends, size_t first, size_t end) {
+  if (end - first > 1) {
+    const size_t middle = first + (end - first) / 2;
+    code.append("dup ");
+    writePdfNumber(code, bounds[middle - 1]);
+    code.append("lt { ");
+    appendPieces(code, bounds, ends, first, middle);
+    code.append("} { ");
+    appendPieces(code, bounds, ends, middle, end);
+    code.append("} ifelse ");
+    return;
+  }
+  const double from = first > 0 ? bounds[first - 1] : 0;
+  const double to = first < bounds.size() ? bounds[first] : 1;
+  const double v0 = ends[2 * first] / 255.0, v1 = ends[2 * first + 1] / 255.0;
+  if (!(to > from) || v0 == v1) {
+    code.append("pop ");
+    writePdfNumber(code, v0);
+    return;
+  }
+  if (from != 0) {
+    writePdfNumber(code, from);
+    code.append("sub ");
+  }
+  writePdfNumber(code, (v1 - v0) / (to - from));
+  code.append("mul ");
+  if (v0 != 0) {
+    writePdfNumber(code, v0);
+    code.append("add ");
+  }
+}
+
+// One channel repeating over the shading's parameter from lo to hi: the
+// piece of the stops that the parameter's fraction falls in.
+int32_t addRepeatingFunction(DrawPDFImpl& d, double lo, double hi,
+                             const std::vector<double>& bounds,
+                             const std::vector<unsigned char>& ends) {
+  std::string code = "{ dup floor sub ";
+  appendPieces(code, bounds, ends, 0, ends.size() / 2);
+  code.append("}");
+  std::string dict = "/FunctionType 4 /Domain[ ";
+  writePdfNumber(dict, lo);
+  writePdfNumber(dict, hi);
+  dict.append("] /Range[0 1] ");
+  return d.addPdfObject(dict.c_str(), static_cast<int32_t>(code.size()),
+                        reinterpret_cast<const unsigned char*>(code.data()));
 }
 
 // The painting through an optional colour, shared by the wrapping brushes.
@@ -136,8 +188,9 @@ class PDFBaseGradientBrush : public PDFBrush {
     return s;
   }
 
-  // functions_: [alpha, red, green, blue] or [alpha, grey].
-  void buildGradientFunctions(DrawPDFImpl& d, const Stops& stops) {
+  // functions_: [alpha, red, green, blue] or [alpha, grey]. A repeating
+  // gradient makes them when it knows the periods it spans.
+  void buildGradientFunctions(DrawPDFImpl& d, const Stops& stops, bool periodic) {
     if (stops.size() == 0) {
       empty_ = true;
       return;
@@ -148,56 +201,53 @@ class PDFBaseGradientBrush : public PDFBrush {
       return;
     }
     functions_.assign(4, 0);
+    ends_.assign(4, {});
+    const auto byte = [](uint32_t c, int shift) {
+      return static_cast<unsigned char>(byteAt(c, shift));
+    };
     if (stops.size() == 2) {
       const uint32_t c0 = stops.color[0], c1 = stops.color[1];
       const uint32_t end = c1 == kNoColor ? (c0 | kNoColor) : c1;
       const uint32_t start = c0 == kNoColor ? (end | kNoColor) : c0;
-      for (int ch = 0; ch < 3; ++ch) {
-        const int shift = 16 - 8 * ch;
-        functions_[static_cast<size_t>(ch) + 1] = d.addSampledFunction(
-            {static_cast<unsigned char>(byteAt(start, shift)),
-             static_cast<unsigned char>(byteAt(end, shift))});
+      for (size_t ch = 1; ch < 4; ++ch) {
+        const int shift = 24 - 8 * static_cast<int>(ch);
+        ends_[ch] = {byte(start, shift), byte(end, shift)};
       }
       if ((start >> 24) != (end >> 24))
-        functions_[0] = d.addSampledFunction({static_cast<unsigned char>(255 - (start >> 24)),
-                                              static_cast<unsigned char>(255 - (end >> 24))});
+        ends_[0] = {static_cast<unsigned char>(255 - (start >> 24)),
+                    static_cast<unsigned char>(255 - (end >> 24))};
       else
         functions_[0] = -static_cast<int32_t>(start >> 24);
-      return;
-    }
-    const std::string prefix = stitchingPrefix(d, stops.position);
-    for (int ch = 0; ch < 3; ++ch) {
-      const int shift = 16 - 8 * ch;
-      std::string f = prefix + "/Encode[ ";
+    } else {
+      bounds_ = innerBounds(stops.position);
       for (size_t k = 1; k < stops.size(); ++k) {
         const uint32_t p = stops.color[k - 1], c = stops.color[k];
         const uint32_t c2 = c == kNoColor ? (p | kNoColor) : c;
         const uint32_t p2 = p == kNoColor ? (c2 | kNoColor) : p;
-        writePdfNumber(f, byteAt(p2, shift) / 255.0);
-        writePdfNumber(f, byteAt(c2, shift) / 255.0);
+        for (size_t ch = 1; ch < 4; ++ch) {
+          const int shift = 24 - 8 * static_cast<int>(ch);
+          ends_[ch].push_back(byte(p2, shift));
+          ends_[ch].push_back(byte(c2, shift));
+        }
       }
-      f.append("] ");
-      functions_[static_cast<size_t>(ch) + 1] = d.addPdfObject(f.c_str(), 0, nullptr);
+      bool same = true;
+      for (size_t k = 1; k < stops.size(); ++k)
+        same = same && (stops.color[k] >> 24) == (stops.color[k - 1] >> 24);
+      if (same) {
+        functions_[0] = -static_cast<int32_t>(stops.color[0] >> 24);
+      } else {
+        for (size_t k = 1; k < stops.size(); ++k) {
+          ends_[0].push_back(static_cast<unsigned char>(255 - (stops.color[k - 1] >> 24)));
+          ends_[0].push_back(static_cast<unsigned char>(255 - (stops.color[k] >> 24)));
+        }
+      }
     }
-    bool same = true;
-    for (size_t k = 1; k < stops.size(); ++k)
-      same = same && (stops.color[k] >> 24) == (stops.color[k - 1] >> 24);
-    if (same) {
-      functions_[0] = -static_cast<int32_t>(stops.color[0] >> 24);
-      return;
-    }
-    std::string f = prefix + "/Encode[ ";
-    for (size_t k = 1; k < stops.size(); ++k) {
-      writePdfNumber(f, (255 - (stops.color[k - 1] >> 24)) / 255.0);
-      writePdfNumber(f, (255 - (stops.color[k] >> 24)) / 255.0);
-    }
-    f.append("] ");
-    functions_[0] = d.addPdfObject(f.c_str(), 0, nullptr);
+    if (!periodic) addFunctions(d);
   }
 
   // Lighting points (position, intensity; 1024 neutral) as a black or white
-  // shade of varying opacity.
-  void buildLightingFunctions(DrawPDFImpl& d, IntArray values) {
+  // shade of varying opacity: functions_ [opacity, grey].
+  void buildLightingFunctions(DrawPDFImpl& d, IntArray values, bool periodic) {
     std::vector<int32_t> pos, inten;
     if (values.data)
       for (int32_t i = 0; i + 1 < values.len; i += 2) {
@@ -235,42 +285,65 @@ class PDFBaseGradientBrush : public PDFBrush {
       return;
     }
     functions_.assign(2, 0);
-    if (at.size() == 2) {
-      functions_[1] = d.addSampledFunction(
-          {static_cast<unsigned char>(code[0] & 0xFF), static_cast<unsigned char>(code[1] & 0xFF)});
-      functions_[0] = d.addSampledFunction({static_cast<unsigned char>(code[0] >> 8),
-                                            static_cast<unsigned char>(code[1] >> 8)});
-      return;
-    }
-    const std::string prefix = stitchingPrefix(d, at);
-    for (const int s : {8, 0}) {
-      std::string f = prefix + "/Encode[ ";
-      for (size_t k = 1; k < at.size(); ++k) {
-        writePdfNumber(f, byteAt(code[k - 1], s) / 255.0);
-        writePdfNumber(f, byteAt(code[k], s) / 255.0);
+    ends_.assign(2, {});
+    if (at.size() > 2) bounds_ = innerBounds(at);
+    for (size_t k = 1; k < at.size(); ++k)
+      for (const uint32_t c : {code[k - 1], code[k]}) {
+        ends_[0].push_back(static_cast<unsigned char>(c >> 8));
+        ends_[1].push_back(static_cast<unsigned char>(c & 0xFF));
       }
+    if (!periodic) addFunctions(d);
+  }
+
+  // The functions of the channels over [0, 1]: one piece a sampled function,
+  // several a stitching of one ramp. Colour first, then alpha.
+  void addFunctions(DrawPDFImpl& d) {
+    std::string prefix;
+    if (!bounds_.empty()) {
+      const int32_t ramp = d.addSampledFunction({0, 255});
+      prefix = "/FunctionType 3/Domain[0 1]/Functions[ ";
+      for (size_t i = 0; i <= bounds_.size(); ++i) {
+        appendInt(prefix, ramp);
+        prefix.append(" 0 R ");
+      }
+      prefix.append("] /Bounds[ ");
+      for (const double b : bounds_) writePdfNumber(prefix, b);
+      prefix.append("] ");
+    }
+    for (size_t i = 1; i <= ends_.size(); ++i) {
+      const size_t ch = i % ends_.size();
+      const std::vector<unsigned char>& e = ends_[ch];
+      if (e.empty()) continue;
+      if (bounds_.empty()) {
+        functions_[ch] = d.addSampledFunction(e);
+        continue;
+      }
+      std::string f = prefix + "/Encode[ ";
+      for (const unsigned char v : e) writePdfNumber(f, v / 255.0);
       f.append("] ");
-      functions_[s == 8 ? 0 : 1] = d.addPdfObject(f.c_str(), 0, nullptr);
+      functions_[ch] = d.addPdfObject(f.c_str(), 0, nullptr);
     }
   }
 
-  // A repeating gradient: every function of the list runs n times over the
-  // domain that its shading now spans.
-  void repeatFunctions(DrawPDFImpl& d, int n) {
-    for (int32_t& f : functions_) {
-      if (f <= 0) continue;
-      std::string s = "/FunctionType 3/Domain[0 1]/Functions[ ";
-      for (int i = 0; i < n; ++i) {
-        appendInt(s, f);
-        s.append(" 0 R ");
-      }
-      s.append("] /Bounds[ ");
-      for (int i = 1; i < n; ++i) writePdfNumber(s, static_cast<double>(i) / n);
-      s.append("] /Encode[ ");
-      for (int i = 0; i < n; ++i) s.append("0 1 ");
-      s.append("] ");
-      f = d.addPdfObject(s.c_str(), 0, nullptr);
+  // The functions of a repeating gradient whose shading runs from lo to hi
+  // periods, or over the one period [0, 1].
+  void addPeriodicFunctions(DrawPDFImpl& d, double lo, double hi) {
+    if (lo == 0 && hi == 1) {
+      addFunctions(d);
+      return;
     }
+    for (size_t ch = 0; ch < ends_.size(); ++ch)
+      if (!ends_[ch].empty()) functions_[ch] = addRepeatingFunction(d, lo, hi, bounds_, ends_[ch]);
+  }
+
+  // The "/Domain" entry of a shading over periods lo to hi.
+  static std::string domainEntry(double lo, double hi) {
+    if (lo == 0 && hi == 1) return std::string();
+    std::string s = "/Domain[ ";
+    writePdfNumber(s, lo);
+    writePdfNumber(s, hi);
+    s.append("] ");
+    return s;
   }
 
   // The colour function text of a shading dictionary.
@@ -307,6 +380,11 @@ class PDFBaseGradientBrush : public PDFBrush {
   }
 
   std::vector<int32_t> functions_;
+  // The channels as pieces over [0, 1] meeting at bounds_, each running
+  // between two bytes (two a piece in ends_[channel]); a channel without
+  // ends has no function, or the constant alpha that functions_ holds.
+  std::vector<double> bounds_;
+  std::vector<std::vector<unsigned char>> ends_;
   bool empty_ = false;
 
  private:
@@ -350,18 +428,22 @@ class PDFBaseLinearGradientBrush : public PDFBaseGradientBrush {
  protected:
   void build(DrawPDFImpl& d) override {
     double a = 0, b = 1;
-    if (periodic_) repeatOverPage(d, a, b);
+    if (periodic_) {
+      periodsOverPage(d, a, b);
+      addPeriodicFunctions(d, a, b);
+    }
     std::string head = "/ShadingType 2 /Coords[ ";
     writePdfPoint(head, x0_ + a * (x1_ - x0_), y0_ + a * (y1_ - y0_));
     writePdfPoint(head, x0_ + b * (x1_ - x0_), y0_ + b * (y1_ - y0_));
     head.append("] ");
+    head.append(domainEntry(a, b));
     finishBuild(d, head, std::string());
   }
 
  private:
-  // A repeating gradient: the axis is lengthened to whole periods that cover
-  // the page, and every function repeats once per period.
-  void repeatOverPage(DrawPDFImpl& d, double& a, double& b) {
+  // A repeating gradient: the whole periods [a, b] along the axis, the
+  // first [0, 1], that cover the page.
+  void periodsOverPage(DrawPDFImpl& d, double& a, double& b) const {
     const double dx = x1_ - x0_, dy = y1_ - y0_, len2 = dx * dx + dy * dy;
     if (!(len2 > 0) || !std::isfinite(len2)) return;
     double lo = 0, hi = 1;
@@ -371,13 +453,8 @@ class PDFBaseLinearGradientBrush : public PDFBaseGradientBrush {
         lo = std::min(lo, t);
         hi = std::max(hi, t);
       }
-    lo = std::floor(std::max(lo, -128.0));
-    hi = std::ceil(std::min(hi, 129.0));
-    const int n = static_cast<int>(hi - lo);
-    if (n <= 1) return;
-    a = lo;
-    b = hi;
-    repeatFunctions(d, n);
+    a = std::floor(std::max(lo, -kMaxPeriods));
+    b = std::ceil(std::min(hi, kMaxPeriods));
   }
 
   double x0_, y0_, x1_, y1_;
@@ -389,7 +466,7 @@ class PDFGradientBrush final : public PDFBaseLinearGradientBrush {
   PDFGradientBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray stops,
                    bool periodic)
       : PDFBaseLinearGradientBrush(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, periodic) {
-    buildGradientFunctions(d, Stops(stops));
+    buildGradientFunctions(d, Stops(stops), periodic);
   }
 };
 
@@ -398,7 +475,7 @@ class PDFLightingBrush final : public PDFBaseLinearGradientBrush {
   PDFLightingBrush(DrawPDFImpl& d, double x0, double y0, double x1, double y1, IntArray values,
                    uint32_t base, bool periodic)
       : PDFBaseLinearGradientBrush(x0, y0, x1, y1, periodic), base_(base) {
-    buildLightingFunctions(d, values);
+    buildLightingFunctions(d, values, periodic);
   }
   void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
             const double* m) override {
@@ -424,8 +501,8 @@ class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
 
  protected:
   void build(DrawPDFImpl& d) override {
-    const int n = periodic_ ? periodsOverPage(d) : 1;
-    if (n > 1) repeatFunctions(d, n);
+    const double n = periodic_ ? periodsOverPage(d) : 1;
+    if (periodic_) addPeriodicFunctions(d, 0, n);
     std::string head = "/ShadingType 3 /Coords[ ";
     std::string cyS;
     writePdfNumber(cyS, -cy_ / ratio_);
@@ -436,6 +513,7 @@ class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
     head.append(cyS);
     writePdfNumber(head, pdfRound(rx_ * n));
     head.append("] ");
+    head.append(domainEntry(0, n));
     finishBuild(d, head, std::string());
   }
   // One matrix: the transform after the squeeze by ratio.
@@ -446,15 +524,15 @@ class PDFBaseRadialGradientBrush : public PDFBaseGradientBrush {
 
  private:
   // The whole periods of rx that reach the page's farthest corner, measured
-  // in the squeezed space of the circles (at most 256).
-  [[nodiscard]] int periodsOverPage(DrawPDFImpl& d) const {
+  // in the squeezed space of the circles.
+  [[nodiscard]] double periodsOverPage(DrawPDFImpl& d) const {
     if (!(rx_ > 0)) return 1;
     double far = 0;
     for (const double px : {0.0, static_cast<double>(d.getWidth())})
       for (const double py : {0.0, static_cast<double>(d.getHeight())})
         far = std::max(far, std::hypot(px - cx_, (py - cy_) / ratio_));
-    const double n = std::ceil(std::min(far / rx_, 256.0));
-    return n > 1 ? static_cast<int>(n) : 1;
+    const double n = std::ceil(std::min(far / rx_, kMaxPeriods));
+    return n > 1 ? n : 1;
   }
 
   double cx_, cy_, rx_, ratio_;
@@ -466,7 +544,7 @@ class PDFRadialGradientBrush final : public PDFBaseRadialGradientBrush {
   PDFRadialGradientBrush(DrawPDFImpl& d, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
                          IntArray stops, bool periodic)
       : PDFBaseRadialGradientBrush(cx, cy, rx, ry, periodic) {
-    buildGradientFunctions(d, Stops(stops));
+    buildGradientFunctions(d, Stops(stops), periodic);
   }
 };
 
@@ -475,7 +553,7 @@ class PDFRadialLightingBrush final : public PDFBaseRadialGradientBrush {
   PDFRadialLightingBrush(DrawPDFImpl& d, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
                          IntArray values, uint32_t base)
       : PDFBaseRadialGradientBrush(cx, cy, rx, ry), base_(base) {
-    buildLightingFunctions(d, values);
+    buildLightingFunctions(d, values, false);
   }
   void emit(DrawPDFImpl& d, std::string& out, const std::string& path,
             const double* m) override {

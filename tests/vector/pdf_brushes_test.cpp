@@ -1,10 +1,13 @@
 // The PDF brushes: gradient and lighting functions, soft masks, patterns,
 // zones, the stop counts the functions cannot take, transformed radial
-// gradients, repeating gradients (the ring cell of the primitive sheet
-// rendered by pdftoppm against its PNG) and angle gradients far larger than
-// the drawing.
+// gradients, repeating gradients (the ring cell of the primitive sheet, many
+// stops, and hundreds of periods to the far corner of a large page, rendered
+// by pdftoppm against the PNG) and angle gradients far larger than the
+// drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,14 +101,14 @@ TEST(PdfBrushes, RepeatingGradientsRepeatOverThePage) {
   d->linearGradientColor(kId, colourWords(4, stops), true, 0, 0, 50, 0);
   (void)d->paintPath("P ", kNone, kId);
   const std::string all = allDictionaries(d);
-  EXPECT_NE(all.find("/Coords[ -49.5 -0.5 200.5 -0.5 ]"), std::string::npos) << all;
-  EXPECT_NE(all.find("/Bounds[ 0.2 0.4 0.6 0.8 ] /Encode[ 0 1 0 1 0 1 0 1 0 1 ] "),
-            std::string::npos)
+  EXPECT_NE(all.find("/Coords[ -49.5 -0.5 200.5 -0.5 ] /Domain[ -1 4 ] "), std::string::npos)
       << all;
+  EXPECT_EQ(count(all, "/FunctionType 4 /Domain[ -1 4 ] /Range[0 1] "), 3u) << all;
 }
 
 // Radial gradients repeat in whole radii out to the farthest corner of the
-// page, linear lighting in whole axis lengths; radial lighting has no repeat.
+// page, linear lighting in whole axis lengths, each period one unit of the
+// shading's domain; radial lighting has no repeat.
 TEST(PdfBrushes, RepeatingRadialGradientsAndLightingRepeatOverThePage) {
   const int32_t stops[4] = {0, 0xFF0000, 256, 0x0000FF};
   const int32_t light[4] = {0, 512, 256, 2048};
@@ -113,14 +116,12 @@ TEST(PdfBrushes, RepeatingRadialGradientsAndLightingRepeatOverThePage) {
     const char* what;
     bool periodic;
     const char* coords;
-    const char* bounds;  // null: no repeat
+    const char* domain;  // null: no repeat
   };
   const Case cases[] = {
-      {"radial", true, "/Coords[ 50 -50 0 50 -50 80 ] ",
-       "/Bounds[ 0.125 0.25 0.375 0.5 0.625 0.75 0.875 ] "
-       "/Encode[ 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 ] "},
+      {"radial", true, "/Coords[ 50 -50 0 50 -50 80 ] ", "/Domain[ 0 8 ] "},
       {"radial", false, "/Coords[ 50 -50 0 50 -50 10 ] ", nullptr},
-      {"lighting", true, "/Coords[ 0 0 0 -100 ] ", "/Bounds[ 0.5 ] /Encode[ 0 1 0 1 ] "},
+      {"lighting", true, "/Coords[ 0 0 0 -100 ] ", "/Domain[ 0 2 ] "},
       {"lighting", false, "/Coords[ 0 0 0 -50 ] ", nullptr},
   };
   for (const Case& c : cases) {
@@ -132,11 +133,13 @@ TEST(PdfBrushes, RepeatingRadialGradientsAndLightingRepeatOverThePage) {
     (void)d->paintPath("P ", kNone, kId);
     const std::string all = allDictionaries(d);
     SCOPED_TRACE(std::string(c.what) + (c.periodic ? " repeating" : " once"));
-    EXPECT_NE(all.find(c.coords), std::string::npos) << all;
-    if (c.bounds) {
-      EXPECT_NE(all.find(c.bounds), std::string::npos) << all;
+    if (c.domain) {
+      EXPECT_NE(all.find(std::string(c.coords) + c.domain), std::string::npos) << all;
+      EXPECT_NE(all.find(std::string("/FunctionType 4 ") + c.domain), std::string::npos) << all;
     } else {
-      EXPECT_EQ(all.find("/Bounds["), std::string::npos) << all;
+      EXPECT_NE(all.find(c.coords), std::string::npos) << all;
+      EXPECT_EQ(all.find("/Domain[ "), std::string::npos) << all;
+      EXPECT_EQ(all.find("/FunctionType 4"), std::string::npos) << all;
     }
   }
   PdfDevice d(100, 100);
@@ -169,6 +172,106 @@ TEST(PdfBrushes, TheRingsOfTheSheetLookLikeItsPng) {
   CDrawArea_destroy(page);
   CDrawArea_destroy(sheet);
   EXPECT_LT(differ, kCell * kCell * 6 / 100) << differ;
+}
+
+// The spread of green in the n x n window at (x0, y0): a flat colour has
+// none, fine rings or stripes a wide one.
+double greenSpread(CDrawArea* a, int x0, int y0, int n) {
+  double sum = 0, sum2 = 0;
+  for (int y = y0; y < y0 + n; ++y)
+    for (int x = x0; x < x0 + n; ++x) {
+      const double g = (CDrawArea_getPixel(a, x, y) >> 8) & 0xFF;
+      sum += g;
+      sum2 += g * g;
+    }
+  const double count = static_cast<double>(n) * n, mean = sum / count;
+  return std::sqrt(std::max(sum2 / count - mean * mean, 0.0));
+}
+
+// Repeating gradients of a period of about 2 px from the corner of a 1200 x
+// 1200 page, some 850 periods to the far corner: there the PDF repeats as the
+// PNG does, not one flat colour. pdftoppm draws 20 x 20 windows on the
+// diagonal at four times the page's 96 dpi (at one pixel a pixel it samples
+// a period only twice and halves the rings' contrast, and at four times it
+// still keeps some 87% of it); the two are compared by the spread of their
+// green, since their rings drift apart in phase (the raster's period is
+// 256/255 of the PDF's) and the raster meets a 2.8 px stripe at a few
+// phases only.
+TEST(PdfBrushes, RepeatingGradientsReachTheFarCornerOfALargePage) {
+  ZUdori_setFontSearchPath(ZUDORI_TEST_FONTS);
+  struct Case {
+    const char* name;
+    bool radial;
+  };
+  for (const Case c : {Case{"pdf_repeat_radial", true}, Case{"pdf_repeat_linear", false}}) {
+    SCOPED_TRACE(c.name);
+    CDrawArea* area = CDrawArea_create();
+    ASSERT_NE(area, nullptr);
+    CDrawArea_setSize(area, 1200, 1200, 0xFFFFFF);
+    const int colour =
+        c.radial ? CDrawArea_radialGradientColor(area, 0, 0, 2, 2, 0x000000, 0x00FF00, true)
+                 : CDrawArea_linearGradientColor(area, 0, 0, 2, 2, 0x000000, 0x00FF00, true);
+    CDrawArea_rect(area, 0, 0, 1199, 1199, colour, colour, 0);
+    const std::string base = pdfOutputPath(c.name);
+    ASSERT_TRUE(CDrawArea_outPNG(area, (base + ".png").c_str()));
+    ASSERT_TRUE(CDrawArea_outPDF(area, (base + ".pdf").c_str()));
+    CDrawArea_destroy(area);
+    checkPdfFile(base + ".pdf");
+    CDrawArea* png = CDrawArea_create();
+    ASSERT_TRUE(CDrawArea_loadPNG(png, (base + ".png").c_str()));
+    for (const int at : {10, 590, 1170}) {
+      SCOPED_TRACE(at);
+      const std::string window = base + "_" + std::to_string(at);
+      int status = -1;
+      runTool("pdftoppm -r 384 -x " + std::to_string(4 * at) + " -y " + std::to_string(4 * at) +
+                  " -W 80 -H 80 -png -singlefile '" + base + ".pdf' '" + window + "'",
+              &status);
+      ASSERT_EQ(status, 0);
+      CDrawArea* pdf = CDrawArea_create();
+      ASSERT_TRUE(CDrawArea_loadPNG(pdf, (window + ".png").c_str()));
+      ASSERT_EQ(CDrawArea_getWidth(pdf), 80);
+      const double want = greenSpread(png, at, at, 20), got = greenSpread(pdf, 0, 0, 80);
+      CDrawArea_destroy(pdf);
+      EXPECT_GT(want, 60);
+      EXPECT_NEAR(got, want, want / 5);
+    }
+    CDrawArea_destroy(png);
+  }
+}
+
+// A repeating gradient of six stops, one of them half transparent, over a
+// black band: each period of the PDF, pdftoppm at 96 dpi, has the colours
+// and transparency of the PNG's (at most 6% of the pixels more than 48 apart
+// in a channel).
+TEST(PdfBrushes, RepeatingGradientsOfManyStopsLookLikeTheirPng) {
+  ZUdori_setFontSearchPath(ZUDORI_TEST_FONTS);
+  const int stops[12] = {0,   0xFF0000, 40,  0xFFFF00, 90,  0x00FF00,
+                         128, static_cast<int>(0x800000FFu), 200, 0xFF00FF, 256, 0xFF0000};
+  for (const bool radial : {true, false}) {
+    SCOPED_TRACE(radial ? "radial" : "linear");
+    CDrawArea* area = CDrawArea_create();
+    ASSERT_NE(area, nullptr);
+    CDrawArea_setSize(area, 300, 200, 0xFFFFFF);
+    CDrawArea_rect(area, 0, 90, 299, 110, 0, 0, 0);
+    const int colour =
+        radial ? CDrawArea_radialGradientColor2(area, 80, 60, 40, 25, stops, 12, true)
+               : CDrawArea_linearGradientColor2(area, 50, 20, 110, 60, stops, 12, true);
+    CDrawArea_rect(area, 0, 0, 299, 199, colour, colour, 0);
+    const std::string base =
+        pdfOutputPath(radial ? "pdf_repeat_stops_radial" : "pdf_repeat_stops_linear");
+    ASSERT_TRUE(CDrawArea_outPDF(area, (base + ".pdf").c_str()));
+    checkPdfFile(base + ".pdf");
+    int status = -1;
+    runTool("pdftoppm -r 96 -png -singlefile '" + base + ".pdf' '" + base + "'", &status);
+    ASSERT_EQ(status, 0);
+    CDrawArea* page = CDrawArea_create();
+    ASSERT_TRUE(CDrawArea_loadPNG(page, (base + ".png").c_str()));
+    ASSERT_EQ(CDrawArea_getWidth(page), 300);
+    const int differ = pixelsBeyondTolerance(area, page, 0, 0, 300, 200);
+    CDrawArea_destroy(page);
+    CDrawArea_destroy(area);
+    EXPECT_LT(differ, 300 * 200 * 6 / 100) << differ;
+  }
 }
 
 TEST(PdfBrushes, StitchedGradientsScaleTheirBounds) {
