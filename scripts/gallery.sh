@@ -6,12 +6,13 @@
 #
 #   bash scripts/gallery.sh OUT MANIFEST
 #
-# MANIFEST has one line per program: its name, then the files it wrote in
-# OUT, separated by spaces (scripts/setup.sh records it while it runs the
-# examples). The titles come from the table below, keyed by file name. A file
-# the table does not know is still listed, under its file name, and named on
-# stderr, so that a new example's files are not forgotten here; the gallery
-# test fails on that message.
+# MANIFEST holds, for each program, its name, then the files it wrote in OUT,
+# then an empty field, each field ended by a NUL byte, so that a name with a
+# space or a newline is read as one name (scripts/setup.sh records it while it
+# runs the examples). The titles come from the table below, keyed by file
+# name. A file the table does not know is still listed, under its file name,
+# and named on stderr, so that a new example's files are not forgotten here;
+# the gallery test fails on that message.
 set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 export LC_ALL=C
@@ -106,9 +107,46 @@ zoom_6.png|Zoom session 6: the selection made the new view
 zoom_7.png|Zoom session 7: a click on the navigator centres the box
 TABLE
 
-# Text for HTML: the five characters that could end a text or an attribute.
+# Text for HTML: valid UTF-8, with the five characters that could end a text
+# or an attribute escaped. A file name need not be UTF-8 (its link keeps its
+# bytes): each byte that does not belong to a well-formed sequence, or each
+# longest start of one cut short, and each control character, is shown as
+# U+FFFD.
 html() {
-  local s=$1
+  local s=$1 t='' b c i j n need lo hi
+  if [[ $s == *[![:print:]]* ]]; then
+    n=${#s}
+    for ((i = 0; i < n; i += j)); do
+      printf -v b '%d' "'${s:i:1}"
+      j=1 c=0 need=0 lo=128 hi=191
+      if ((b >= 32 && b < 127)); then
+        t+=${s:i:1}
+        continue
+      elif ((b >= 194 && b <= 223)); then
+        need=1
+      elif ((b >= 224 && b <= 239)); then
+        need=2
+        ((b == 224)) && lo=160
+        ((b == 237)) && hi=159
+      elif ((b >= 240 && b <= 244)); then
+        need=3
+        ((b == 240)) && lo=144
+        ((b == 244)) && hi=143
+      fi
+      for (( ; j <= need && i + j < n; j++)); do
+        printf -v c '%d' "'${s:i+j:1}"
+        ((c >= lo && c <= hi)) || break
+        lo=128 hi=191
+      done
+      # C2 80 to C2 9F are the C1 controls.
+      if ((need > 0 && j > need && (b != 194 || c >= 160))); then
+        t+=${s:i:j}
+      else
+        t+=$'\xef\xbf\xbd'
+      fi
+    done
+    s=$t
+  fi
   s=${s//'&'/'&amp;'}
   s=${s//'<'/'&lt;'}
   s=${s//'>'/'&gt;'}
@@ -168,8 +206,26 @@ title_of() {
   fi
 }
 
-page=$(mktemp "$out/.index.XXXXXX")
-trap 'rm -f "$page"' EXIT
+# The programs in their order, and the files of program k: the names in
+# files from first[k], count[k] of them.
+programs=() first=() count=() files=()
+in_program=
+while IFS= read -r -d '' field || [ -n "$field" ]; do
+  if [ -n "$in_program" ]; then
+    if [ -n "$field" ]; then
+      files+=("$field")
+      ((count[-1] += 1))
+    else
+      in_program=
+    fi
+  elif [ -n "$field" ]; then
+    programs+=("$field") first+=(${#files[@]}) count+=(0)
+    in_program=1
+  fi
+done <"$manifest"
+
+page=$(mktemp -- "$out/.index.XXXXXX")
+trap 'rm -f -- "$page"' EXIT
 {
   cat <<'HEAD'
 <!DOCTYPE html>
@@ -195,15 +251,14 @@ program that wrote it (its source is examples/<i>name</i>.c). Select an image
 to see it alone; SVG, PDF and the other files are links.</p>
 HEAD
   echo '<ul class="programs">'
-  while read -r program files; do
-    [ -n "$program" ] || continue
+  for program in "${programs[@]}"; do
     printf '<li><a href="#%s">%s</a></li>\n' "$(html "$program")" "$(html "$program")"
-  done <"$manifest"
+  done
   echo '</ul>'
 
-  while read -r program files; do
-    [ -n "$program" ] || continue
-    read -r -a written <<<"$files"
+  for k in "${!programs[@]}"; do
+    program=${programs[k]}
+    written=("${files[@]:first[k]:count[k]}")
     declare -A wrote=()
     for f in "${written[@]}"; do wrote[${f##*/}]=1; done
     printf '<h2 id="%s">%s</h2>\n' "$(html "$program")" "$(html "$program")"
@@ -242,10 +297,10 @@ HEAD
       done
       echo '</ul>'
     fi
-  done <"$manifest"
+  done
   echo '</body>'
   echo '</html>'
 } >"$page"
-chmod 644 "$page"
-mv -f "$page" "$out/index.html"
+chmod 644 -- "$page"
+mv -f -- "$page" "$out/index.html"
 trap - EXIT

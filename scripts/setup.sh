@@ -32,10 +32,15 @@ for program in build/release/example-programs/*; do
     failed=1
     continue
   fi
-  written=$(find out -maxdepth 1 -type f -newer "$stamp" | sort | tr '\n' ' ')
-  written=${written% }
-  printf '  %-22s %s\n' "$name" "${written:-(nothing written)}"
-  printf '%s %s\n' "$name" "$written" >>"$manifest"
+  written=()
+  while IFS= read -r -d '' f; do
+    written+=("$f")
+  done < <(find out -maxdepth 1 -type f -newer "$stamp" -print0 | sort -z)
+  list=${written[*]}
+  printf '  %-22s %s\n' "$name" "${list:-(nothing written)}"
+  # The program, its files and an empty field, each ended by a NUL byte: the
+  # manifest scripts/gallery.sh reads.
+  printf '%s\0' "$name" "${written[@]}" "" >>"$manifest"
 done
 rm -f "$stamp"
 bash scripts/gallery.sh out "$manifest" || failed=1

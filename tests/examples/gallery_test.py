@@ -11,6 +11,11 @@
   gallery_test.py odd_names GALLERY_SCRIPT
       a program and a file whose names hold the characters HTML and links
       treat specially: the page stays well formed and names them exactly.
+  gallery_test.py unusual_names GALLERY_SCRIPT
+      images whose names hold a space, a newline, bytes that are not UTF-8,
+      and & and <, in an output folder named -out: the page is written
+      without a complaint, is valid UTF-8 that xmllint accepts, shows every
+      image, and every link and image source names a file that exists.
 """
 
 import concurrent.futures
@@ -89,19 +94,35 @@ class Page(html.parser.HTMLParser):
             self.link[1] += data
 
 
-def write_page(gallery, out, manifest_lines):
-    manifest = out.parent / "manifest"
-    manifest.write_text("".join(line + "\n" for line in manifest_lines))
-    run = subprocess.run(["bash", str(gallery), str(out), str(manifest)],
-                         capture_output=True, text=True)
+def write_page(gallery, out, programs, cwd=None):
+    """Writes the manifest of programs (a dict: program -> its file names) in
+    the form scripts/setup.sh writes it, runs the gallery script on out (as
+    given, relative to cwd when that is set) and returns the parsed page and
+    what the script wrote on stderr."""
+    manifest = (pathlib.Path(cwd or ".") / out).parent / "manifest"
+    manifest.write_bytes(b"".join(
+        b"".join(os.fsencode(field) + b"\0" for field in [program] + files + [""])
+        for program, files in programs.items()))
+    run = subprocess.run(["bash", str(pathlib.Path(gallery).resolve()), str(out),
+                          str(manifest.resolve())],
+                         capture_output=True, text=True, errors="surrogateescape", cwd=cwd)
     if run.returncode != 0:
-        fail(f"gallery.sh exited with {run.returncode}: {run.stderr}")
-    lint = subprocess.run(["xmllint", "--html", "--noout", str(out / "index.html")],
-                          capture_output=True, text=True)
+        fail(f"gallery.sh exited with {run.returncode}: {run.stderr!r}")
+    index = (pathlib.Path(cwd or ".") / out / "index.html").resolve()
+    page = Page()
+    if not index.is_file():
+        fail("gallery.sh wrote no index.html")
+        return page, run.stderr
+    lint = subprocess.run(["xmllint", "--html", "--noout", str(index)],
+                          capture_output=True, text=True, errors="replace")
     if lint.returncode != 0 or lint.stdout or lint.stderr:
         fail("xmllint --html on index.html: " + lint.stdout + lint.stderr)
-    page = Page()
-    page.feed((out / "index.html").read_text(encoding="utf-8"))
+    data = index.read_bytes()
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        fail(f"index.html is not valid UTF-8: {error}")
+    page.feed(data.decode("utf-8", errors="surrogateescape"))
     page.close()
     return page, run.stderr
 
@@ -136,7 +157,7 @@ def every_file(programs_dir, gallery):
                 owner[f] = name
                 shutil.move(str(tmp / ("run-" + name) / f), str(out / f))
             written[name] = files
-        page, messages = write_page(gallery, out, [" ".join([n] + written[n]) for n in written])
+        page, messages = write_page(gallery, out, written)
         if messages:
             fail("gallery.sh reported: " + messages)
 
@@ -175,7 +196,7 @@ def odd_names(gallery):
         # The header of a 3 x 2 PNG: all that the page reads of it.
         (out / name).write_bytes(b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" +
                                  struct.pack(">II", 3, 2) + b"\x08\x02\x00\x00\x00")
-        page, messages = write_page(gallery, out, [program + " " + name])
+        page, messages = write_page(gallery, out, {program: [name]})
         if f"no title for {name}" not in messages:
             fail(f"gallery.sh did not report the file without a title: {messages!r}")
         if page.headings != [program]:
@@ -192,11 +213,46 @@ def odd_names(gallery):
                 fail(f"link {href!r} does not lead to {name!r} alone")
 
 
+def unusual_names(gallery):
+    names = ["a b.png", "c\nd.png", os.fsdecode(b"e\xff\xfe\xc3.png"), "f&<g.png"]
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = pathlib.Path(tmp)
+        out = tmp / "-out"
+        out.mkdir()
+        for i, name in enumerate(names):
+            (out / name).write_bytes(b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" +
+                                     struct.pack(">II", 3 + i, 2) + b"\x08\x02\x00\x00\x00")
+        # The folder given as "-out" from its parent, as a user would name it.
+        page, messages = write_page(gallery, "-out", {"program": names}, cwd=tmp)
+        # A file the title table does not know is named on stderr, and nothing
+        # else is said.
+        expected = "".join(f"zudori: gallery: no title for {name} in scripts/gallery.sh\n"
+                           for name in names)
+        if messages != expected:
+            fail(f"gallery.sh said {messages!r}, expected {expected!r}")
+        sources = [a.get("src", "") for _, a in page.images]
+        hrefs = [href for _, href, _ in page.links if not href.startswith("#")]
+        for target in sources + hrefs:
+            path = out / os.fsdecode(urllib.parse.unquote_to_bytes(target))
+            if not path.is_file() or path.parent != out:
+                fail(f"{target!r} names no file in the output folder")
+        shown = [(os.fsdecode(urllib.parse.unquote_to_bytes(a.get("src", ""))), a.get("width"))
+                 for _, a in page.images]
+        expected = [(name, str(3 + i)) for i, name in enumerate(names)]
+        if shown != expected:
+            fail(f"images {shown!r}, expected {expected!r}")
+        linked = [os.fsdecode(urllib.parse.unquote_to_bytes(href)) for href in hrefs]
+        if linked != names:
+            fail(f"links {linked!r}, expected {names!r}")
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "every_file":
         every_file(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 3 and sys.argv[1] == "odd_names":
         odd_names(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "unusual_names":
+        unusual_names(sys.argv[2])
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
