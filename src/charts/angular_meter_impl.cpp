@@ -125,9 +125,10 @@ void AngularMeterImpl::addZone2(double startValue, double endValue, int32_t fill
 MeterPointer* AngularMeterImpl::addPointer2(double value, int32_t fillColor, int32_t edgeColor,
                                             int32_t shape, double startOffset, double endOffset,
                                             double widthRatio) {
+  // The pointer first: a pointer that does not fit leaves the cap as it was.
+  MeterPointer* pointer = addPointer(value, fillColor, edgeColor);
   if (!capSet_)
     setCap2(0x808080, 0x000000, static_cast<int32_t>(0xFF000000u), 0.2, 0.15, 0.11, 0.01);
-  MeterPointer* pointer = addPointer(value, fillColor, edgeColor);
   pointer->setShapeAndOffset(shape, startOffset, endOffset, widthRatio);
   return pointer;
 }
@@ -188,9 +189,10 @@ void AngularMeterImpl::drawMeter(DrawArea* d) {
 
 MeterPointerImpl* AngularMeterImpl::createPointer(double value, int32_t fillColor,
                                                   int32_t edgeColor) {
-  lastPointer_ = new AngularPointer(this, value, fillColor, edgeColor);
-  return lastPointer_;
+  return new AngularPointer(this, value, fillColor, edgeColor);
 }
+
+void AngularMeterImpl::pointerAdded(MeterPointerImpl* pointer) { lastPointer_ = pointer; }
 
 BaseMeterImpl::ColorScale* AngularMeterImpl::createColorScale(std::vector<double> stops,
                                                               int32_t startPos,

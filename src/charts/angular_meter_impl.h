@@ -50,6 +50,7 @@ class AngularMeterImpl final : public AngularMeter, public BaseMeterImpl {
   bool isFullCircle() override;
   void drawMeter(DrawArea* d) override;
   MeterPointerImpl* createPointer(double value, int32_t fillColor, int32_t edgeColor) override;
+  void pointerAdded(MeterPointerImpl* pointer) override;
   ColorScale* createColorScale(std::vector<double> stops, int32_t startPos, int32_t startWidth,
                                int32_t endPos, int32_t endWidth, int32_t edgeColor) override;
   double valueToCoor(double value) override;

@@ -62,30 +62,50 @@ MeterPointer* BaseMeterImpl::addPointer(double value, int32_t fillColor, int32_t
   if (edgeColor == -1) edgeColor = fillColor;
   MeterPointerImpl* pointer = createPointer(value, fillColor, edgeColor);
   addDrawObj(pointer);
+  pointerAdded(pointer);
   return pointer;
 }
 
-bool BaseMeterImpl::acceptLimits(double lowerLimit, double upperLimit) {
+// A scale built afresh: the old labels are kept aside, with the limits they
+// were made for, and come back when the new scale cannot be built.
+BaseMeterImpl::ScaleRebuild::ScaleRebuild(BaseMeterImpl& meter, double lowerLimit,
+                                          double upperLimit)
+    : meter_(meter), lower_(meter.lowerLimit_), upper_(meter.upperLimit_) {
+  old_.swap(meter.labels_);
+  meter.lowerLimit_ = lowerLimit;
+  meter.upperLimit_ = upperLimit;
+}
+
+BaseMeterImpl::ScaleRebuild::~ScaleRebuild() {
+  if (committed_) return;
+  meter_.labels_.swap(old_);
+  meter_.lowerLimit_ = lower_;
+  meter_.upperLimit_ = upper_;
+}
+
+bool BaseMeterImpl::validLimits(double lowerLimit, double upperLimit) {
   if (!std::isfinite(lowerLimit) || !std::isfinite(upperLimit) || lowerLimit == upperLimit)
     return false;
   // A range too wide for a double (finite limits far apart) has no steps.
-  if (!std::isfinite(upperLimit - lowerLimit)) return false;
-  lowerLimit_ = lowerLimit;
-  upperLimit_ = upperLimit;
-  return true;
+  return std::isfinite(upperLimit - lowerLimit);
 }
 
 void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorTickInc,
                              double minorTickInc, double microTickInc) {
-  if (!acceptLimits(lowerLimit, upperLimit)) return;
-  if (isMissing(majorTickInc)) return;
-  labels_.clear();
+  if (!validLimits(lowerLimit, upperLimit)) return;
+  if (isMissing(majorTickInc)) {
+    lowerLimit_ = lowerLimit;
+    upperLimit_ = upperLimit;
+    return;
+  }
+  ScaleRebuild rebuild(*this, lowerLimit, upperLimit);
   const double lo = std::min(lowerLimit, upperLimit);
   const double hi = std::max(lowerLimit, upperLimit);
   const double range = hi - lo;
   // An infinite step reaches nothing past the lower limit.
   if (std::isinf(majorTickInc)) {
     if (!isFullCircle()) addLabel(lo, "^");
+    rebuild.commit();
     return;
   }
   const double major = std::max(std::fabs(majorTickInc), range / 2000);
@@ -93,7 +113,10 @@ void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorT
   const double micro = isMissing(microTickInc) ? 0 : std::max(std::fabs(microTickInc), range / 50000);
   const double eps = major * 0.0001;
   const double end = isFullCircle() ? hi - eps : hi + eps;
-  if (end < lo) return;
+  if (end < lo) {
+    rebuild.commit();
+    return;
+  }
 
   // Each position is the start plus a whole number of steps: an added-up
   // position may stop moving where the step is below the spacing of doubles.
@@ -129,6 +152,7 @@ void BaseMeterImpl::setScale(double lowerLimit, double upperLimit, double majorT
       addMicros(m);
     }
   }
+  rebuild.commit();
 }
 
 void BaseMeterImpl::addGenerated(double pos, const char* text) {
@@ -147,15 +171,16 @@ double BaseMeterImpl::evenPosition(int32_t i, int32_t n) {
 }
 
 void BaseMeterImpl::setScale2(double lowerLimit, double upperLimit, StringArray labels) {
-  if (!acceptLimits(lowerLimit, upperLimit)) return;
-  labels_.clear();
+  if (!validLimits(lowerLimit, upperLimit)) return;
+  ScaleRebuild rebuild(*this, lowerLimit, upperLimit);
   for (int32_t i = 0; i < labels.len; ++i) addLabel(evenPosition(i, labels.len), labels.data[i]);
+  rebuild.commit();
 }
 
 void BaseMeterImpl::setScale3(double lowerLimit, double upperLimit, DoubleArray values,
                               const char* formatString) {
-  if (!acceptLimits(lowerLimit, upperLimit)) return;
-  labels_.clear();
+  if (!validLimits(lowerLimit, upperLimit)) return;
+  ScaleRebuild rebuild(*this, lowerLimit, upperLimit);
   const std::string format =
       formatString && formatString[0] ? std::string(formatString) : std::string("{value}");
   for (int32_t i = 0; i < values.len; ++i) {
@@ -172,6 +197,7 @@ void BaseMeterImpl::setScale3(double lowerLimit, double upperLimit, DoubleArray 
       addLabel(p, text.c_str());
     }
   }
+  rebuild.commit();
 }
 
 void BaseMeterImpl::addColorScale(DoubleArray colorStops, int32_t startPos, int32_t startWidth,

@@ -109,6 +109,8 @@ class BaseMeterImpl : public virtual BaseMeter, public virtual BaseChartImpl {
   virtual bool isFullCircle() { return false; }
   virtual void drawMeter(DrawArea* d);
   virtual MeterPointerImpl* createPointer(double value, int32_t fillColor, int32_t edgeColor) = 0;
+  // Told of each pointer once the meter owns it.
+  virtual void pointerAdded(MeterPointerImpl* pointer) { (void)pointer; }
   virtual ColorScale* createColorScale(std::vector<double> stops, int32_t startPos,
                                        int32_t startWidth, int32_t endPos, int32_t endWidth,
                                        int32_t edgeColor) = 0;
@@ -132,7 +134,25 @@ class BaseMeterImpl : public virtual BaseMeter, public virtual BaseChartImpl {
 
  protected:
   // Both limits finite and apart; the scale forms change nothing otherwise.
-  [[nodiscard]] bool acceptLimits(double lowerLimit, double upperLimit);
+  [[nodiscard]] static bool validLimits(double lowerLimit, double upperLimit);
+  // A scale form's new limits and labels, made in place of the old ones,
+  // which come back unless commit is called (a scale that does not fit in
+  // memory leaves the meter as it was).
+  class ScaleRebuild {
+   public:
+    ScaleRebuild(BaseMeterImpl& meter, double lowerLimit, double upperLimit);
+    ScaleRebuild(const ScaleRebuild&) = delete;
+    ScaleRebuild& operator=(const ScaleRebuild&) = delete;
+    ~ScaleRebuild();
+    void commit() { committed_ = true; }
+
+   private:
+    BaseMeterImpl& meter_;
+    double lower_;
+    double upper_;
+    std::map<double, std::string> old_;
+    bool committed_ = false;
+  };
   // The position of label i of n evenly spaced ones.
   [[nodiscard]] double evenPosition(int32_t i, int32_t n);
 

@@ -150,20 +150,36 @@ int32_t PyramidChartImpl::borderColorOf(const PyramidLayerImpl& layer) const {
 // --- data ------------------------------------------------------------------------------
 
 void PyramidChartImpl::setData(DoubleArray values, StringArray labels) {
-  clearLayers();
+  // The new layers and the prototypes' new lists of derived boxes are made
+  // aside, so that data that does not fit leaves the chart as it was.
   DrawArea* d = getChartDrawArea();
-  layers_.reserve(static_cast<size_t>(values.size()));
+  const auto n = static_cast<size_t>(std::max(values.size(), 0));
+  std::vector<std::unique_ptr<PyramidLayerImpl>> layers;
+  std::vector<TextBoxTemplate*> center;
+  std::vector<TextBoxTemplate*> left;
+  std::vector<TextBoxTemplate*> right;
+  layers.reserve(n);
+  center.reserve(n);
+  left.reserve(n);
+  right.reserve(n);
+  double total = 0;
   for (int32_t i = 0; i < values.size(); ++i) {
     const char* label = i < labels.size() ? labels[i] : nullptr;
     auto layer = std::make_unique<PyramidLayerImpl>(this, i, values[i], label);
     layer->centerLabel = std::make_unique<TextBoxTemplate>(d, centerProto_.get(), this, i);
     layer->leftLabel = std::make_unique<TextBoxTemplate>(d, leftProto_.get(), this, i);
     layer->rightLabel = std::make_unique<TextBoxTemplate>(d, rightProto_.get(), this, i);
-    layers_.push_back(std::move(layer));
+    center.push_back(layer->centerLabel.get());
+    left.push_back(layer->leftLabel.get());
+    right.push_back(layer->rightLabel.get());
+    if (layer->isValid()) total += std::fabs(layer->value);
+    layers.push_back(std::move(layer));
   }
-  total_ = 0;
-  for (const auto& layer : layers_)
-    if (layer->isValid()) total_ += std::fabs(layer->value);
+  centerProto_->derived.swap(center);
+  leftProto_->derived.swap(left);
+  rightProto_->derived.swap(right);
+  layers_.swap(layers);
+  total_ = total;
   centerProto_->dropLayout();
   leftProto_->dropLayout();
   rightProto_->dropLayout();

@@ -30,9 +30,7 @@ int32_t TextBoxPrototype::getHeight() {
 
 TextBoxTemplate::TextBoxTemplate(DrawArea* d, TextBoxPrototype* prototype,
                                  PyramidChartImpl* chart, int32_t layer)
-    : TextBoxImpl2(d), prototype_(prototype), chart_(chart), layer_(layer) {
-  prototype->derived.push_back(this);
-}
+    : TextBoxImpl2(d), prototype_(prototype), chart_(chart), layer_(layer) {}
 
 const char* TextBoxTemplate::getText() {
   const char* t = text_.c_str();

@@ -30,7 +30,7 @@ class TextBoxPrototype final : public TextBoxImpl2 {
 
 class TextBoxTemplate final : public TextBoxImpl2 {
  public:
-  // Appends itself to the prototype's list.
+  // The chart enters it in the prototype's list of derived boxes.
   TextBoxTemplate(DrawArea* d, TextBoxPrototype* prototype, PyramidChartImpl* chart,
                   int32_t layer);
   TextBoxImpl2* getStyleParent() override { return prototype_; }

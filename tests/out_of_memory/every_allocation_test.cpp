@@ -166,8 +166,9 @@ enum Phase { kBuild, kFirstOutput, kLaterOutputs };
 class EveryAllocation
     : public ::testing::TestWithParam<std::tuple<std::string, Phase, int>> {};
 
-// Each step of the build with its n-th allocation refused: the step runs
-// again once memory is back, and the chart ends as one never refused.
+// Each step of the build with its n-th allocation refused: the chart then
+// draws as if the step had never been called, and once memory is back the
+// step runs again and the chart ends as one never refused.
 void sweepBuild(const ChartKind& kind, const Picture& want, int shard) {
   const size_t steps = kind.steps.size();
   for (size_t k = 0; k < steps; ++k) {
@@ -178,17 +179,34 @@ void sweepBuild(const ChartKind& kind, const Picture& want, int shard) {
       zdtest::failAt(1LL << 62);
       kind.steps[k](chart);
     });
+    Picture before;
+    bool haveBefore = false;
     for (long long n = 1 + shard; n <= total; n += kShards) {
+      const std::string where = "step " + std::to_string(k) + ", allocation " + std::to_string(n);
+      {
+        ChartUnderTest chart;
+        for (size_t i = 0; i < k; ++i) kind.steps[i](chart);
+        zdtest::failAt(n);
+        kind.steps[k](chart);
+        if (zdtest::unlimit() == 0) break;
+        if (chart.chart) {
+          if (!haveBefore) {
+            ChartUnderTest earlier;
+            for (size_t i = 0; i < k; ++i) kind.steps[i](earlier);
+            before = picture(earlier.chart);
+            haveBefore = true;
+          }
+          expectSamePicture(picture(chart.chart), before, where + ", drawn without the step");
+        }
+      }
       ChartUnderTest chart;
       for (size_t i = 0; i < k; ++i) kind.steps[i](chart);
       zdtest::failAt(n);
       kind.steps[k](chart);
-      const long long refused = zdtest::unlimit();
-      if (refused == 0) break;
+      zdtest::unlimit();
       for (size_t i = k; i < steps; ++i) kind.steps[i](chart);
       ASSERT_NE(chart.chart, nullptr);
-      expectSamePicture(picture(chart.chart), want,
-                        "step " + std::to_string(k) + ", allocation " + std::to_string(n));
+      expectSamePicture(picture(chart.chart), want, where + ", the step called again");
       if (::testing::Test::HasFailure()) return;
     }
   }

@@ -102,6 +102,31 @@ TEST(OutOfMemory, HugePieAnswersFalse) {
   CBaseChart_destroy(PieChart2BaseChart(pie));
 }
 
+// New pyramid data that runs out of memory part way leaves the old layers
+// and the label prototypes' lists of them as they were: the label setters
+// and the drawing after it reach only live layers.
+TEST(OutOfMemory, PyramidDataThatDoesNotFitKeepsTheOldLayers) {
+  const double before[3] = {10, 20, 30};
+  const double after[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (long long n = 1; n < 200; n += 3) {
+    CPyramidChart* pyramid = CPyramidChart_create(200, 200, 0xFFFFFF, kNone, 0);
+    ASSERT_NE(pyramid, nullptr);
+    CPyramidChart_setData(pyramid, before, 3, nullptr, 0);
+    {
+      auto limit = zdtest::AllocationLimit::failingAt(n);
+      CPyramidChart_setData(pyramid, after, 8, nullptr, 0);
+    }
+    CPyramidChart_setCenterLabel(pyramid, "{value}", "", 8, 0x000000);
+    CPyramidLayer* last = CPyramidChart_getLayer(pyramid, 7);
+    if (last == nullptr) {
+      EXPECT_NE(CPyramidChart_getLayer(pyramid, 2), nullptr) << "allocation " << n;
+      EXPECT_EQ(CPyramidChart_getLayer(pyramid, 3), nullptr) << "allocation " << n;
+    }
+    expectDrawsAgain(PyramidChart2BaseChart(pyramid));
+    CBaseChart_destroy(PyramidChart2BaseChart(pyramid));
+  }
+}
+
 TEST(OutOfMemory, CreateAnswersNull) {
   auto limit = zdtest::AllocationLimit::failingAt(1);
   EXPECT_EQ(CXYChart_create(400, 300, 0xFFFFFF, kNone, 0), nullptr);
