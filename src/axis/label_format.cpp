@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,7 +230,10 @@ std::vector<double> selectByFilter(int32_t filter, const std::vector<double>& va
   const bool byField = cycle > 0 && step >= 2 && cycle % step == 0;
   const int32_t selectStep = byField ? 1 : step;
 
-  ArrayMath* a = createArrayMath(DoubleArray(static_cast<int32_t>(n), values.data()));
+  const std::unique_ptr<ArrayMath, void (*)(ArrayMath*)> held(
+      createArrayMath(DoubleArray(static_cast<int32_t>(n), values.data())),
+      [](ArrayMath* m) { m->destroy(); });
+  ArrayMath* a = held.get();
   switch (kind) {
     case 1:
       a->selectStartOfHour(selectStep, marginSeconds);
@@ -257,7 +261,6 @@ std::vector<double> selectByFilter(int32_t filter, const std::vector<double>& va
   const DoubleArray r = a->result();
   std::vector<double> s(n, MissingValue);
   std::copy(r.begin(), r.begin() + std::min<size_t>(n, static_cast<size_t>(r.size())), s.begin());
-  a->destroy();
 
   if (byField) {
     for (double& v : s) {

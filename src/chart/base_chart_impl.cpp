@@ -133,7 +133,7 @@ void BaseChartImpl::prepareSurface() {
   drawArea_->setSize(width_, height_, kPaletteBackground);
 
   if (!bgImage_.empty()) {
-    DrawArea* image = drawArea_->createSubArea(1, 1);
+    const DrawAreaRef image(drawArea_->createSubArea(1, 1));
     if (image) {
       if (image->load(bgImage_.c_str())) {
         const int32_t a = bgImageAlignment_;
@@ -142,12 +142,11 @@ void BaseChartImpl::prepareSurface() {
           // width - 1 of a negative size would pass below the int32 range.
           const int32_t w = std::max(width_, 1);
           const int32_t h = std::max(height_, 1);
-          drawArea_->merge(image, alignmentOffsetX(w, a), alignmentOffsetY(h, a), a, 0);
+          drawArea_->merge(image.get(), alignmentOffsetX(w, a), alignmentOffsetY(h, a), a, 0);
         } else {
-          drawArea_->tile(image, 0);
+          drawArea_->tile(image.get(), 0);
         }
       }
-      image->release();
     }
   }
   surfacePrepared_ = true;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/resources.h"
 #include "core/value_array.h"
@@ -683,5 +684,15 @@ struct ImageSize {
 // touch the surface, whose reference count and canvas belong to one thread.
 // Register again to publish later drawing.
 void setLibraryImageResource(const char* name, DrawArea* area);
+
+// One reference to a surface, given back when it goes: for a surface made
+// or taken for the length of a call, so that a call that runs out of memory
+// part way does not keep it.
+struct DrawAreaRelease {
+  void operator()(DrawArea* area) const {
+    if (area) area->release();
+  }
+};
+using DrawAreaRef = std::unique_ptr<DrawArea, DrawAreaRelease>;
 
 }  // namespace zd

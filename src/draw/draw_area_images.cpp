@@ -310,11 +310,9 @@ DrawArea* DrawAreaImpl::loadImageArea(const char* name) {
       return surface;
     }
   }
-  DrawArea* area = createSubArea(1, 1);
-  if (!area) return nullptr;
-  if (area->load(name)) return area;
-  area->release();
-  return nullptr;
+  DrawAreaRef area(createSubArea(1, 1));
+  if (!area || !area->load(name)) return nullptr;
+  return area.release();
 }
 
 // --- recorded and raster transforms -------------------------------------------------

@@ -411,6 +411,18 @@ class DrawAreaImpl : public DrawArea {
   // output option "bitmap" a new one (the caller destroys it) holding the
   // canvas as one bitmap and reading its options from the surface's.
   [[nodiscard]] MetaDraw* rasteriseIfRequested();
+  // The recording rasteriseIfRequested made, destroyed at the end of the
+  // output however it ends; nothing when it handed back the surface's own.
+  class ScratchRecording {
+   public:
+    ScratchRecording(MetaDraw* recording, MetaDraw* own) : recording_(recording != own ? recording : nullptr) {}
+    ScratchRecording(const ScratchRecording&) = delete;
+    ScratchRecording& operator=(const ScratchRecording&) = delete;
+    ~ScratchRecording();
+
+   private:
+    MetaDraw* recording_;
+  };
   // The PDF document of the drawing into out (draw_area_pdf_output.cpp);
   // empties the output options.
   [[nodiscard]] bool writePDF(qor::ostream& out);

@@ -9,8 +9,8 @@ namespace zd {
 
 bool DrawAreaImpl::writePDF(qor::ostream& out) {
   MetaDraw* recording = rasteriseIfRequested();
+  const ScratchRecording scratch(recording, recording_);
   const bool written = recording->writePDF(out);
-  if (recording != recording_) recording->destroy();
   setOutputOptions(nullptr);
   return written && !out.failed();
 }

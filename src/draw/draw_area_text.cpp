@@ -3,6 +3,8 @@
 // gets back a TTFText, which records its glyphs through drawGlyphs (one Text
 // record per line piece) and its decorations through rect, boxWithEffect and
 // line, so that every device draws the same glyphs.
+#include <memory>
+
 #include "core/settings.h"
 #include "draw/draw_area_impl.h"
 #include "draw/meta_draw.h"
@@ -87,9 +89,8 @@ void DrawAreaImpl::text2(const char* text, const char* font, int32_t faceIndex, 
                          int32_t color, int32_t alignment) {
   const int32_t c = getARGBColor(color);
   if (static_cast<uint32_t>(c) == 0xFF000000u) return;
-  TTFText* laidOut = text4(text, font, faceIndex, fontSize, fontHeight, angle, vertical);
+  const OwnedText laidOut(text4(text, font, faceIndex, fontSize, fontHeight, angle, vertical));
   laidOut->draw(x, y, c, alignment);
-  laidOut->destroy();
 }
 
 void DrawAreaImpl::text2w(const wchar_t* text, const char* font, int32_t faceIndex,
@@ -97,9 +98,8 @@ void DrawAreaImpl::text2w(const wchar_t* text, const char* font, int32_t faceInd
                           int32_t x, int32_t y, int32_t color, int32_t alignment) {
   const int32_t c = getARGBColor(color);
   if (static_cast<uint32_t>(c) == 0xFF000000u) return;
-  TTFText* laidOut = text4w(text, font, faceIndex, fontSize, fontHeight, angle, vertical);
+  const OwnedText laidOut(text4w(text, font, faceIndex, fontSize, fontHeight, angle, vertical));
   laidOut->draw(x, y, c, alignment);
-  laidOut->destroy();
 }
 
 void DrawAreaImpl::text(const char* text, const char* font, double fontSize, int32_t x,
@@ -115,10 +115,9 @@ void DrawAreaImpl::textw(const wchar_t* text, const char* font, double fontSize,
 void DrawAreaImpl::close(TTFText* text) { destroyText(text); }
 
 void DrawAreaImpl::renderGFML(const char* text) {
-  TTFText* laidOut = text3(text, "Arial", 8);
+  const OwnedText laidOut(text3(text, "Arial", 8));
   setSize(laidOut->getWidth(), laidOut->getHeight(), static_cast<int32_t>(0xFF000000u));
   laidOut->draw(0, 0, 0x000000, 7);
-  laidOut->destroy();
   (void)recording_->freeze();
 }
 

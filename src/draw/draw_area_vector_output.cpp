@@ -15,20 +15,25 @@ namespace zd {
 MetaDraw* DrawAreaImpl::rasteriseIfRequested() {
   if (!recording_->getOutputOption("bitmap")) return recording_;
   DrawBMP* canvas = getCanvas();
-  auto* bitmap = new MetaDrawImpl(this);
+  auto bitmap = std::make_unique<MetaDrawImpl>(this);
   if (canvas) {
     const ValueArray<uint32_t> pixels = canvas->getPixels();
     bitmap->setSize(canvas->getWidth(), canvas->getHeight(), 0xFF000000u);
     bitmap->mergeBitMap(pixels.len, pixels.data, canvas->getWidth(), 0, 0);
   }
   bitmap->setOptionSource(recording_);
-  return bitmap;
+  return bitmap.release();
+}
+
+DrawAreaImpl::ScratchRecording::~ScratchRecording() {
+  if (recording_) recording_->destroy();
 }
 
 bool DrawAreaImpl::writeSVG(qor::ostream& out, const char* options) {
   if (options && *options) setOutputOptions(options);
   const bool compress = recording_->getOutputOption("compress") != nullptr;
   MetaDraw* recording = rasteriseIfRequested();
+  const ScratchRecording scratch(recording, recording_);
   bool written = false;
   if (!compress) {
     written = recording->writeSVG(out);
@@ -55,7 +60,6 @@ bool DrawAreaImpl::writeSVG(qor::ostream& out, const char* options) {
       }
     }
   }
-  if (recording != recording_) recording->destroy();
   setOutputOptions(nullptr);
   return written && !out.failed();
 }

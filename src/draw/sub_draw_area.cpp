@@ -10,12 +10,14 @@
 namespace zd {
 
 DrawArea* DrawAreaImpl::createSubArea(int32_t width, int32_t height) {
-  auto* sub = new SubDrawArea(this);
+  // Held while it is set up, which may run out of memory.
+  DrawAreaRef held(new SubDrawArea(this));
+  auto* sub = static_cast<SubDrawArea*>(held.get());
   sub->getMetaDraw()->setSubDrawMode(recording_);
   sub->setSize(width, height, static_cast<int32_t>(0xFF000000u));
   sub->setSearchPath(getSearchPath());
   sub->setAntiAlias(shapeAntiAlias_, textAntiAlias_);
-  return sub;
+  return held.release();
 }
 
 // A plain surface has no parent to merge into.

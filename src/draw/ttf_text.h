@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace zd {
 
@@ -48,6 +49,13 @@ class TTFText {
 inline void destroyText(TTFText* text) {
   if (text) text->destroy();
 }
+
+// A text owned for the length of a call, destroyed also when the call ends
+// by an exception.
+struct TTFTextDestroy {
+  void operator()(TTFText* text) const { destroyText(text); }
+};
+using OwnedText = std::unique_ptr<TTFText, TTFTextDestroy>;
 
 // The text engine's entries, defined by the text subsystem. Both lay the GFML
 // text out under the text lock and return a new text owned by the caller.

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "core/thread_spare.h"
 
 namespace zd {
 namespace {
@@ -419,11 +422,13 @@ uint32_t filteredSample(const SampleImage& image, int32_t filter, double x, doub
   double fixedY[kFixedWeights];
   double* wx = fixedX;
   double* wy = fixedY;
+  std::optional<std::vector<double>> own;  // when the thread keeps none
   if (nx > kFixedWeights || ny > kFixedWeights) {
-    thread_local std::vector<double> spare;
-    spare.resize(static_cast<size_t>(nx) + static_cast<size_t>(ny));
-    wx = spare.data();
-    wy = spare.data() + nx;
+    std::vector<double>* weights = ThreadSpare<std::vector<double>>::get();
+    if (!weights) weights = &own.emplace();
+    weights->resize(static_cast<size_t>(nx) + static_cast<size_t>(ny));
+    wx = weights->data();
+    wy = weights->data() + nx;
   }
   for (int32_t i = 0; i < nx; ++i) wx[i] = kernel.kernel((x - (left + i)) / sx);
   for (int32_t j = 0; j < ny; ++j) wy[j] = kernel.kernel((y - (top + j)) / sy);

@@ -22,6 +22,7 @@
 #endif
 
 #include "core/settings.h"
+#include "core/thread_spare.h"
 #include "draw/glyph_container.h"
 #include "raster/draw_bmp_impl.h"
 #include "text/font_face.h"
@@ -194,7 +195,8 @@ class ChannelTables {
   Answer last_;
 };
 
-thread_local ChannelTables channelTables;
+// Each thread keeps its tables from one text to the next.
+using ThreadChannelTables = ThreadSpare<ChannelTables>;
 
 struct Coverage {
   uint32_t r = 0, g = 0, b = 0;
@@ -496,7 +498,8 @@ class GlyphBlender {
     for (int32_t i = 0; i < 3; ++i) colourGamma_[i] = gamma_[(c >> (16 - 8 * i)) & 0xFFu];
     const ChannelTable* tables[3] = {};
     keepsColour_ = false;
-    if (channelTables.find(canvas_.gammaKey, colourGamma_, gamma_, inverse_, tables)) {
+    ChannelTables* kept = ThreadChannelTables::get();
+    if (kept && kept->find(canvas_.gammaKey, colourGamma_, gamma_, inverse_, tables)) {
       keepsColour_ = true;
       for (int32_t i = 0; i < 3; ++i) {
         entries_[i] = tables[i]->entries.data();

@@ -5,9 +5,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_LCD_FILTER_H
+#include FT_MODULE_H
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "core/resources.h"
 #include "core/stream.h"
@@ -115,14 +117,27 @@ LibTTFFontFile::~LibTTFFontFile() {
   if (face) FT_Done_Face(face);
 }
 
-LibTTFFontDriver::LibTTFFontDriver(const char* libraryDirectory, const char* fontSearchPath) {
-  if (FT_Init_FreeType(&library) != 0) {
+LibTTFFontDriver::LibTTFFontDriver(const char* libraryDirectory, const char* fontSearchPath)
+    : directories(buildFontDirectories(fontSearchPath, libraryDirectory, std::getenv("FONTPATH"))) {
+  // FreeType adds its font and rendering modules one by one and goes on
+  // without those it had no memory for: a driver missing one would read no
+  // font of that kind for the rest of the process, so it is refused whole
+  // and the next text tries again.
+  const FT_Error error = FT_Init_FreeType(&library);
+  if (error != 0) {
     library = nullptr;
-  } else {
-    // Subpixel bitmaps are filtered by the library itself.
-    FT_Library_SetLcdFilter(library, FT_LCD_FILTER_NONE);
+    if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+    return;
   }
-  directories = buildFontDirectories(fontSearchPath, libraryDirectory, std::getenv("FONTPATH"));
+  for (const char* module : {"truetype", "cff", "sfnt", "smooth", "raster1", "psnames"}) {
+    if (!FT_Get_Module(library, module)) {
+      FT_Done_FreeType(library);
+      library = nullptr;
+      throw std::bad_alloc();
+    }
+  }
+  // Subpixel bitmaps are filtered by the library itself.
+  FT_Library_SetLcdFilter(library, FT_LCD_FILTER_NONE);
 }
 
 LibTTFFontDriver::~LibTTFFontDriver() {

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -449,14 +450,15 @@ FT_Face scanFontDirectory(LibTTFFontDriver* driver, const std::string& directory
   if (face || depth < 1) return face;
 
   std::vector<std::string> subdirectories;
-  DIR* listing = opendir(directory.c_str());
-  if (!listing) return nullptr;
-  while (const dirent* entry = readdir(listing)) {
-    if (entry->d_type != DT_DIR) continue;
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    subdirectories.emplace_back(entry->d_name);
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), &closedir);
+    if (!listing) return nullptr;
+    while (const dirent* entry = readdir(listing.get())) {
+      if (entry->d_type != DT_DIR) continue;
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+      subdirectories.emplace_back(entry->d_name);
+    }
   }
-  closedir(listing);
   for (const std::string& sub : subdirectories) {
     face = scanFontDirectory(driver, directory + sub + "/", name, faceIndex, depth - 1, foundPath,
                              diagnostics);

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "core/thread_spare.h"
 #include "text/font_driver.h"
 #include "text/font_face.h"
 #include "text/glyph_container_impl.h"
@@ -144,9 +146,10 @@ PackedGlyphsImpl* PackedGlyphsImpl::pack(const GlyphContainer& source, int32_t f
   Extra* extras = stackExtras;
   auto* records = reinterpret_cast<GlyphRecord*>(stackRecords);
   PackScratch* scratch = nullptr;
+  std::optional<PackScratch> ownScratch;  // when the thread keeps none
   if (n > kStackGlyphs) {
-    thread_local PackScratch threadScratch;
-    scratch = &threadScratch;
+    scratch = ThreadSpare<PackScratch>::get();
+    if (!scratch) scratch = &ownScratch.emplace();
   }
   const GlyphRecord* read = nullptr;
   // The class is final: its type alone tells a laid-out text's container.

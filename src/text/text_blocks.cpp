@@ -10,6 +10,7 @@
 
 #include "core/counted_mutex.h"
 #include "core/int_clamp.h"
+#include "core/thread_spare.h"
 #include "draw/draw_area.h"
 #include "text/block_attributes.h"
 #include "text/font_driver.h"
@@ -41,8 +42,11 @@ int32_t offsetY(int64_t size, int32_t alignment) {
 // each of its lists.
 constexpr size_t kSpareItems = 16;
 
-// The block each thread keeps for its next top-level text, or null.
-thread_local std::unique_ptr<TTFBlocks> spareBlock;
+// The block each thread keeps for its next top-level text.
+struct SpareBlock {
+  std::unique_ptr<TTFBlocks> block;
+};
+using SpareBlocks = ThreadSpare<SpareBlock>;
 
 }  // namespace
 
@@ -62,15 +66,18 @@ void TTFBlocks::destroyItems() {
 }
 
 std::unique_ptr<TTFBlocks> TTFBlocks::makeTopLevel(DrawArea* area) {
-  if (std::unique_ptr<TTFBlocks> block = std::move(spareBlock)) {
-    block->area = area;
-    return block;
+  if (SpareBlock* spare = SpareBlocks::get()) {
+    if (std::unique_ptr<TTFBlocks> block = std::move(spare->block)) {
+      block->area = area;
+      return block;
+    }
   }
   return std::make_unique<TTFBlocks>(area, true);
 }
 
 void TTFBlocks::destroy() {
-  if (!topLevel || spareBlock || items.capacity() > kSpareItems ||
+  SpareBlock* spare = topLevel ? SpareBlocks::get() : nullptr;
+  if (!spare || spare->block || items.capacity() > kSpareItems ||
       lines.capacity() > kSpareItems) {
     delete this;
     return;
@@ -84,7 +91,7 @@ void TTFBlocks::destroy() {
   auto* fresh = new (this) TTFBlocks(nullptr, true);
   fresh->items = std::move(keptItems);
   fresh->lines = std::move(keptLines);
-  spareBlock.reset(fresh);
+  spare->block.reset(fresh);
 }
 
 void TTFBlocks::setAttributes(const BlockAttributes& a) {
@@ -322,14 +329,13 @@ void TTFBlocks::paint(DrawArea* surface, int32_t x, int32_t y, int32_t color, in
   if (subWidth < 1 || subHeight < 1 || subWidth > kMaxRotatedBlockSide ||
       subHeight > kMaxRotatedBlockSide || subWidth * subHeight > kMaxRotatedBlockPixels)
     return;
-  DrawArea* sub = surface->createSubArea(static_cast<int32_t>(subWidth),
-                                         static_cast<int32_t>(subHeight));
+  const DrawAreaRef sub(surface->createSubArea(static_cast<int32_t>(subWidth),
+                                               static_cast<int32_t>(subHeight)));
   if (!sub) return;
-  paintBlockContent(sub, 5, 5, color, alignment);
+  paintBlockContent(sub.get(), 5, 5, color, alignment);
   const double a = angleInRadians(angle);
   const double spare = 5 * (std::fabs(std::sin(a)) + std::fabs(std::cos(a)));
   sub->mergeToParent(x0 - spare, y0 - spare, angle);
-  sub->release();
 }
 
 void TTFBlocks::paintBlockContent(DrawArea* surface, int32_t x, int32_t y, int32_t color,

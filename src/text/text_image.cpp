@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ DrawArea* loadNamedImage(DrawArea* area, const wchar_t* source, int32_t w, int32
       return cached;
   }
 
-  DrawArea* image = area->createSubArea(1, 1);
+  DrawAreaRef image(area->createSubArea(1, 1));
   if (!image) return nullptr;
   // A file that does not load leaves the 1 x 1 surface, sized as asked below.
   static_cast<void>(image->load(name));
@@ -103,12 +104,13 @@ DrawArea* loadNamedImage(DrawArea* area, const wchar_t* source, int32_t w, int32
     const int32_t w2 = w >= 0 ? w : nearestSide(static_cast<double>(h) * lw / (lh > 0 ? lh : 1));
     image->resize(w2, h, 1, 1.0);
   }
+  // The cache takes the reference once it holds the image.
   if (cacheable) {
-    area->addNamedObject(cacheName.c_str(), image);
+    area->addNamedObject(cacheName.c_str(), image.get());
   } else {
     owns = true;
   }
-  return image;
+  return image.release();
 }
 
 }  // namespace
@@ -164,7 +166,12 @@ TTFText* createTTFImage(DrawArea* area, BlockAttributes& attributes) {
       owns = image != nullptr;
     }
   }
+  // What was made is owned until the text image holds it.
+  std::unique_ptr<MarkupSymbol> symbolHeld(symbol);
+  DrawAreaRef imageHeld(owns ? image : nullptr);
   auto* made = new TTFImage(area, image, owns, symbol);
+  (void)symbolHeld.release();
+  (void)imageHeld.release();
   const int64_t pixels = int64_t{made->getWidth()} * made->getHeight();
   const int64_t charge = pixels > kMinTextImageCharge ? pixels : kMinTextImageCharge;
   if (charge > attributes.imagePixelsLeft) {

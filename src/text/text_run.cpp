@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "core/int_clamp.h"
+#include "core/thread_spare.h"
 #include "draw/draw_area.h"
 #include "text/font_face.h"
 #include "text/glyph_container_impl.h"
@@ -41,7 +42,7 @@ struct SpareRun {
   std::unique_ptr<TTFTextImpl> run;
   std::vector<GlyphRecord> records;
 };
-thread_local SpareRun spare;
+using SpareRuns = ThreadSpare<SpareRun>;
 
 int32_t metric(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kMaxExtent, kMaxExtent)); }
 
@@ -130,14 +131,15 @@ TTFTextImpl::~TTFTextImpl() {
 
 std::unique_ptr<TTFTextImpl> TTFTextImpl::makeRun(DrawArea* area, bool vertical, bool inkBox) {
   auto container = std::make_unique<GlyphContainerImpl>();
-  std::unique_ptr<TTFTextImpl> run = std::move(spare.run);
+  SpareRun* spare = SpareRuns::get();
+  std::unique_ptr<TTFTextImpl> run = spare ? std::move(spare->run) : nullptr;
   if (!run) {
     run = std::make_unique<TTFTextImpl>(area, container.get(), true, 0, vertical, inkBox);
     container.release();
     return run;
   }
-  container->records = std::move(spare.records);
-  spare.records = {};
+  container->records = std::move(spare->records);
+  spare->records = {};
   run->area = area;
   run->container = run->ownedContainer = container.release();
   run->vertical = vertical;
@@ -149,7 +151,8 @@ void TTFTextImpl::destroy() {
   GlyphContainerImpl* kept = ownedContainer;
   // Only the storage of a container that no recording or other run holds
   // any more can be handed to another text.
-  if (spare.run || !kept || kept != container ||
+  SpareRun* spare = SpareRuns::get();
+  if (!spare || spare->run || !kept || kept != container ||
       kept->refCount.load(std::memory_order_acquire) != 1 ||
       kept->records.capacity() > kSpareRecords) {
     delete this;
@@ -159,11 +162,11 @@ void TTFTextImpl::destroy() {
   // only the record storage is carried over.
   releaseGlyphRecords(kept->records);
   kept->records.clear();
-  spare.records = std::move(kept->records);
+  spare->records = std::move(kept->records);
   kept->releaseLocked();
   ownedContainer = container = nullptr;
   this->~TTFTextImpl();
-  spare.run.reset(new (this) TTFTextImpl(nullptr, nullptr, false, 0, false, false));
+  spare->run.reset(new (this) TTFTextImpl(nullptr, nullptr, false, 0, false, false));
 }
 
 int32_t TTFTextImpl::levelOf(int32_t i) const {

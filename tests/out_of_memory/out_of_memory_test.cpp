@@ -127,6 +127,27 @@ TEST(OutOfMemory, PyramidDataThatDoesNotFitKeepsTheOldLayers) {
   }
 }
 
+// Turned text is drawn through a surface of its own, and images in text are
+// surfaces too: a text that runs out of memory part way gives every one of
+// them back (the leak check at the end of the program sees any it kept).
+TEST(OutOfMemory, TurnedTextAndTextImagesGiveBackTheirSurfaces) {
+  CDrawArea* area = CDrawArea_create();
+  ASSERT_NE(area, nullptr);
+  CDrawArea_setSize(area, 200, 200, 0xFFFFFF);
+  const char* const texts[] = {"<*block,angle=90*>Turned <*b*>text",
+                               "<*img=*missing.png,width=12,height=9*> and an image"};
+  for (const char* text : texts) {
+    long long refused = 1;
+    for (long long n = 1; refused > 0 && n < 5000; n += 1) {
+      zdtest::failAt(n);
+      CDrawArea_text2(area, text, "", 0, 10, 10, 45, false, 100, 100, 0x000000, 5);
+      refused = zdtest::unlimit();
+    }
+    EXPECT_EQ(refused, 0) << text << ": the sweep did not reach the end of the text";
+  }
+  CDrawArea_destroy(area);
+}
+
 TEST(OutOfMemory, CreateAnswersNull) {
   auto limit = zdtest::AllocationLimit::failingAt(1);
   EXPECT_EQ(CXYChart_create(400, 300, 0xFFFFFF, kNone, 0), nullptr);
