@@ -75,6 +75,13 @@ void BarLayerImpl::setBarShape2(IntArray shape, int32_t dataGroup, int32_t dataI
     barShapes.erase(key);
     return;
   }
+  // An outline with room for the new one takes it in place, as bars drawn
+  // before may still point at it; otherwise the new one is made aside.
+  if (const auto it = barShapes.find(key);
+      it != barShapes.end() && it->second.capacity() >= static_cast<size_t>(count)) {
+    it->second.assign(shape.begin(), shape.begin() + count);
+    return;
+  }
   std::vector<int32_t> outline(shape.begin(), shape.begin() + count);
   barShapes.insert_or_assign(key, std::move(outline));
 }

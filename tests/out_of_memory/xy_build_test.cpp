@@ -166,6 +166,22 @@ std::vector<Call> calls() {
          return true;
        },
        false},
+      // A head in place of one given before.
+      {"ArrowHead",
+       [](Chart& c) {
+         static const double kLengths[4] = {1, 2, 1, 2};
+         static const double kAngles[4] = {0, 90, 180, 270};
+         static const int kBlunt[6] = {-6, 0, 6, 0, 0, 8};
+         c.vectors = CXYChart_addVectorLayer(c.xy, nullptr, 0, kValues, 4, kLengths, 4, kAngles, 4,
+                                             10, 0x3366CC, "wind");
+         CVectorLayer_setArrowHead2(c.vectors, kBlunt, 6);
+       },
+       [](Chart& c) {
+         static const int kSharp[8] = {-4, 0, 0, 12, 4, 0, 0, 3};
+         CVectorLayer_setArrowHead2(c.vectors, kSharp, 8);
+         return true;
+       },
+       false},
       {"BoxColoursAndNames",
        [](Chart& c) {
          c.boxes = CXYChart_addBoxWhiskerLayer(c.xy, kTop, 4, kBottom, 4, kMax, 4, kMin, 4, kMid, 4,
