@@ -2,6 +2,9 @@
 // tick map that every scale uses to enter its ticks.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,14 +62,59 @@ void AxisImpl::removeTick(double value) {
 
 // --- explicit labels ----------------------------------------------------------
 
+namespace {
+
+// The entries of the positions 0, 1, ... (none: the position is removed),
+// entered as setTickEntry would, one by one. The map nodes of new positions
+// are made first, so that labels there is no room for leave the ticks as
+// they were; what follows moves and links and cannot fail.
+void enterLabels(std::map<double, TickEntry>& ticks,
+                 std::vector<std::optional<TickEntry>>& entries) {
+  std::map<double, TickEntry> fresh;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto pos = static_cast<double>(i);
+    if (entries[i] && !ticks.contains(pos)) fresh.try_emplace(pos);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto pos = static_cast<double>(i);
+    if (!entries[i]) {
+      ticks.erase(pos);
+      continue;
+    }
+    auto it = ticks.find(pos);
+    if (it == ticks.end()) it = fresh.find(pos);
+    TickEntry& target = it->second;
+    TickEntry& entry = *entries[i];
+    target.labelValue = entry.labelValue;
+    target.text = std::move(entry.text);
+    target.flags = entry.flags;
+    target.tickLevel = entry.tickLevel;
+    target.labelBox.reset();
+  }
+  ticks.merge(fresh);
+}
+
+}  // namespace
+
 TextBox* AxisImpl::setLabelsAlias(StringArray labels) { return setLabels(labels); }
 
 TextBox* AxisImpl::setLabels(StringArray labels) {
   if (chart_) labels = chart_->trimLabelArray(labels);
   const int32_t n = labels.size();
   if (n > 0) {
+    // As addLabel at each position: an empty text, or markers that leave no
+    // text and no tick, remove the position.
+    std::vector<std::optional<TickEntry>> entries(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      const char* text = labels[i];
+      if (!text || !*text) continue;
+      std::optional<TickEntry>& slot = entries[static_cast<size_t>(i)];
+      TickEntry& entry = slot.emplace();
+      entry.text = readLabelMarkers(text, entry.flags);
+      if (entry.text.empty() && (entry.flags & TickEntry::kNoTickMark) != 0) slot.reset();
+    }
+    enterLabels(ticks_, entries);
     setMinMax(0.0, static_cast<double>(n - 1));
-    for (int32_t i = 0; i < n; ++i) addLabel(static_cast<double>(i), labels[i]);
   }
   return &painter_.labelPrototype;
 }
@@ -75,18 +123,25 @@ TextBox* AxisImpl::setLabels2(DoubleArray values, const char* format) {
   if (chart_) values = chart_->trimDataArray(values);
   const int32_t n = values.size();
   if (n <= 0) return &painter_.labelPrototype;
-  setMinMax(0.0, static_cast<double>(n - 1));
   const bool fixedText = format && *format;
+  // As addTick at each position: a missing value removes the position.
+  std::vector<std::optional<TickEntry>> entries(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
-    TickEntry* e = addTick(0, static_cast<double>(i), values[i]);
-    if (!e || !fixedText) continue;
+    const double value = values[i];
+    if (value == MissingValue || std::isnan(value)) continue;
+    TickEntry& entry = entries[static_cast<size_t>(i)].emplace();
+    if (value == -1.7e308) {
+      entry.flags |= TickEntry::kMinor;
+    } else {
+      entry.labelValue = value;
+    }
+    if (!fixedText) continue;
     // The entry keeps its label value; the explicit-text flag keeps the
     // label formats off it.
-    const std::string formatted = formatLabelText(values[i], format);
-    int32_t flags = e->flags;
-    e->text = readLabelMarkers(formatted, flags);
-    e->flags = flags;
+    entry.text = readLabelMarkers(formatLabelText(value, format), entry.flags);
   }
+  enterLabels(ticks_, entries);
+  setMinMax(0.0, static_cast<double>(n - 1));
   return &painter_.labelPrototype;
 }
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "chart/legend_box_impl.h"
 #include "core/effect_codes.h"
@@ -59,8 +62,8 @@ void BarLayerImpl::setBarWidth(int32_t width, int32_t subWidth) {
 
 void BarLayerImpl::setBarShape(int32_t shape, int32_t dataGroup, int32_t dataItem) {
   const IntArray points = shapeToPolygon(shape);
+  const std::unique_ptr<const int32_t[]> owned(points.data);
   setBarShape2(points, dataGroup, dataItem);
-  delete[] points.data;
 }
 
 void BarLayerImpl::setBarShape2(IntArray shape, int32_t dataGroup, int32_t dataItem) {
@@ -72,7 +75,15 @@ void BarLayerImpl::setBarShape2(IntArray shape, int32_t dataGroup, int32_t dataI
     barShapes.erase(key);
     return;
   }
-  barShapes[key].assign(shape.begin(), shape.begin() + count);
+  // An outline with room for the new one takes it in place, as bars drawn
+  // before may still point at it; otherwise the new one is made aside.
+  if (const auto it = barShapes.find(key);
+      it != barShapes.end() && it->second.capacity() >= static_cast<size_t>(count)) {
+    it->second.assign(shape.begin(), shape.begin() + count);
+    return;
+  }
+  std::vector<int32_t> outline(shape.begin(), shape.begin() + count);
+  barShapes.insert_or_assign(key, std::move(outline));
 }
 
 void BarLayerImpl::setRoundedCorners(int32_t r1, int32_t r2, int32_t r3, int32_t r4) {

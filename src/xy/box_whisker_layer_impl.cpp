@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "chart/field_template.h"
 #include "chart/legend_box.h"
@@ -74,10 +75,13 @@ class ItemLegend final : public LegendText {
 // --- settings ------------------------------------------------------------------------
 
 void BoxWhiskerLayerImpl::setBoxColors(IntArray colors, StringArray names) {
+  std::vector<int32_t> madeColors(colors.begin(), colors.end());
+  std::vector<std::string> madeNames;
+  madeNames.reserve(static_cast<size_t>(names.size()));
+  for (const char* name : names) madeNames.emplace_back(name ? name : "");
   useBoxColors = true;
-  boxColors.assign(colors.begin(), colors.end());
-  boxNames.clear();
-  for (const char* name : names) boxNames.emplace_back(name ? name : "");
+  boxColors.swap(madeColors);
+  boxNames.swap(madeNames);
 }
 
 void BoxWhiskerLayerImpl::setBoxColor(int32_t index, int32_t color) {

@@ -88,8 +88,10 @@ void DataSymbol::clear() {
 }
 
 void DataSymbol::setImageFile(const char* fileName) {
+  // The name is copied before the old symbol goes.
+  std::string name = fileName ? fileName : "";
   clear();
-  if (fileName) imageFile_ = fileName;
+  imageFile_.swap(name);
 }
 
 void DataSymbol::setImage(DrawArea* image) {
@@ -115,9 +117,10 @@ void DataSymbol::setSizedShape(int32_t shape, int32_t size, int32_t fillColor, i
 
 void DataSymbol::setPolygon(int32_t count, const int32_t* points, int32_t width, int32_t height,
                             int32_t fillColor, int32_t edgeColor) {
-  setShape(kShapePolygon, width, height, fillColor, edgeColor, 1);
   const IntArray given(count, points);
-  points_.assign(given.begin(), given.end());
+  std::vector<int32_t> copy(given.begin(), given.end());
+  setShape(kShapePolygon, width, height, fillColor, edgeColor, 1);
+  points_.swap(copy);
 }
 
 void DataSymbol::setSizedPolygon(int32_t count, const int32_t* points, int32_t size,

@@ -30,9 +30,13 @@ std::string withoutNone(const std::string& text) {
 // --- templates --------------------------------------------------------------------
 
 void LayerImpl::setHTMLImageMap(const char* url, const char* queryFormat, const char* extraAttr) {
-  imageMapUrl = url ? url : "";
-  imageMapQuery = queryFormat ? queryFormat : "";
-  imageMapExtra = extraAttr ? extraAttr : "";
+  // All three copied before any is replaced.
+  std::string u = url ? url : "";
+  std::string q = queryFormat ? queryFormat : "";
+  std::string e = extraAttr ? extraAttr : "";
+  imageMapUrl.swap(u);
+  imageMapQuery.swap(q);
+  imageMapExtra.swap(e);
 }
 
 const char* LayerImpl::getDefaultImageMap() {

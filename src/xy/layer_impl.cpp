@@ -11,6 +11,7 @@
 #include "chart/data_accelerator.h"
 #include "core/int_clamp.h"
 #include "core/large_pages.h"
+#include "core/reserve.h"
 #include "draw/draw_area.h"
 #include "xy/xy_chart_impl.h"
 
@@ -156,21 +157,31 @@ DataSet* LayerImpl::addDataSetAlias(DoubleArray data, int32_t color, const char*
 
 DataSet* LayerImpl::addAcceleratedDataSet(DataAccelerator* source, const char* seriesName,
                                           int32_t color, const char* dataName) {
-  accelerator = source;
+  std::string sourceName = seriesName ? seriesName : "";
   auto* ds = static_cast<DataSetImpl*>(addDataSet(DoubleArray(), color, dataName));
-  ds->setSourceName(seriesName);
+  ds->sourceName.swap(sourceName);
+  accelerator = source;
   return ds;
 }
 
 DataSet* LayerImpl::addDataSet(DoubleArray data, int32_t color, const char* dataName) {
-  if (dataGroups.empty()) addDataGroup("");
+  // The data set is made whole before it enters: no room in the lists leaves
+  // the layer as it was.
   const auto index = static_cast<int32_t>(dataSets.size());
-  const auto group = static_cast<int32_t>(dataGroups.size()) - 1;
-  dataSets.push_back(std::make_unique<DataSetImpl>(this, index, group));
-  DataSetImpl* ds = dataSets.back().get();
-  ds->setData(data);
-  ds->setDataColor(color, -1);
-  ds->setDataName(dataName);
+  const auto group = std::max(static_cast<int32_t>(dataGroups.size()) - 1, 0);
+  auto made = std::make_unique<DataSetImpl>(this, index, group);
+  made->setData(data);
+  made->setDataColor(color, -1);
+  made->setDataName(dataName);
+  reserveOneMore(dataSets);
+  // The first data set opens the unnamed group, whose empty name needs no
+  // storage of its own.
+  if (dataGroups.empty()) {
+    dataGroups.reserve(1);
+    dataGroups.emplace_back();
+  }
+  DataSetImpl* ds = made.get();
+  dataSets.push_back(std::move(made));
   pointCount = std::max(pointCount, static_cast<int32_t>(ds->values.size()));
   return ds;
 }
@@ -215,11 +226,16 @@ void LayerImpl::copyDataArray(std::vector<double>& target, DoubleArray array) {
     target.resize(count);
   } else if (n > 0) {
     if (target.capacity() < static_cast<size_t>(n)) {
-      std::vector<double>().swap(target);
-      target.reserve(static_cast<size_t>(n));
-      adviseLargePages(target.data(), static_cast<size_t>(n) * sizeof(double));
+      // The new storage first, so that a target there is no room for keeps
+      // its values.
+      std::vector<double> room;
+      room.reserve(static_cast<size_t>(n));
+      adviseLargePages(room.data(), static_cast<size_t>(n) * sizeof(double));
+      room.assign(kept.data, kept.data + n);
+      target.swap(room);
+    } else {
+      target.assign(kept.data, kept.data + n);
     }
-    target.assign(kept.data, kept.data + n);
   } else {
     target.clear();
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "axis/axis.h"
@@ -187,12 +188,21 @@ TextBox* LayerImpl::setAggregateLabelStyle(const char* font, double fontSize, in
 TextBox* LayerImpl::addCustomDataLabel(int32_t dataSet, int32_t dataItem, const char* label,
                                        const char* font, double fontSize, int32_t fontColor,
                                        double fontAngle) {
-  std::unique_ptr<TextBoxImpl>& slot = customLabels[{dataSet, dataItem}];
-  if (!slot) slot = std::make_unique<TextBoxImpl>();
-  TextBoxImpl* box = slot.get();
-  box->setText(label);
-  setStyle(*box, font, fontSize, fontColor, fontAngle);
-  box->setAlignment(-1);
+  const std::pair<int32_t, int32_t> key{dataSet, dataItem};
+  if (const auto it = customLabels.find(key); it != customLabels.end()) {
+    TextBoxImpl* box = it->second.get();
+    box->setText(label);
+    setStyle(*box, font, fontSize, fontColor, fontAngle);
+    box->setAlignment(-1);
+    return box;
+  }
+  // A new label is made whole before it enters the map.
+  auto made = std::make_unique<TextBoxImpl>();
+  made->setText(label);
+  setStyle(*made, font, fontSize, fontColor, fontAngle);
+  made->setAlignment(-1);
+  TextBoxImpl* box = made.get();
+  customLabels.emplace(key, std::move(made));
   return box;
 }
 

@@ -44,8 +44,13 @@ LineLayerImpl::~LineLayerImpl() = default;
 
 void LineLayerImpl::setSymbolScale(DoubleArray zDataX, int32_t scaleTypeX, DoubleArray zDataY,
                                    int32_t scaleTypeY) {
-  copyDataArray(symbolScaleX, zDataX);
-  copyDataArray(symbolScaleY, zDataY);
+  // Both copied aside before either is replaced.
+  std::vector<double> x;
+  std::vector<double> y;
+  copyDataArray(x, zDataX);
+  copyDataArray(y, zDataY);
+  symbolScaleX.swap(x);
+  symbolScaleY.swap(y);
   symbolScaleTypeX = scaleTypeX;
   symbolScaleTypeY = scaleTypeY;
 }
@@ -65,6 +70,7 @@ void LineLayerImpl::setImageMapWidth(int32_t width) {
 
 LineObj* LineLayerImpl::getLine(int32_t dataSet) {
   if (dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return nullptr;
+  if (lines.size() <= static_cast<size_t>(dataSet)) lines.reserve(static_cast<size_t>(dataSet) + 1);
   while (lines.size() <= static_cast<size_t>(dataSet)) {
     std::unique_ptr<MultiLine, MultiLineDeleter> line(createLine());
     lines.push_back(std::move(line));

@@ -50,9 +50,11 @@ int64_t tenthOf(int64_t a, int64_t b) { return a * b / 10; }
 // --- settings ----------------------------------------------------------------
 
 void VectorArrow::setArrowHead2(int32_t count, const int32_t* values) {
-  head_.clear();
-  if (count >= kMinShapeValues && values != nullptr) {
-    head_.assign(values, values + count);
+  // The new outline is copied before the old one goes.
+  std::vector<int32_t> head;
+  if (count >= kMinShapeValues && values != nullptr) head.assign(values, values + count);
+  head_.swap(head);
+  if (!head_.empty()) {
     headWidth_ = 1;
     headHeight_ = 1;
   } else {
@@ -71,8 +73,9 @@ void VectorArrow::setArrowHead(int32_t width, int32_t height) {
 }
 
 void VectorArrow::setArrowStem(int32_t count, const int32_t* values) {
-  stem_.clear();
-  if (count >= kMinShapeValues && values != nullptr) stem_.assign(values, values + count);
+  std::vector<int32_t> stem;
+  if (count >= kMinShapeValues && values != nullptr) stem.assign(values, values + count);
+  stem_.swap(stem);
   const IntArray s = getStemPolygon();
   stemBounds_ = boundsOf(s.data, s.size());
 }

@@ -48,8 +48,10 @@ double bearing(double a) {
 
 void VectorLayerImpl::setVector(DoubleArray lengths, DoubleArray directions,
                                 int32_t lengthScale) {
-  lengths_ = copyValues(lengths);
-  directions_ = copyValues(directions);
+  std::vector<double> l = copyValues(lengths);
+  std::vector<double> d = copyValues(directions);
+  lengths_.swap(l);
+  directions_.swap(d);
   lengthScale_ = lengthScale;
 }
 

@@ -15,8 +15,11 @@ BarLayer* XYChartImpl::addBarLayerAlias(DoubleArray data, int32_t color, const c
 
 BarLayer* XYChartImpl::addBarLayer(DoubleArray data, int32_t color, const char* name,
                                    int32_t depth) {
-  BarLayer* layer = addBarLayer2(0, depth);
+  BarLayer* layer = newBarLayer(0, depth);
+  EnteredLayer entered(*this, layer);
   layer->addDataSet(data, color, name);
+  entered.keep();
+  indentForBars();
   return layer;
 }
 
@@ -29,26 +32,38 @@ BarLayer* XYChartImpl::addBarLayer3OneCount(int32_t count, const double* data,
 
 BarLayer* XYChartImpl::addBarLayer3(DoubleArray data, IntArray colors, StringArray names,
                                     int32_t depth) {
-  BarLayer* layer = addBarLayer2(0, depth);
   const int32_t n = data.size();
   // One data set per value: all missing but the value at its own index.
   std::vector<double> values(static_cast<size_t>(n), MissingValue);
+  BarLayer* layer = newBarLayer(0, depth);
+  EnteredLayer entered(*this, layer);
   for (int32_t i = 0; i < n; ++i) {
     values[static_cast<size_t>(i)] = data[i];
     layer->addDataSet({n, values.data()}, i < colors.size() ? colors[i] : -1,
                       i < names.size() ? names[i] : nullptr);
     values[static_cast<size_t>(i)] = MissingValue;
   }
+  entered.keep();
+  indentForBars();
   return layer;
 }
 
 BarLayer* XYChartImpl::addBarLayer2(int32_t combineMethod, int32_t depth) {
+  BarLayer* layer = newBarLayer(combineMethod, depth);
+  indentForBars();
+  return layer;
+}
+
+BarLayer* XYChartImpl::newBarLayer(int32_t combineMethod, int32_t depth) {
   auto* layer = new BarLayerImpl();
   addLayer(layer);
   layer->setDataCombineMethod(combineMethod);
   layer->set3D(depth, 0);
-  if (Axis* axis = xAxis(); axis && axis->getIndent() == -1) axis->setIndent(1);
   return layer;
+}
+
+void XYChartImpl::indentForBars() {
+  if (Axis* axis = xAxis(); axis && axis->getIndent() == -1) axis->setIndent(1);
 }
 
 }  // namespace zd

@@ -18,7 +18,9 @@ AreaLayer* XYChartImpl::addAreaLayerAlias(DoubleArray data, int32_t color, const
 AreaLayer* XYChartImpl::addAreaLayer(DoubleArray data, int32_t color, const char* name,
                                      int32_t depth) {
   AreaLayer* layer = addAreaLayer2(0, depth);
+  EnteredLayer entered(*this, layer);
   layer->addDataSet(data, color, name);
+  entered.keep();
   return layer;
 }
 
@@ -39,23 +41,29 @@ TrendLayer* XYChartImpl::addTrendLayer2(DoubleArray xData, DoubleArray yData, in
                                         const char* name, int32_t depth) {
   auto* layer = new TrendLayerImpl();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   layer->addDataSet(yData, color, name);
   if (xData.size() > 0) layer->setXData(xData);
   layer->set3D(depth, 0);
+  entered.keep();
   return layer;
 }
 
 SplineLayer* XYChartImpl::addSplineLayer(DoubleArray data, int32_t color, const char* name) {
   auto* layer = new SplineLayerImpl();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   if (data.size() > 0) layer->addDataSet(data, color, name);
+  entered.keep();
   return layer;
 }
 
 StepLineLayer* XYChartImpl::addStepLineLayer(DoubleArray data, int32_t color, const char* name) {
   auto* layer = new StepLineLayerImpl();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   if (data.size() > 0) layer->addDataSet(data, color, name);
+  entered.keep();
   return layer;
 }
 

@@ -36,11 +36,13 @@ VectorLayer* XYChartImpl::addVectorLayer(DoubleArray xData, DoubleArray yData, D
                                          int32_t color, const char* name) {
   auto* layer = new VectorLayerImpl();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   DataSet* dataSet = layer->addDataSet(yData, -1, name);
   // The data set takes two of the four colours given for it: fill and edge.
   dataSet->setDataColor(color, color);
   if (xData.size() > 0) layer->setXData(xData);
   layer->setVector(lengths, directions, lengthScale);
+  entered.keep();
   if (lengthScale != 3) plotArea_.layerKindHint = kVectorHint;
   return layer;
 }
@@ -49,9 +51,11 @@ ContourLayer* XYChartImpl::addContourLayer(DoubleArray xData, DoubleArray yData,
                                            DoubleArray zData) {
   ContourLayer* layer = createContourLayer();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   layer->setXData(xData);
   layer->addDataSet(yData, -1, nullptr);
   layer->setZData(zData);
+  entered.keep();
   plotArea_.layerKindHint = kContourHint;
   return layer;
 }
@@ -60,6 +64,7 @@ DiscreteHeatMapLayer* XYChartImpl::addDiscreteHeatMapLayer(DoubleArray xData, Do
                                                            DoubleArray zData) {
   auto* layer = new DiscreteHeatMapLayerImpl();
   addLayer(layer);
+  EnteredLayer entered(*this, layer);
   layer->setDataCombineMethod(0);
   layer->set3D(0, 0);
   const int64_t nz = zData.size();
@@ -89,6 +94,7 @@ DiscreteHeatMapLayer* XYChartImpl::addDiscreteHeatMapLayer(DoubleArray xData, Do
     style->setFontColor(kLabelsOff);
     style->setAlignment(5);
   }
+  entered.keep();
   plotArea_.layerKindHint = kHeatMapHint;
   return layer;
 }

@@ -314,20 +314,28 @@ Layer* XYChartImpl::addLayer(Layer* layer) {
   if (!layer) return nullptr;
   PlotAreaImpl& p = plotArea_;
   // The chart owns the layer from here on, also when there is no room for it
-  // in the lists.
-  try {
-    reserveOneMore(p.zList);
-    reserveOneMore(p.creationList);
-  } catch (...) {
-    layer->destroy();
-    throw;
-  }
+  // in the lists or it cannot attach: it is then destroyed.
+  const auto destroy = [](Layer* l) { l->destroy(); };
+  std::unique_ptr<Layer, decltype(destroy)> owned(layer, destroy);
+  reserveOneMore(p.zList);
+  reserveOneMore(p.creationList);
   const int64_t n = static_cast<int64_t>(p.zList.size());
   const int64_t at = std::clamp<int64_t>(n - p.gridBefore, 0, n);
-  p.zList.insert(p.zList.begin() + at, layer);
+  p.zList.insert(p.zList.begin() + at, owned.release());
   p.creationList.push_back(layer);
+  EnteredLayer entered(*this, layer);
   layer->attach(static_cast<int32_t>(p.zList.size()) - 1, this, drawArea_, &formatter_);
+  entered.keep();
   return layer;
+}
+
+void XYChartImpl::dropLayer(Layer* layer) noexcept {
+  PlotAreaImpl& p = plotArea_;
+  for (std::vector<Layer*>* list : {&p.zList, &p.creationList}) {
+    const auto it = std::find(list->begin(), list->end(), layer);
+    if (it != list->end()) list->erase(it);
+  }
+  layer->destroy();
 }
 
 Layer* XYChartImpl::getLayer(int32_t index) {

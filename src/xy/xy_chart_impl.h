@@ -62,6 +62,9 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   void setClipping(int32_t margin) override;
   void setTrimData(int32_t startIndex, int32_t length) override;
   Layer* addLayer(Layer* layer) override;
+  // Takes a layer addLayer entered out of both lists again and destroys it:
+  // the undo of a factory whose setup of the layer failed.
+  void dropLayer(Layer* layer) noexcept;
   BarLayer* addBarLayerAlias(DoubleArray data, int32_t color, const char* name,
                              int32_t depth) override;                  // xy_chart_bar_factories.cpp
   BarLayer* addBarLayer(DoubleArray data, int32_t color, const char* name,
@@ -161,6 +164,11 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
  private:
   // A new axis appended to the axes list.
   Axis* newAxis();
+  // xy_chart_bar_factories.cpp: a bar layer entered and set up as
+  // addBarLayer2 does, but for the x axis's indent, which indentForBars
+  // gives once the layer is complete.
+  BarLayer* newBarLayer(int32_t combineMethod, int32_t depth);
+  void indentForBars();
   // The order in which the body paints zones and marks of the axes.
   std::vector<Axis*> axesInPaintOrder();
   // The marks routine of the body: marks below (onTop false) or above the layers.
@@ -172,6 +180,26 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   PlotAreaImpl plotArea_;
   int32_t trimStart_ = 0;
   int32_t trimLength_ = 0x7FFFFFFF;
+};
+
+// A layer a factory has entered and is still setting up: the chart drops it
+// again unless the setup reaches keep(), so that a factory that fails leaves
+// the layer lists as they were.
+class EnteredLayer {
+ public:
+  EnteredLayer(XYChartImpl& chart, Layer* layer) : chart_(chart), layer_(layer) {}
+  EnteredLayer(const EnteredLayer&) = delete;
+  EnteredLayer& operator=(const EnteredLayer&) = delete;
+  ~EnteredLayer() {
+    if (layer_) chart_.dropLayer(layer_);
+  }
+  // The layer to drop, for a guard made before the layer was entered.
+  void hold(Layer* layer) { layer_ = layer; }
+  void keep() { layer_ = nullptr; }
+
+ private:
+  XYChartImpl& chart_;
+  Layer* layer_;
 };
 
 // The adaptor through which a zone or scale colour of the chart's surface
