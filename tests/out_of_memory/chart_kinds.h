@@ -19,7 +19,9 @@ struct ChartUnderTest {
   std::vector<CBaseChart*> members;
   void* handles[8] = {};
 
-  ChartUnderTest() = default;
+  // Room for the members, so that a step adding one makes no allocation of
+  // the test's own while the library's are refused.
+  ChartUnderTest() { members.reserve(4); }
   ChartUnderTest(const ChartUnderTest&) = delete;
   ChartUnderTest& operator=(const ChartUnderTest&) = delete;
   // Destroys the chart, then its members.
