@@ -470,7 +470,12 @@ int32_t DrawAreaImpl::xyZoneColor(AbstractAxis* axis, double threshold, int32_t 
     if (axis) axis->release();  // owned from the call on, even when refused
     return s(kNoColor);
   }
-  recording_->xyZoneColor(id, axis, threshold, u(color1), u(color2));
+  try {
+    recording_->xyZoneColor(id, axis, threshold, u(color1), u(color2));
+  } catch (...) {
+    releaseDynamicColor(s(id));
+    throw;
+  }
   return s(id);
 }
 
@@ -480,7 +485,12 @@ int32_t DrawAreaImpl::scaleColor(AbstractAxis* axis, DoubleArray scale) {
     if (axis) axis->release();
     return s(kNoColor);
   }
-  recording_->scaleColor(id, axis, scale);
+  try {
+    recording_->scaleColor(id, axis, scale);
+  } catch (...) {
+    releaseDynamicColor(s(id));
+    throw;
+  }
   return s(id);
 }
 

@@ -169,8 +169,8 @@ void MetaXYZoneBrush::realise(MetaDrawImpl* target) {
   prepared_ = true;
 }
 
-MetaScaleColorBrush::MetaScaleColorBrush(int32_t brushId, AbstractAxis* axis, DoubleArray scale)
-    : MetaBrush(brushId), axis_(axis), scale_(scale.begin(), scale.end()) {}
+MetaScaleColorBrush::MetaScaleColorBrush(int32_t brushId, AbstractAxisPtr axis, DoubleArray scale)
+    : MetaBrush(brushId), axis_(std::move(axis)), scale_(scale.begin(), scale.end()) {}
 
 void MetaScaleColorBrush::realise(MetaDrawImpl* target) {
   if (realised_) return;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "draw/abstract_axis.h"
@@ -199,9 +200,9 @@ class MetaRelativeLinearLightingBrush final : public MetaDrawImpl::MetaBrush {
 class MetaXYZoneBrush final : public MetaDrawImpl::MetaBrush {
  public:
   // Takes the axis over (not null).
-  MetaXYZoneBrush(int32_t brushId, AbstractAxis* axis, double threshold, uint32_t color1,
+  MetaXYZoneBrush(int32_t brushId, AbstractAxisPtr axis, double threshold, uint32_t color1,
                   uint32_t color2)
-      : MetaBrush(brushId), axis_(axis), threshold_(threshold), color1_(color1),
+      : MetaBrush(brushId), axis_(std::move(axis)), threshold_(threshold), color1_(color1),
         color2_(color2) {}
   void realise(MetaDrawImpl* target) override;
 
@@ -231,7 +232,7 @@ class MetaXYZoneBrush final : public MetaDrawImpl::MetaBrush {
 class MetaScaleColorBrush final : public MetaDrawImpl::MetaBrush {
  public:
   // Takes the axis over (not null); copies the scale.
-  MetaScaleColorBrush(int32_t brushId, AbstractAxis* axis, DoubleArray scale);
+  MetaScaleColorBrush(int32_t brushId, AbstractAxisPtr axis, DoubleArray scale);
   void realise(MetaDrawImpl* target) override;
 
   [[nodiscard]] bool realised() const { return realised_; }

@@ -8,6 +8,7 @@
 // Colour records do not write out pending polyline segments.
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "draw/draw_area.h"
 #include "draw/meta_brushes.h"
@@ -162,7 +163,9 @@ void MetaDrawImpl::xyZoneColor(uint32_t id, AbstractAxis* axis, double threshold
     eraseBrush(key);
     return;
   }
-  storeBrush(key, new MetaXYZoneBrush(key, axis, threshold, color1, color2));
+  // The axis is owned from the call on, also when the brush finds no room.
+  AbstractAxisPtr held(axis);
+  storeBrush(key, new MetaXYZoneBrush(key, std::move(held), threshold, color1, color2));
 }
 
 void MetaDrawImpl::rectColor(uint32_t id, uint32_t color, double x0, double y0, double x1,
@@ -182,7 +185,8 @@ void MetaDrawImpl::scaleColor(uint32_t id, AbstractAxis* axis, DoubleArray scale
     eraseBrush(key);
     return;
   }
-  storeBrush(key, new MetaScaleColorBrush(key, axis, scale));
+  AbstractAxisPtr held(axis);
+  storeBrush(key, new MetaScaleColorBrush(key, std::move(held), scale));
 }
 
 void MetaDrawImpl::multiLayerColor(uint32_t id, ColorArray colors) {
