@@ -91,6 +91,8 @@ struct AxisPainter {
 };
 
 class AxisImpl : public virtual Axis {
+  friend class AxisLayoutState;
+
  public:
   // Scale modes: how the scale was set.
   enum ScaleMode : int32_t {

@@ -98,6 +98,9 @@ class AngularAxisImpl final : public AngularAxis {
   }
   // The area of the label of value v; null when none was drawn.
   [[nodiscard]] const LabelArea* labelArea(double v) const;
+  // Forgets the label areas of a painting that failed, as if none had been
+  // tried; allocates nothing.
+  void forgetLabelAreas() noexcept { labelAreas_.clear(); }
 
  private:
   // Stores a scale whose ends the mapping can use; false (nothing changed)

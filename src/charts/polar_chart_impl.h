@@ -79,6 +79,8 @@ class PolarChartImpl final : public PolarChart, public BaseChartImpl {
   void addLegendEntries() override;
   void layoutChart() override;
   void drawChart() override;  // polar_chart_draw.cpp
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;
 

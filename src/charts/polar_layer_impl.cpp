@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "axis/axis.h"
 #include "chart/base_chart.h"
@@ -191,10 +193,14 @@ PolarLayerImpl::SymbolSize PolarLayerImpl::getSymbolSize(int32_t i) {
 
 void PolarLayerImpl::layoutPoints() {
   symbol_.renderImage(drawArea_, color_, borderColor_);
-  pointX_.clear();
-  pointY_.clear();
-  pointIndex_.clear();
+  // The three lists are read side by side: made in full aside, then taken
+  // together, so that running out of memory leaves them of one length.
   const int32_t n = usableCount();
+  std::vector<double> xs, ys;
+  std::vector<int32_t> index;
+  xs.reserve(static_cast<size_t>(n));
+  ys.reserve(static_cast<size_t>(n));
+  index.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const double a = angleOf(i);
     if (!usable(a)) continue;
@@ -203,10 +209,22 @@ void PolarLayerImpl::layoutPoints() {
     const double x = chart_->getXCoorExact(r, a);
     const double y = chart_->getYCoorExact(r, a);
     if (std::isnan(x) || std::isnan(y)) continue;  // an angle the scale cannot place
-    pointX_.push_back(x);
-    pointY_.push_back(y);
-    pointIndex_.push_back(i);
+    xs.push_back(x);
+    ys.push_back(y);
+    index.push_back(i);
   }
+  pointX_.swap(xs);
+  pointY_.swap(ys);
+  pointIndex_.swap(index);
+}
+
+void PolarLayerImpl::undoDrawing(int32_t borderColor, bool layoutPending,
+                                 bool /*paintPending*/) noexcept {
+  borderColor_ = borderColor;
+  if (!layoutPending) return;
+  pointX_.clear();
+  pointY_.clear();
+  pointIndex_.clear();
 }
 
 // --- fields -----------------------------------------------------------------------------
@@ -269,9 +287,11 @@ void PolarLayerImpl::addLegendEntries() {
   if (borderColor_ == -1) borderColor_ = drawArea_->halfColor(color_);
   symbol_.createImage(drawArea_);
   LegendBox* legend = chart_->getLegend();
-  if (legend && !name_.empty())
-    legend->addEntry(getLegendOrder(), new PolarLegend(this), color_, lineWidth_,
-                     symbol_.getImage());
+  if (legend && !name_.empty()) {
+    // The legend owns the text from the call on, also when it fails.
+    auto text = std::make_unique<PolarLegend>(this);
+    legend->addEntry(getLegendOrder(), text.release(), color_, lineWidth_, symbol_.getImage());
+  }
 }
 
 void PolarLayerImpl::draw() {

@@ -59,6 +59,14 @@ class PolarLayerImpl : public virtual PolarLayer {
   void layoutPoints() override;
   void draw() override;
 
+  // --- undoing a failed drawing of the chart ----------------------------------------
+  // The border colour before the legend step resolves its default.
+  [[nodiscard]] int32_t borderColorSetting() const { return borderColor_; }
+  // Gives back what a drawing that failed changed: the border colour as
+  // set and, where that step had not been done before, the laid-out points
+  // and what the painting kept. Allocates nothing.
+  virtual void undoDrawing(int32_t borderColor, bool layoutPending, bool paintPending) noexcept;
+
   // --- for the kinds ---------------------------------------------------------------
   virtual void formatField(FieldTemplate& templ, int32_t i, const char* field);
   virtual int32_t getLegendOrder() { return (layerIndex_ + 1) * 10000; }

@@ -211,4 +211,17 @@ void PolarSplineAreaLayerImpl::drawDataShape() {
                      color_);
 }
 
+// A painting to come leaves no sampled points behind.
+void PolarSplineLineLayerImpl::undoDrawing(int32_t borderColor, bool layoutPending,
+                                           bool paintPending) noexcept {
+  PolarLayerImpl::undoDrawing(borderColor, layoutPending, paintPending);
+  if (paintPending) points_.clear();
+}
+
+void PolarSplineAreaLayerImpl::undoDrawing(int32_t borderColor, bool layoutPending,
+                                           bool paintPending) noexcept {
+  PolarLayerImpl::undoDrawing(borderColor, layoutPending, paintPending);
+  if (paintPending) points_.clear();
+}
+
 }  // namespace zd

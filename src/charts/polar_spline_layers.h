@@ -61,6 +61,7 @@ class PolarSplineLineLayerImpl final : public PolarSplineLineLayer,
  public:
   void setTension(double tension) override { storeTension(tension); }
   void drawDataShape() override;
+  void undoDrawing(int32_t borderColor, bool layoutPending, bool paintPending) noexcept override;
   // The sampled points of the last drawing.
   [[nodiscard]] const std::vector<SplinePoint>& splinePoints() const { return points_; }
 
@@ -74,6 +75,7 @@ class PolarSplineAreaLayerImpl final : public PolarSplineAreaLayer,
  public:
   void setTension(double tension) override { storeTension(tension); }
   void drawDataShape() override;
+  void undoDrawing(int32_t borderColor, bool layoutPending, bool paintPending) noexcept override;
   [[nodiscard]] const std::vector<SplinePoint>& splinePoints() const { return points_; }
 
  private:

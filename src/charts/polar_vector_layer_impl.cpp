@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "chart/field_template.h"
 #include "chart/value_formatter.h"
@@ -145,10 +146,13 @@ void PolarVectorLayerImpl::addLegendEntries() {
   if (borderColor_ == -1) borderColor_ = color_;
   symbol_.createImage(drawArea_);
   LegendBox* legend = chart_->getLegend();
-  if (legend && !name_.empty())
-    legend->insertEntry(getLegendOrder(), new PolarLegend(this), color_, 0,
-                        arrow_.createIcon(lineWidth_, color_, borderColor_, color_, borderColor_)
-                            .release());
+  if (legend && !name_.empty()) {
+    // Both made before the call, which owns them from then on even when it
+    // fails.
+    auto text = std::make_unique<PolarLegend>(this);
+    auto icon = arrow_.createIcon(lineWidth_, color_, borderColor_, color_, borderColor_);
+    legend->insertEntry(getLegendOrder(), text.release(), color_, 0, icon.release());
+  }
 }
 
 void PolarVectorLayerImpl::formatField(FieldTemplate& templ, int32_t i, const char* field) {

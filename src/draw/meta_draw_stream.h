@@ -332,11 +332,13 @@ class MetaDrawStream {
   [[nodiscard]] bool isFrozen() const { return overwriteMark_ >= 0; }
   [[nodiscard]] int32_t overwriteMark() const { return overwriteMark_; }
 
-  // Drops everything from pos on: the write position and the open record
-  // start become pos (the record there is the open one again).
+  // Drops everything from pos on: the write position becomes pos. A record
+  // begun after pos goes, and the next one starts at pos; a record still
+  // open across pos (nothing was begun after it) stays the open one, its
+  // length still to be patched.
   void truncate(int32_t pos) {
     words_.setPosition(pos);
-    openStart_ = words_.position();
+    if (openStart_ >= words_.position()) openStart_ = words_.position();
   }
 
   // Where readers stop: the overwrite mark when set, else the write position.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "chart/text_box.h"
 #include "core/reduce_polyline.h"
@@ -409,8 +410,13 @@ void placeContourLabels(ContourTracer& tracer, ContourLabelList& labels, DrawAre
     if (labels.size() == firstLabel) continue;
     const auto sw = static_cast<int32_t>(W) + 10;
     const auto sh = static_cast<int32_t>(H) + 10;
-    DrawArea* stamp = d->createSubArea(sw, sh);
-    if (!stamp) continue;
+    DrawArea* made = d->createSubArea(sw, sh);
+    if (!made) continue;
+    // Released at the end of the label run, also when painting runs out of
+    // memory.
+    const std::unique_ptr<DrawArea, void (*)(DrawArea*)> held(
+        made, [](DrawArea* area) { area->release(); });
+    DrawArea* stamp = held.get();
     box->setAnchor(5, 5, 7);
     box->paint(stamp);
     const double hw = (sw - 1) / 2.0;
@@ -436,7 +442,6 @@ void placeContourLabels(ContourTracer& tracer, ContourLabelList& labels, DrawAre
       }
       d->mergeWithRotation(stamp, x, y, r);
     }
-    stamp->release();
   }
 }
 

@@ -2,9 +2,12 @@
 // and the dynamic hot spot.
 #include "threed/surface_chart_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "axis/axis_impl.h"
 #include "axis/color_axis_impl.h"
@@ -168,6 +171,68 @@ void SurfaceChartImpl::setBackSideLighting(double ambient, double diffuse, doubl
   const double v[4] = {ambient, diffuse, specular, shininess};
   for (int k = 0; k < 4; ++k)
     if (surfaceSettingGiven(v[k])) state_.backSideLighting[k] = v[k];
+}
+
+// --- undoing a failed drawing -------------------------------------------------------
+
+namespace {
+
+// The layout reorders, resamples and flips the data in place and the
+// painting keeps colour ids of the drawing surface; a failed drawing gives
+// back the data as set and forgets the ids the surface took back.
+struct SavedSurface final : ThreeDChartImpl::SavedView {
+  std::vector<double> xData, yData, zData, wData;
+  std::vector<int32_t> zoneColorIds;
+  int32_t zColorId = 0;
+  int32_t colorCache[3] = {};
+  bool superPixelPending = false;
+};
+
+}  // namespace
+
+std::unique_ptr<BaseChartImpl::SavedLayout> SurfaceChartImpl::saveLayout() {
+  auto saved = std::make_unique<SavedSurface>();
+  saveView(*saved);
+  if (saved->layoutPending) {
+    // On large pages as setData keeps them, for they may come back.
+    auto copy = [](std::vector<double>& to, const std::vector<double>& from) {
+      reserveLargePages(to, from.size());
+      to.assign(from.begin(), from.end());
+    };
+    copy(saved->xData, state_.xData);
+    copy(saved->yData, state_.yData);
+    copy(saved->zData, state_.zData);
+    copy(saved->wData, state_.wData);
+  }
+  saved->zoneColorIds.reserve(state_.surfaceZones.size());
+  for (const auto& zone : state_.surfaceZones) saved->zoneColorIds.push_back(zone->fillColorId);
+  saved->zColorId = state_.zColorId;
+  std::copy(state_.surfaceColorCache, state_.surfaceColorCache + 3, saved->colorCache);
+  saved->superPixelPending = state_.superPixelPending;
+  return saved;
+}
+
+void SurfaceChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedSurface*>(saved);
+  if (s.layoutPending) {
+    state_.xData.swap(s.xData);
+    state_.yData.swap(s.yData);
+    state_.zData.swap(s.zData);
+    state_.wData.swap(s.wData);
+    // What the layout prepared from the data, pointing into the scene that
+    // goes with the base's state.
+    std::vector<double>().swap(state_.gridXCoor);
+    std::vector<double>().swap(state_.gridYCoor);
+    std::vector<std::vector<ThreeDPoint*>>().swap(state_.gridVertices);
+    std::vector<int64_t>().swap(state_.cellOrder);
+  }
+  for (size_t k = 0; k < s.zoneColorIds.size() && k < state_.surfaceZones.size(); ++k)
+    state_.surfaceZones[k]->fillColorId = s.zoneColorIds[k];
+  state_.zColorId = s.zColorId;
+  std::copy(s.colorCache, s.colorCache + 3, state_.surfaceColorCache);
+  state_.superPixelPending = s.superPixelPending;
+  restoreView(s);
 }
 
 // --- hooks ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "threed/surface_chart.h"
 #include "threed/surface_state.h"
@@ -49,6 +50,8 @@ class SurfaceChartImpl final : public SurfaceChart, public virtual ThreeDChartIm
                                 double y) override;
 
   // --- ThreeDChartImpl hooks -----------------------------------------------------------
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   void layoutData() override;
   void drawData(int32_t backCorner) override;
   const char* getDataImageMap(const char* url, const char* queryFormat, const char* extraAttr,

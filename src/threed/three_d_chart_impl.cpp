@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "axis/axis_impl.h"
+#include "axis/axis_layout_state.h"
 #include "axis/color_axis_impl.h"
 #include "chart/text_box.h"
 #include "core/effect_codes.h"
@@ -184,6 +185,7 @@ int32_t ThreeDChartImpl::gridColor(int32_t index) const {
 
 void ThreeDChartImpl::setupView() {
   scene_ = std::make_unique<ThreeDScene>();
+  sceneProjected_ = false;
   const double w = plotWidth_, h = plotHeight_, d = plotDepth_;
   scene_->setTranslation(-w * 0.5, -h * 0.5, -d * 0.5);
 
@@ -215,6 +217,39 @@ void ThreeDChartImpl::setupView() {
   zAxis_->setLength(plotHeight_);
   if (colorAxis_->getLength() < 0) colorAxis_->setLength(plotHeight_);
   layoutData();
+}
+
+// --- undoing a failed drawing -------------------------------------------------------
+
+ThreeDChartImpl::SavedView::SavedView() = default;
+ThreeDChartImpl::SavedView::~SavedView() = default;
+
+void ThreeDChartImpl::saveView(SavedView& saved) {
+  saved.layoutPending = !layoutDone_;
+  saved.backCorner = backCorner_;
+  if (!saved.layoutPending) return;
+  AxisImpl* axes[4] = {xAxis_, yAxis_, zAxis_, colorAxis_};
+  for (int k = 0; k < 4; ++k) saved.axes[k] = std::make_unique<AxisLayoutState>(*axes[k]);
+}
+
+void ThreeDChartImpl::restoreView(SavedView& saved) noexcept {
+  backCorner_ = saved.backCorner;
+  if (!saved.layoutPending) return;
+  for (auto& axis : saved.axes)
+    if (axis) axis->restore();
+  // Before any layout there is no scene; the next one makes it.
+  scene_.reset();
+  sceneProjected_ = false;
+}
+
+std::unique_ptr<BaseChartImpl::SavedLayout> ThreeDChartImpl::saveLayout() {
+  auto saved = std::make_unique<SavedView>();
+  saveView(*saved);
+  return saved;
+}
+
+void ThreeDChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (saved) restoreView(*static_cast<SavedView*>(saved));
 }
 
 const char* ThreeDChartImpl::getDataImageMap(const char* /*url*/, const char* /*queryFormat*/,

@@ -26,6 +26,7 @@
 namespace zd {
 
 class AxisImpl;
+class AxisLayoutState;
 class ColorAxisImpl;
 class ThreeDScene;
 struct ThreeDPoint;
@@ -91,8 +92,26 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
   void addLegendEntries() override {}
   void layoutChart() override { setupView(); }
   void drawChart() override { drawFrame(); }
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;
+
+  // --- undoing a failed drawing ---------------------------------------------------
+  // What a drawing changes in the base: the four axes while a layout is to
+  // come (the scene is then made afresh), and the back corner. A derived
+  // chart's saved state extends it.
+  struct SavedView : SavedLayout {
+    bool layoutPending = false;
+    std::unique_ptr<AxisLayoutState> axes[4];
+    int32_t backCorner = -1;
+    SavedView();
+    ~SavedView() override;
+  };
+  // Fills saved (allocates, changes nothing); gives it back (allocates
+  // nothing).
+  void saveView(SavedView& saved);
+  void restoreView(SavedView& saved) noexcept;
 
   // --- frame drawing, for the frame and the derived charts (three_d_frame.cpp) ----
   // count (X, Y, Z) triples projected on copies, mapped to pixels and drawn
@@ -168,6 +187,9 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
   ColorAxisImpl* colorAxis_ = nullptr;   // owned
   int32_t zAxisPos_ = 8;
   std::unique_ptr<ThreeDScene> scene_;
+  // Whether a drawing has projected the scene's points (projectAll
+  // transforms every point again at each call).
+  bool sceneProjected_ = false;
   int32_t majorXGridColor_ = 0xCCCCCC;
   int32_t majorYGridColor_ = 0xCCCCCC;
   int32_t majorZGridColor_ = 0xCCCCCC;

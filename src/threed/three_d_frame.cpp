@@ -180,14 +180,20 @@ void ThreeDChartImpl::drawFrame() {
   ThreeDScene& s = *scene_;
   const double W = plotWidth_, H = plotHeight_, D = plotDepth_;
 
-  // 1. The corners, projected together with the derived chart's vertices.
+  // 1. The corners, projected together with the derived chart's vertices;
+  // on their own when a drawing that failed projected the scene already.
   ThreeDPoint c[8];
   ThreeDPoint* projected[8];
   for (int k = 0; k < 8; ++k) {
     c[k] = {(k & 4) ? W : 0, (k & 1) ? H : 0, (k & 2) ? D : 0};
     projected[k] = s.addVertex(c[k].x, c[k].y, c[k].z);
   }
-  s.projectAll();
+  if (sceneProjected_) {
+    for (ThreeDPoint* p : projected) s.projectPoint(p);
+  } else {
+    s.projectAll();
+    sceneProjected_ = true;
+  }
   const auto pc = [&](int k) -> const ThreeDPoint& { return *projected[k]; };
 
   // 2. The back corner: the farthest, ties to the lower index.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "axis/axis_impl.h"
 #include "axis/color_axis_impl.h"
@@ -188,6 +189,38 @@ void ThreeDScatterChartImpl::setEntry7(int32_t c) {
   entry7Set_ = true;
 }
 
+// --- undoing a failed drawing -----------------------------------------------------------
+
+namespace {
+
+// Palette entry 7 as the drawing last set it, and whether a first painting
+// is to come (its point list is then empty).
+struct SavedScatter final : ThreeDChartImpl::SavedView {
+  int32_t entry7 = 0;
+  bool entry7Set = false;
+  bool paintPending = false;
+};
+
+}  // namespace
+
+std::unique_ptr<BaseChartImpl::SavedLayout> ThreeDScatterChartImpl::saveLayout() {
+  auto saved = std::make_unique<SavedScatter>();
+  saveView(*saved);
+  saved->entry7 = entry7_;
+  saved->entry7Set = entry7Set_;
+  saved->paintPending = paintIndex() < 0;
+  return saved;
+}
+
+void ThreeDScatterChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedScatter*>(saved);
+  entry7_ = s.entry7;
+  entry7Set_ = s.entry7Set;
+  if (s.paintPending) points_.clear();
+  restoreView(s);
+}
+
 void ThreeDScatterChartImpl::addLegendEntries() {
   LegendBox* legend = getLegend();
   for (auto& owned : groups_) {
@@ -195,12 +228,14 @@ void ThreeDScatterChartImpl::addLegendEntries() {
     g.symbol.createImage(drawArea_);
     if (!legend || g.name.empty() || g.legendIconWidth == 0 || g.legendIconHeight == 0) continue;
     const int32_t key = clampToInt32((int64_t{g.index} + 1) * 10000);
+    // The legend owns text and icon from the call on, also when it fails.
+    auto text = std::make_unique<ThreeDScatterGroupLegend>(&g);
     if (g.legendIconWidth < 0) {
-      legend->addEntry(key, new ThreeDScatterGroupLegend(&g), kNoColor, 0, g.symbol.getImage());
+      legend->addEntry(key, text.release(), kNoColor, 0, g.symbol.getImage());
     } else {
       const int32_t h = g.legendIconHeight < 0 ? g.legendIconWidth : g.legendIconHeight;
-      legend->insertEntry(key, new ThreeDScatterGroupLegend(&g), kNoColor, 0,
-                          new ResizedSymbol(&g, g.legendIconWidth, h));
+      auto icon = std::make_unique<ResizedSymbol>(&g, g.legendIconWidth, h);
+      legend->insertEntry(key, text.release(), kNoColor, 0, icon.release());
     }
   }
 }

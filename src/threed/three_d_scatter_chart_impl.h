@@ -77,6 +77,8 @@ class ThreeDScatterChartImpl final : public ThreeDScatterChart, public virtual T
                                       int32_t fillColor, int32_t edgeColor) override;
 
   // --- chart-type operations -----------------------------------------------------
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   void addLegendEntries() override;
   void layoutData() override;
   void drawData(int32_t backCorner) override;  // three_d_scatter_draw.cpp
