@@ -70,40 +70,63 @@ bool AngularAxisImpl::setScale(double lower, double upper) {
   return true;
 }
 
+// A new scale with new labels: the old limits and labels are kept aside and
+// come back unless the new ones stand (labels that do not fit in memory
+// leave the axis as it was).
+AngularAxisImpl::LabelRebuild::LabelRebuild(AngularAxisImpl& axis)
+    : axis_(axis), minimum_(axis.minimum_), maximum_(axis.maximum_) {
+  old_.swap(axis.labels_);
+}
+
+AngularAxisImpl::LabelRebuild::~LabelRebuild() {
+  if (committed_) return;
+  axis_.labels_.swap(old_);
+  axis_.minimum_ = minimum_;
+  axis_.maximum_ = maximum_;
+}
+
 TextBox* AngularAxisImpl::setLabels(StringArray labels) {
-  if (labels.empty() || !setScale(0, labels.size())) return &labelStyle_;
-  labels_.clear();
+  if (labels.empty()) return &labelStyle_;
+  LabelRebuild rebuild(*this);
+  if (!setScale(0, labels.size())) return &labelStyle_;
   for (int32_t i = 0; i < labels.size(); ++i) addLabel(i, labels[i]);
+  rebuild.commit();
   return &labelStyle_;
 }
 
 TextBox* AngularAxisImpl::setLabels2(DoubleArray values, const char* format) {
-  if (values.empty() || !setScale(0, values.size())) return &labelStyle_;
-  labels_.clear();
+  if (values.empty()) return &labelStyle_;
+  LabelRebuild rebuild(*this);
+  if (!setScale(0, values.size())) return &labelStyle_;
   const char* templ = format && *format ? format : "{value}";
   for (int32_t i = 0; i < values.size(); ++i) {
     const std::string text =
         values[i] == MissingValue ? std::string() : formatScaleValue(templ, values[i], true);
     addLabel(i, text.c_str());
   }
+  rebuild.commit();
   return &labelStyle_;
 }
 
 void AngularAxisImpl::setLinearScale2(double lowerLimit, double upperLimit, StringArray labels) {
+  LabelRebuild rebuild(*this);
   if (!setScale(lowerLimit, upperLimit)) return;
-  labels_.clear();
   const int32_t n = labels.size();
   for (int32_t i = 0; i < n; ++i)
     addLabel(lowerLimit + i * (upperLimit - lowerLimit) / n, labels[i]);
+  rebuild.commit();
 }
 
 void AngularAxisImpl::setLinearScale(double lowerLimit, double upperLimit, double majorTickInc,
                                      double minorTickInc) {
   if (!std::isfinite(majorTickInc) && majorTickInc != MissingValue) return;
   if (!std::isfinite(minorTickInc)) return;
+  if (majorTickInc == 0 || majorTickInc == MissingValue) {
+    (void)setScale(lowerLimit, upperLimit);
+    return;
+  }
+  LabelRebuild rebuild(*this);
   if (!setScale(lowerLimit, upperLimit)) return;
-  if (majorTickInc == 0 || majorTickInc == MissingValue) return;
-  labels_.clear();
   const double hi = std::max(lowerLimit, upperLimit);
   const double lo = std::min(lowerLimit, upperLimit);
   const double span = hi - lo;
@@ -126,6 +149,7 @@ void AngularAxisImpl::setLinearScale(double lowerLimit, double upperLimit, doubl
       ++visits;
     }
   }
+  rebuild.commit();
 }
 
 void AngularAxisImpl::addLabel(double pos, const char* label) {

@@ -117,6 +117,22 @@ class AngularAxisImpl final : public AngularAxis {
   double maximum_ = 360;
   double startAngle_ = 0;
   bool anticlockwise_ = false;
+  class LabelRebuild {
+   public:
+    explicit LabelRebuild(AngularAxisImpl& axis);
+    LabelRebuild(const LabelRebuild&) = delete;
+    LabelRebuild& operator=(const LabelRebuild&) = delete;
+    ~LabelRebuild();
+    void commit() { committed_ = true; }
+
+   private:
+    AngularAxisImpl& axis_;
+    double minimum_;
+    double maximum_;
+    std::map<double, std::string> old_;
+    bool committed_ = false;
+  };
+
   std::map<double, std::string> labels_;
   std::vector<std::pair<double, LabelArea>> labelAreas_;
   int32_t labelGap_ = 10;
