@@ -65,7 +65,7 @@ void split(const Bezier& b, Bezier& lo, Bezier& hi) {
 
 // The interior sample points of a piece by the segment rule (one about
 // every 2 pixels of its larger extent), then its end point.
-void samplePiece(std::vector<SplinePoint>& list, const Bezier& b, bool gap) {
+void samplePiece(SplineSink& list, const Bezier& b, bool gap) {
   const double extent = std::max(std::fabs(b.x[0] - b.x[3]), std::fabs(b.y[0] - b.y[3]));
   const double q = std::ceil(extent * 0.5);
   // Polynomial form of each coordinate.
@@ -83,17 +83,17 @@ void samplePiece(std::vector<SplinePoint>& list, const Bezier& b, bool gap) {
     const auto n = static_cast<int64_t>(q);
     for (int64_t j = 1; j < n; ++j) {
       const double t = static_cast<double>(j) / q;
-      list.push_back({((kx[0] * t + kx[1]) * t + kx[2]) * t + kx[3],
-                      ((ky[0] * t + ky[1]) * t + ky[2]) * t + ky[3], gap});
+      list.push(((kx[0] * t + kx[1]) * t + kx[2]) * t + kx[3],
+                ((ky[0] * t + ky[1]) * t + ky[2]) * t + ky[3], gap);
     }
   }
-  list.push_back({b.x[3], b.y[3], gap});
+  list.push(b.x[3], b.y[3], gap);
 }
 
-void appendPieces(std::vector<SplinePoint>& list, const Bezier& b, bool gap,
+void appendPieces(SplineSink& list, const Bezier& b, bool gap,
                   const SplineClip& clip, int depth) {
   if (hullMisses(b, clip)) {
-    list.push_back({b.x[3], b.y[3], gap});
+    list.push(b.x[3], b.y[3], gap);
     return;
   }
   if (hullInside(b, clip) || depth >= kMaxDepth) {
@@ -115,10 +115,10 @@ SplinePoint pointAt(const PolarLayerImpl& layer, int32_t k) {
 
 }  // namespace
 
-void appendSplineSegment(std::vector<SplinePoint>& list, double tension, bool gap,
-                         const SplinePoint& p0, const SplinePoint& p1, const SplinePoint& p2,
-                         const SplinePoint& p3, const SplineClip& clip) {
-  list.push_back({p1.x, p1.y, gap});
+void appendSplineSegment(SplineSink& list, double tension, bool gap, const SplinePoint& p0,
+                         const SplinePoint& p1, const SplinePoint& p2, const SplinePoint& p3,
+                         const SplineClip& clip) {
+  list.push(p1.x, p1.y, gap);
   const double s = (1 - tension) / 2;
   Bezier b;
   b.x[0] = p1.x;
@@ -132,7 +132,7 @@ void appendSplineSegment(std::vector<SplinePoint>& list, double tension, bool ga
   const size_t start = list.size();
   appendPieces(list, b, gap, clip, 0);
   // The segment's end point is the next segment's start.
-  if (list.size() > start) list.pop_back();
+  if (list.size() > start) list.pop();
 }
 
 void PolarSplineBuilder::storeTension(double tension) {
@@ -150,9 +150,8 @@ SplineClip PolarSplineBuilder::clipFor(PolarLayerImpl& layer) {
           std::max(w, cx + r) + kClipMargin, std::max(h, cy + r) + kClipMargin};
 }
 
-void PolarSplineBuilder::buildSplinePoints(PolarLayerImpl& layer, std::vector<SplinePoint>& list,
+void PolarSplineBuilder::buildSplinePoints(PolarLayerImpl& layer, SplineSink& list,
                                            const SplineClip& clip) const {
-  list.clear();
   const int32_t m = layer.pointCount();
   const std::vector<int32_t>& idx = layer.pointIndex();
   for (int32_t k = 0; k + 1 < m; ++k) {
@@ -162,8 +161,7 @@ void PolarSplineBuilder::buildSplinePoints(PolarLayerImpl& layer, std::vector<Sp
   }
 }
 
-void PolarSplineBuilder::appendClosingSegment(PolarLayerImpl& layer,
-                                              std::vector<SplinePoint>& list, bool gap,
+void PolarSplineBuilder::appendClosingSegment(PolarLayerImpl& layer, SplineSink& list, bool gap,
                                               const SplineClip& clip) const {
   const int32_t m = layer.pointCount();
   appendSplineSegment(list, tension_, gap, pointAt(layer, m - 2), pointAt(layer, m - 1),
@@ -175,9 +173,10 @@ void PolarSplineLineLayerImpl::drawDataShape() {
   const int32_t m = pointCount();
   if (m < 3) return;
   const SplineClip clip = clipFor(*this);
-  buildSplinePoints(*this, points_, clip);
+  SplineSink sink(points_);
+  buildSplinePoints(*this, sink, clip);
   if (closeLoop_) {
-    appendClosingSegment(*this, points_, !closesNormally(), clip);
+    appendClosingSegment(*this, sink, !closesNormally(), clip);
     points_.push_back(pointAt(*this, 0));
   } else {
     points_.push_back(pointAt(*this, m - 1));
@@ -193,19 +192,15 @@ void PolarSplineLineLayerImpl::drawDataShape() {
 }
 
 void PolarSplineAreaLayerImpl::drawDataShape() {
-  points_.clear();
+  pointCount_ = 0;
   if (pointCount() < 3) return;
   const SplineClip clip = clipFor(*this);
-  buildSplinePoints(*this, points_, clip);
-  appendClosingSegment(*this, points_, false, clip);
   std::vector<double> xs;
   std::vector<double> ys;
-  xs.reserve(points_.size());
-  ys.reserve(points_.size());
-  for (const SplinePoint& p : points_) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-  }
+  SplineSink sink(xs, ys);
+  buildSplinePoints(*this, sink, clip);
+  appendClosingSegment(*this, sink, false, clip);
+  pointCount_ = xs.size();
   drawArea_->polygon(DoubleArray(static_cast<int32_t>(xs.size()), xs.data()),
                      DoubleArray(static_cast<int32_t>(ys.size()), ys.data()), borderColor_,
                      color_);
@@ -221,7 +216,7 @@ void PolarSplineLineLayerImpl::undoDrawing(int32_t borderColor, bool layoutPendi
 void PolarSplineAreaLayerImpl::undoDrawing(int32_t borderColor, bool layoutPending,
                                            bool paintPending) noexcept {
   PolarLayerImpl::undoDrawing(borderColor, layoutPending, paintPending);
-  if (paintPending) points_.clear();
+  if (paintPending) pointCount_ = 0;
 }
 
 }  // namespace zd

@@ -9,6 +9,7 @@
 
 #include "chart/field_template.h"
 #include "chart/legend_box.h"
+#include "core/reserve.h"
 #include "threed/three_d_face.h"
 
 namespace zd {
@@ -33,9 +34,9 @@ PyramidChart* createPyramidChart(int32_t width, int32_t height, int32_t bgColor,
 }
 
 PyramidChartImpl::PyramidChartImpl()
-    : centerProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 5)),
-      leftProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 6)),
-      rightProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 4)) {}
+    : centerProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 5, this, kCenterLabel)),
+      leftProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 6, this, kLeftLabel)),
+      rightProto_(std::make_unique<TextBoxPrototype>(getChartDrawArea(), 4, this, kRightLabel)) {}
 
 PyramidChartImpl::~PyramidChartImpl() {
   scene_.reset();
@@ -113,7 +114,7 @@ void PyramidChartImpl::setLayerBorder(int32_t color, int32_t width) {
 
 PyramidLayer* PyramidChartImpl::getLayer(int32_t index) {
   if (index < 0 || index >= layerCount()) return nullptr;
-  return layers_[static_cast<size_t>(index)].get();
+  return &layers_[static_cast<size_t>(index)];
 }
 
 TextBox* PyramidChartImpl::setCenterLabel(const char* label, const char* font, double fontSize,
@@ -140,44 +141,31 @@ int32_t PyramidChartImpl::facetCount() const {
 }
 
 double PyramidChartImpl::gapOf(const PyramidLayerImpl& layer) const {
-  return layer.layerGap != MissingValue ? layer.layerGap : layerGap_;
+  const double gap = layer.style().layerGap;
+  return gap != MissingValue ? gap : layerGap_;
 }
 
 int32_t PyramidChartImpl::borderColorOf(const PyramidLayerImpl& layer) const {
-  return layer.borderColor != -1 ? layer.borderColor : borderColor_;
+  const int32_t color = layer.style().borderColor;
+  return color != -1 ? color : borderColor_;
 }
 
 // --- data ------------------------------------------------------------------------------
 
 void PyramidChartImpl::setData(DoubleArray values, StringArray labels) {
-  // The new layers and the prototypes' new lists of derived boxes are made
-  // aside, so that data that does not fit leaves the chart as it was.
-  DrawArea* d = getChartDrawArea();
-  const auto n = static_cast<size_t>(std::max(values.size(), 0));
-  std::vector<std::unique_ptr<PyramidLayerImpl>> layers;
-  std::vector<TextBoxTemplate*> center;
-  std::vector<TextBoxTemplate*> left;
-  std::vector<TextBoxTemplate*> right;
-  layers.reserve(n);
-  center.reserve(n);
-  left.reserve(n);
-  right.reserve(n);
+  // The new layers are made aside, so that data that does not fit leaves
+  // the chart as it was; the prototypes forget the old layers' boxes as the
+  // new layers take their place (the new ones make theirs when asked).
+  std::deque<PyramidLayerImpl> layers;
   double total = 0;
   for (int32_t i = 0; i < values.size(); ++i) {
     const char* label = i < labels.size() ? labels[i] : nullptr;
-    auto layer = std::make_unique<PyramidLayerImpl>(this, i, values[i], label);
-    layer->centerLabel = std::make_unique<TextBoxTemplate>(d, centerProto_.get(), this, i);
-    layer->leftLabel = std::make_unique<TextBoxTemplate>(d, leftProto_.get(), this, i);
-    layer->rightLabel = std::make_unique<TextBoxTemplate>(d, rightProto_.get(), this, i);
-    center.push_back(layer->centerLabel.get());
-    left.push_back(layer->leftLabel.get());
-    right.push_back(layer->rightLabel.get());
-    if (layer->isValid()) total += std::fabs(layer->value);
-    layers.push_back(std::move(layer));
+    layers.emplace_back(this, i, values[i], label);
+    if (layers.back().isValid()) total += std::fabs(layers.back().value);
   }
-  centerProto_->derived.swap(center);
-  leftProto_->derived.swap(left);
-  rightProto_->derived.swap(right);
+  centerProto_->derived.clear();
+  leftProto_->derived.clear();
+  rightProto_->derived.clear();
   layers_.swap(layers);
   total_ = total;
   centerProto_->dropLayout();
@@ -185,14 +173,22 @@ void PyramidChartImpl::setData(DoubleArray values, StringArray labels) {
   rightProto_->dropLayout();
 }
 
+TextBoxPrototype& PyramidChartImpl::prototypeOf(int32_t kind) {
+  return kind == kCenterLabel ? *centerProto_ : kind == kRightLabel ? *rightProto_ : *leftProto_;
+}
+
+void PyramidChartImpl::makeLabelBoxes(int32_t kind) {
+  for (PyramidLayerImpl& layer : layers_) layer.labelBox(kind);
+}
+
 void PyramidChartImpl::addLegendEntries() {
   LegendBox* legend = legendBox();
   if (!legend) return;
-  for (const auto& layer : layers_) {
-    if (layer->value == MissingValue || layer->label.empty()) continue;
-    const int64_t position = std::min(kLegendStep * (int64_t{layer->index} + 1), kLastListedPosition);
-    legend->addEntry(static_cast<int32_t>(position), new PyramidLegend(this, layer->index),
-                     layer->color, 0, nullptr);
+  for (const PyramidLayerImpl& layer : layers_) {
+    if (layer.value == MissingValue || layer.label.empty()) continue;
+    const int64_t position = std::min(kLegendStep * (int64_t{layer.index} + 1), kLastListedPosition);
+    legend->addEntry(static_cast<int32_t>(position), new PyramidLegend(this, layer.index),
+                     layer.color, 0, nullptr);
   }
 }
 
@@ -241,19 +237,57 @@ bool PyramidChartImpl::PyramidLayerImpl::isValid() const {
   return std::isfinite(value) && value != 0 && value != MissingValue;
 }
 
+std::span<ThreeDFace* const> PyramidChartImpl::PyramidLayerImpl::faces() const {
+  const ThreeDScene* scene = chart->scene();
+  if (!scene || faceCount == 0) return {};
+  return std::span<ThreeDFace* const>(scene->faces()).subspan(static_cast<size_t>(firstFace),
+                                                             static_cast<size_t>(faceCount));
+}
+
+const PyramidChartImpl::LayerStyle& PyramidChartImpl::PyramidLayerImpl::style() const {
+  static const LayerStyle kUnset;
+  return own_ ? own_->style : kUnset;
+}
+
+PyramidChartImpl::PyramidLayerImpl::Own& PyramidChartImpl::PyramidLayerImpl::own() {
+  if (!own_) own_ = std::make_unique<Own>();
+  return *own_;
+}
+
+TextBoxTemplate& PyramidChartImpl::PyramidLayerImpl::labelBox(int32_t kind) {
+  std::unique_ptr<TextBoxTemplate>& box = own().boxes[kind];
+  if (!box) {
+    // Room in the prototype's list first, so that a box made is always in it.
+    TextBoxPrototype& prototype = chart->prototypeOf(kind);
+    reserveOneMore(prototype.derived);
+    auto made = std::make_unique<TextBoxTemplate>(chart->getChartDrawArea(), &prototype, chart,
+                                                  index);
+    prototype.derived.push_back(made.get());
+    box = std::move(made);
+  }
+  return *box;
+}
+
+TextBoxTemplate* PyramidChartImpl::PyramidLayerImpl::labelBoxToShow(int32_t kind) {
+  if (own_ && own_->boxes[kind]) return own_->boxes[kind].get();
+  const char* t = chart->prototypeOf(kind).TextBoxImpl2::getText();
+  if (*t == '\0' || std::strcmp(t, "{none}") == 0) return nullptr;
+  return &labelBox(kind);
+}
+
 TextBox* PyramidChartImpl::PyramidLayerImpl::setCenterLabel(const char* l, const char* font,
                                                             double fontSize, int32_t fontColor) {
-  return styleLabel(centerLabel.get(), l, font, fontSize, fontColor);
+  return styleLabel(&centerLabel(), l, font, fontSize, fontColor);
 }
 
 TextBox* PyramidChartImpl::PyramidLayerImpl::setRightLabel(const char* l, const char* font,
                                                            double fontSize, int32_t fontColor) {
-  return styleLabel(rightLabel.get(), l, font, fontSize, fontColor);
+  return styleLabel(&rightLabel(), l, font, fontSize, fontColor);
 }
 
 TextBox* PyramidChartImpl::PyramidLayerImpl::setLeftLabel(const char* l, const char* font,
                                                           double fontSize, int32_t fontColor) {
-  return styleLabel(leftLabel.get(), l, font, fontSize, fontColor);
+  return styleLabel(&leftLabel(), l, font, fontSize, fontColor);
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setColor(int32_t c) {
@@ -261,26 +295,30 @@ void PyramidChartImpl::PyramidLayerImpl::setColor(int32_t c) {
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setJoinLine(int32_t c, int32_t width) {
-  if (c != -1) joinLineColor = c;
-  if (width >= 0) joinLineWidth = width;
+  LayerStyle& s = own().style;
+  if (c != -1) s.joinLineColor = c;
+  if (width >= 0) s.joinLineWidth = width;
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setJoinLineGap(int32_t g1, int32_t g2, int32_t g3) {
-  if (g1 != kUnsetGap) pyramidGap = g1;
-  if (g2 != kUnsetGap) pyramidMargin = g2;
-  if (g3 != kUnsetGap) labelGap = g3;
+  LayerStyle& s = own().style;
+  if (g1 != kUnsetGap) s.pyramidGap = g1;
+  if (g2 != kUnsetGap) s.pyramidMargin = g2;
+  if (g3 != kUnsetGap) s.labelGap = g3;
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setLayerGap(double gap) {
+  LayerStyle& s = own().style;
   if (unset(gap))
-    layerGap = MissingValue;
+    s.layerGap = MissingValue;
   else
-    layerGap = gap > 0 ? gap : 0;
+    s.layerGap = gap > 0 ? gap : 0;
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setLayerBorder(int32_t c, int32_t width) {
-  if (c != -1) borderColor = c;
-  if (width >= 0) borderWidth = width;
+  LayerStyle& s = own().style;
+  if (c != -1) s.borderColor = c;
+  if (width >= 0) s.borderWidth = width;
 }
 
 }  // namespace zd

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,22 @@ class PyramidChartImpl final : public PyramidChart, public BaseChartImpl {
   static constexpr int32_t kUnsetGap = static_cast<int32_t>(0x80000001u);
   // The most corners a ring of the solid has.
   static constexpr int32_t kMaxSides = 1024;
+
+  // The kinds of label, each with its prototype and a box in every layer
+  // that has a label of that kind.
+  enum LabelKind : int32_t { kCenterLabel, kRightLabel, kLeftLabel, kLabelKinds };
+
+  // What a layer may set for itself; unset values take the chart's.
+  struct LayerStyle {
+    double layerGap = MissingValue;
+    int32_t borderColor = -1;  // 0xFFFFFFFF: the chart's
+    int32_t borderWidth = -1;
+    int32_t joinLineColor = -1;
+    int32_t joinLineWidth = -1;
+    int32_t pyramidGap = kUnsetGap;
+    int32_t pyramidMargin = kUnsetGap;
+    int32_t labelGap = kUnsetGap;
+  };
 
   class PyramidLayerImpl final : public PyramidLayer {
    public:
@@ -50,22 +68,41 @@ class PyramidChartImpl final : public PyramidChart, public BaseChartImpl {
     int32_t index;
     double value;
     std::string label;
-    std::vector<ThreeDFace*> faces;  // owned by the scene
+    // The layer's faces of the last build: they come one after another in
+    // the scene, which owns them; empty without a scene.
+    [[nodiscard]] std::span<ThreeDFace* const> faces() const;
+    int32_t firstFace = 0;
+    int32_t faceCount = 0;
     ThreeDFace* topCap = nullptr;
     ThreeDFace* bottomCap = nullptr;
     int32_t partCount = 1;
-    double layerGap = MissingValue;
     int32_t color;
-    int32_t borderColor = -1;  // 0xFFFFFFFF: the chart's
-    int32_t borderWidth = -1;
-    int32_t joinLineColor = -1;
-    int32_t joinLineWidth = -1;
-    int32_t pyramidGap = kUnsetGap;
-    int32_t pyramidMargin = kUnsetGap;
-    int32_t labelGap = kUnsetGap;
-    std::unique_ptr<TextBoxTemplate> centerLabel;
-    std::unique_ptr<TextBoxTemplate> leftLabel;
-    std::unique_ptr<TextBoxTemplate> rightLabel;
+    // The layer's own settings: all unset until a setter is called.
+    [[nodiscard]] const LayerStyle& style() const;
+
+    // The layer's own box of a kind, made when first asked for: a layer
+    // whose labels are all the chart's holds none, so that a pyramid of
+    // many layers does not hold three boxes a layer.
+    TextBoxTemplate& labelBox(int32_t kind);
+    TextBoxTemplate& centerLabel() { return labelBox(kCenterLabel); }
+    TextBoxTemplate& rightLabel() { return labelBox(kRightLabel); }
+    TextBoxTemplate& leftLabel() { return labelBox(kLeftLabel); }
+    // The box a drawing or an image map reads: the layer's own, or, when the
+    // chart's label of the kind has a text, one made now; null when the
+    // layer has no such label (a box made now would give no text).
+    TextBoxTemplate* labelBoxToShow(int32_t kind);
+
+   private:
+    // What few layers have, made with the first setter or label box that
+    // needs it: a layer of a pyramid of millions costs little more than
+    // its value.
+    struct Own {
+      LayerStyle style;
+      std::unique_ptr<TextBoxTemplate> boxes[kLabelKinds];
+    };
+    Own& own();
+
+    std::unique_ptr<Own> own_;
   };
 
   // The legend text of one layer.
@@ -123,7 +160,7 @@ class PyramidChartImpl final : public PyramidChart, public BaseChartImpl {
   std::string expandPyramidFields(int32_t index, const char* templ, uint32_t mode);
   [[nodiscard]] ThreeDScene* scene() const { return scene_.get(); }
   [[nodiscard]] int32_t layerCount() const { return static_cast<int32_t>(layers_.size()); }
-  [[nodiscard]] PyramidLayerImpl& layerAt(int32_t i) { return *layers_[static_cast<size_t>(i)]; }
+  [[nodiscard]] PyramidLayerImpl& layerAt(int32_t i) { return layers_[static_cast<size_t>(i)]; }
   [[nodiscard]] double total() const { return total_; }
   [[nodiscard]] int32_t sides() const { return sides_; }
   // The corners of a ring before any edge-on reduction.
@@ -134,6 +171,9 @@ class PyramidChartImpl final : public PyramidChart, public BaseChartImpl {
   [[nodiscard]] TextBoxPrototype& centerPrototype() { return *centerProto_; }
   [[nodiscard]] TextBoxPrototype& rightPrototype() { return *rightProto_; }
   [[nodiscard]] TextBoxPrototype& leftPrototype() { return *leftProto_; }
+  [[nodiscard]] TextBoxPrototype& prototypeOf(int32_t kind);
+  // Makes every layer's box of the kind.
+  void makeLabelBoxes(int32_t kind);
   [[nodiscard]] int32_t shadingMode() const { return shadingMode_; }
   [[nodiscard]] double elevation() const { return elevation_; }
   [[nodiscard]] double rotation() const { return rotation_; }
@@ -162,7 +202,9 @@ class PyramidChartImpl final : public PyramidChart, public BaseChartImpl {
   void writeLayerArea(const std::vector<ThreeDFace*>& faces, int32_t offsetX, int32_t offsetY,
                       const std::string& link, const char* extraAttr, int32_t index);
 
-  std::vector<std::unique_ptr<PyramidLayerImpl>> layers_;
+  // By value in blocks: a layer costs no allocation of its own, and keeps
+  // its address (getLayer) as the others are made.
+  std::deque<PyramidLayerImpl> layers_;
   double total_ = 0;
   std::unique_ptr<ThreeDScene> scene_;
   int32_t sides_ = 4;

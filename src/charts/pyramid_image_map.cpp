@@ -40,20 +40,23 @@ const char* PyramidChartImpl::getChartImageMap(const char* url, const char* quer
     const bool withBottom = i == reference_ && layer.bottomCap;
     const bool withTop = layer.topCap && i == lastValid;
     const auto half = static_cast<size_t>(expected);
-    if (layer.faces.size() == 2 * half) {
-      std::vector<ThreeDFace*> lower(layer.faces.begin(), layer.faces.begin() + static_cast<ptrdiff_t>(half));
-      std::vector<ThreeDFace*> upper(layer.faces.begin() + static_cast<ptrdiff_t>(half), layer.faces.end());
+    const std::span<ThreeDFace* const> faces = layer.faces();
+    if (faces.size() == 2 * half) {
+      std::vector<ThreeDFace*> lower(faces.begin(), faces.begin() + static_cast<ptrdiff_t>(half));
+      std::vector<ThreeDFace*> upper(faces.begin() + static_cast<ptrdiff_t>(half), faces.end());
       if (withBottom) lower.push_back(layer.bottomCap);
       if (withTop) upper.push_back(layer.topCap);
       writeLayerArea(lower, offsetX, offsetY, link, extraAttr, i);
       writeLayerArea(upper, offsetX, offsetY, link, extraAttr, i);
     } else {
-      std::vector<ThreeDFace*> all = layer.faces;
+      std::vector<ThreeDFace*> all(faces.begin(), faces.end());
       if (withBottom) all.push_back(layer.bottomCap);
       if (withTop) all.push_back(layer.topCap);
       writeLayerArea(all, offsetX, offsetY, link, extraAttr, i);
     }
-    for (TextBoxTemplate* box : {layer.leftLabel.get(), layer.rightLabel.get()}) {
+    for (const int32_t kind : {kLeftLabel, kRightLabel}) {
+      TextBoxTemplate* box = layer.labelBoxToShow(kind);
+      if (!box) continue;
       const char* t = box->getText();
       if (!t || !*t || box->getFontColor() == kNoColor) continue;
       int32_t coords[8];

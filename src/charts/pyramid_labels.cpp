@@ -8,7 +8,9 @@
 
 namespace zd {
 
-TextBoxPrototype::TextBoxPrototype(DrawArea* d, int32_t alignment) : TextBoxImpl2(d) {
+TextBoxPrototype::TextBoxPrototype(DrawArea* d, int32_t alignment, PyramidChartImpl* chart,
+                                   int32_t kind)
+    : TextBoxImpl2(d), chart_(chart), kind_(kind) {
   TextBoxImpl2::setAlignment(alignment);
 }
 
@@ -17,12 +19,14 @@ void TextBoxPrototype::dropLayout() {
 }
 
 int32_t TextBoxPrototype::getWidth() {
+  chart_->makeLabelBoxes(kind_);
   int32_t w = 0;
   for (TextBoxTemplate* box : derived) w = std::max(w, box->getWidth());
   return w;
 }
 
 int32_t TextBoxPrototype::getHeight() {
+  chart_->makeLabelBoxes(kind_);
   int32_t h = 0;
   for (TextBoxTemplate* box : derived) h = std::max(h, box->getHeight());
   return h;

@@ -17,15 +17,24 @@ class TextBoxTemplate;
 
 class TextBoxPrototype final : public TextBoxImpl2 {
  public:
-  TextBoxPrototype(DrawArea* d, int32_t alignment);
+  // kind: the chart's label kind (PyramidChartImpl::LabelKind) the
+  // prototype stands for.
+  TextBoxPrototype(DrawArea* d, int32_t alignment, PyramidChartImpl* chart, int32_t kind);
   // Drops the layout of every derived box; a prototype is never painted.
   void dropLayout() override;
-  // The widest, respectively tallest, derived box; 0 without any.
+  // The widest, respectively tallest, box of the layers (every layer's box
+  // is made first); 0 without any.
   int32_t getWidth() override;
   int32_t getHeight() override;
 
+  [[nodiscard]] int32_t kind() const { return kind_; }
+
   // The derived boxes, not owned.
   std::vector<TextBoxTemplate*> derived;
+
+ private:
+  PyramidChartImpl* chart_;  // not owned
+  int32_t kind_;
 };
 
 class TextBoxTemplate final : public TextBoxImpl2 {

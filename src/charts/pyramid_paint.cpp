@@ -44,25 +44,31 @@ void PyramidChartImpl::paintSolid() {
   bool opaque = edgeOn_;
   if (!opaque) {
     opaque = true;
-    for (const auto& layer : layers_)
-      if (!d->isOpaqueColor(layer->color)) {
+    for (const PyramidLayerImpl& layer : layers_)
+      if (!d->isOpaqueColor(layer.color)) {
         opaque = false;
         break;
       }
   }
-  std::vector<PyramidLayerImpl*> order;
-  for (int32_t i = reference_; i < layerCount(); ++i)
-    if (layerAt(i).isValid()) order.push_back(&layerAt(i));
-  if (!fromAbove) std::reverse(order.begin(), order.end());
+  // The valid layers from the reference up, or from the top down when the
+  // solid is seen from below (buildSolid made the reference valid).
+  const auto paintLayers = [&](bool backFaces) {
+    for (int32_t k = reference_; k < layerCount(); ++k) {
+      const int32_t i = fromAbove ? k : layerCount() - 1 - (k - reference_);
+      if (layerAt(i).isValid()) drawPyramidLayer(layerAt(i), fromAbove, backFaces);
+    }
+  };
 
   d->beginSuperPixelMode();
   if (!opaque) {
     // The cap seen through the solid is lit by ambient light only.
-    ThreeDFace* through = fromAbove ? layerAt(reference_).bottomCap : order.front()->topCap;
+    int32_t top = layerCount() - 1;
+    while (top > reference_ && !layerAt(top).isValid()) --top;
+    ThreeDFace* through = fromAbove ? layerAt(reference_).bottomCap : layerAt(top).topCap;
     if (through) through->setLighting(2 * lighting_[0], 0, 0, 0);
-    for (PyramidLayerImpl* layer : order) drawPyramidLayer(*layer, fromAbove, true);
+    paintLayers(true);
   }
-  for (PyramidLayerImpl* layer : order) drawPyramidLayer(*layer, fromAbove, false);
+  paintLayers(false);
   d->commitSuperPixels();
 }
 
@@ -71,7 +77,8 @@ void PyramidChartImpl::drawPyramidLayer(PyramidLayerImpl& layer, bool fromBottom
   ThreeDScene* scene = scene_.get();
   d->setColorTable(&layer.color, 1, kItemColor);
   const int32_t outlineColor = d->getARGBColor(borderColorOf(layer));
-  const int32_t outlineWidth = layer.borderWidth != -1 ? layer.borderWidth : borderWidth_;
+  const int32_t ownWidth = layer.style().borderWidth;
+  const int32_t outlineWidth = ownWidth != -1 ? ownWidth : borderWidth_;
   const bool outline = outlineColor != kNoColor && outlineWidth > 0;
   ContourTracer tracer;
   const auto wanted = [backFaces](ThreeDFace* f) {
@@ -89,18 +96,18 @@ void PyramidChartImpl::drawPyramidLayer(PyramidLayerImpl& layer, bool fromBottom
     trace();
   };
   drawCap(fromBottom ? layer.bottomCap : layer.topCap);
-  const auto faceCount = static_cast<int64_t>(layer.faces.size());
+  const auto faceCount = static_cast<int64_t>(layer.faces().size());
   const int32_t parts = std::max(layer.partCount, 1);
   for (int32_t k = 0; k < parts; ++k) {
     const int32_t p = fromBottom ? k : parts - 1 - k;
     const auto first = static_cast<size_t>(faceCount * p / parts);
     const auto end = static_cast<size_t>(faceCount * (p + 1) / parts);
     for (size_t i = first; i < end; ++i)
-      if (wanted(layer.faces[i])) layer.faces[i]->draw(scene, d);
+      if (wanted(layer.faces()[i])) layer.faces()[i]->draw(scene, d);
     if (!outline) continue;
     tracer.clear();
     for (size_t i = first; i < end; ++i)
-      if (wanted(layer.faces[i])) layer.faces[i]->addVisibleEdges(&tracer, scene);
+      if (wanted(layer.faces()[i])) layer.faces()[i]->addVisibleEdges(&tracer, scene);
     trace();
   }
   drawCap(fromBottom ? layer.topCap : layer.bottomCap);
@@ -115,7 +122,7 @@ void PyramidChartImpl::paintLabels() {
   for (int32_t i = reference_; i < layerCount(); ++i) {
     PyramidLayerImpl& layer = layerAt(i);
     if (!layer.isValid()) continue;
-    for (ThreeDFace* f : layer.faces)
+    for (ThreeDFace* f : layer.faces())
       for (ThreeDEdge* e : f->edges) {
         minX = std::min({minX, e->a->x, e->b->x});
         maxX = std::max({maxX, e->a->x, e->b->x});
@@ -137,13 +144,15 @@ void PyramidChartImpl::paintLabels() {
     d->setColorTable(&layer.color, 1, kItemColor);
 
     // The centre label, on the front-most marked face.
-    const auto faces = static_cast<int32_t>(layer.faces.size());
-    if (c1 >= 0 && c1 < faces && hasText(*layer.centerLabel)) {
+    const auto faces = static_cast<int32_t>(layer.faces().size());
+    TextBoxTemplate* center = nullptr;
+    if (c1 >= 0 && c1 < faces && (center = layer.labelBoxToShow(kCenterLabel)) != nullptr &&
+        hasText(*center)) {
       ThreeDFace* f = nullptr;
-      if (layer.faces[static_cast<size_t>(c1)]->flags & 1u)
-        f = layer.faces[static_cast<size_t>(c1)];
-      else if (c2 < faces && (layer.faces[static_cast<size_t>(c2)]->flags & 1u))
-        f = layer.faces[static_cast<size_t>(c2)];
+      if (layer.faces()[static_cast<size_t>(c1)]->flags & 1u)
+        f = layer.faces()[static_cast<size_t>(c1)];
+      else if (c2 < faces && (layer.faces()[static_cast<size_t>(c2)]->flags & 1u))
+        f = layer.faces()[static_cast<size_t>(c2)];
       if (f) {
         double px = 0, py = 0;
         const size_t corners = f->edges.size();
@@ -165,8 +174,8 @@ void PyramidChartImpl::paintLabels() {
           px += s * (w[1] * nr[2] - w[2] * nr[1]);
           py += s * (w[2] * nr[0] - w[0] * nr[2]);
         }
-        layer.centerLabel->setAnchor(pixel(scene->toPixelX(px)), pixel(scene->toPixelY(py)), 5);
-        layer.centerLabel->paint(d);
+        center->setAnchor(pixel(scene->toPixelX(px)), pixel(scene->toPixelY(py)), 5);
+        center->paint(d);
       }
     }
 
@@ -175,7 +184,7 @@ void PyramidChartImpl::paintLabels() {
     ThreeDEdge* leftEdge = nullptr;
     ThreeDEdge* rightEdge = nullptr;
     double leftKey = 0, rightKey = 0;
-    for (ThreeDFace* f : layer.faces) {
+    for (ThreeDFace* f : layer.faces()) {
       if (!(f->flags & 1u) || f->getNormal()[2] <= 0) continue;
       for (ThreeDEdge* e : f->edges) {
         if (!(e->flags & 1u)) continue;
@@ -195,9 +204,12 @@ void PyramidChartImpl::paintLabels() {
       }
     }
 
-    const auto sideLabel = [&](TextBoxTemplate& box, ThreeDEdge* edge, bool right, int32_t& top,
+    const auto sideLabel = [&](int32_t kind, ThreeDEdge* edge, bool right, int32_t& top,
                                int32_t& bottom) {
-      if (!edge || !hasText(box)) return;
+      if (!edge) return;
+      TextBoxTemplate* shown = layer.labelBoxToShow(kind);
+      if (!shown || !hasText(*shown)) return;
+      TextBoxTemplate& box = *shown;
       double px = (edge->a->x + edge->b->x) / 2;
       double py = (edge->a->y + edge->b->y) / 2;
       if (split) {
@@ -211,9 +223,10 @@ void PyramidChartImpl::paintLabels() {
       }
       const int32_t x = pixel(scene->toPixelX(px));
       const int32_t y = pixel(scene->toPixelY(py));
-      const int64_t g1 = layer.pyramidGap >= kLowestGap ? layer.pyramidGap : joinGaps_[0];
-      const int64_t g2 = layer.pyramidMargin >= kLowestGap ? layer.pyramidMargin : joinGaps_[1];
-      const int64_t g3 = layer.labelGap >= kLowestGap ? layer.labelGap : joinGaps_[2];
+      const LayerStyle& own = layer.style();
+      const int64_t g1 = own.pyramidGap >= kLowestGap ? own.pyramidGap : joinGaps_[0];
+      const int64_t g2 = own.pyramidMargin >= kLowestGap ? own.pyramidMargin : joinGaps_[1];
+      const int64_t g3 = own.labelGap >= kLowestGap ? own.labelGap : joinGaps_[2];
       const int32_t xEnd = right ? pixel(g2 + pixel(scene->toPixelX(maxX)))
                                  : pixel(int64_t{pixel(scene->toPixelX(minX))} - g2);
       const int32_t xLabel = right ? pixel(g3 + xEnd) : pixel(int64_t{xEnd} - g3);
@@ -232,14 +245,14 @@ void PyramidChartImpl::paintLabels() {
       const int32_t newTop = box.getTopY();
       top = std::min(top, newTop);
       bottom = std::max(bottom, pixel(int64_t{newTop} + box.getHeight() - 1));
-      const int32_t lineColor = layer.joinLineColor != -1 ? layer.joinLineColor : joinLineColor_;
-      const int32_t lineWidth = layer.joinLineWidth >= 0 ? layer.joinLineWidth : joinLineWidth_;
+      const int32_t lineColor = own.joinLineColor != -1 ? own.joinLineColor : joinLineColor_;
+      const int32_t lineWidth = own.joinLineWidth >= 0 ? own.joinLineWidth : joinLineWidth_;
       const int32_t xStart = right ? pixel(g1 + x) : pixel(int64_t{x} - g1);
       d->line(xStart, y, xEnd, yLabel, lineColor, lineWidth);
       box.paint(d);
     };
-    sideLabel(*layer.rightLabel, rightEdge, true, rightTop, rightBottom);
-    sideLabel(*layer.leftLabel, leftEdge, false, leftTop, leftBottom);
+    sideLabel(kRightLabel, rightEdge, true, rightTop, rightBottom);
+    sideLabel(kLeftLabel, leftEdge, false, leftTop, leftBottom);
   }
 }
 

@@ -63,7 +63,10 @@ struct PyramidChartImpl::Builder {
     }
     if (marked) f->flags |= 1u;
     f->groupId = group;
-    layer.faces.push_back(f);
+    // The faces of a layer come one after another: f is the scene's last.
+    const auto at = static_cast<int32_t>(scene.faces().size()) - 1;
+    if (layer.faceCount == 0) layer.firstFace = at;
+    ++layer.faceCount;
   }
 
   void addLayerBand(PyramidLayerImpl& layer, int32_t group, double r, double y, int32_t color,
@@ -133,10 +136,10 @@ bool PyramidChartImpl::buildSolid() {
   up_ = nullptr;
   shift_ = nullptr;
   reference_ = labelFace_ = splitLayer_ = -1;
-  for (auto& layer : layers_) {
-    layer->faces.clear();
-    layer->topCap = layer->bottomCap = nullptr;
-    layer->partCount = 1;
+  for (PyramidLayerImpl& layer : layers_) {
+    layer.firstFace = layer.faceCount = 0;
+    layer.topCap = layer.bottomCap = nullptr;
+    layer.partCount = 1;
   }
   if (layers_.empty() || total_ == 0 || !std::isfinite(total_)) return false;
 
@@ -295,10 +298,10 @@ bool PyramidChartImpl::buildSolid() {
   scene.projectAll();
 
   // The light comes from the front-most side face of the reference layer.
-  const auto limit = std::min(ref.faces.size(), count);
+  const auto limit = std::min(ref.faces().size(), count);
   double best = 0;
   for (size_t i = 0; i < limit; ++i) {
-    const double* nrm = ref.faces[i]->getNormal();
+    const double* nrm = ref.faces()[i]->getNormal();
     if (nrm[2] <= 0) continue;
     if (labelFace_ < 0 || nrm[2] + 0.00001 * nrm[1] > best) {
       labelFace_ = static_cast<int32_t>(i);
@@ -306,7 +309,7 @@ bool PyramidChartImpl::buildSolid() {
     }
   }
   if (labelFace_ >= 0) {
-    ThreeDFace* f = ref.faces[static_cast<size_t>(labelFace_)];
+    ThreeDFace* f = ref.faces()[static_cast<size_t>(labelFace_)];
     double d[3] = {0, 0, 0};
     if (!f->vertexNormals.empty()) {
       for (const ThreeDPoint* p : f->vertexNormals) {

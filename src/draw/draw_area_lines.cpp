@@ -143,13 +143,7 @@ void DrawAreaImpl::polygon(DoubleArray x, DoubleArray y, int32_t edgeColor, int3
   const uint32_t f = argb(static_cast<uint32_t>(fillColor));
   const int32_t n = std::min(x.size(), y.size());
   if (n < 3 || (e == kNoColor && f == kNoColor)) return;
-  MetaDraw::MetaShape& shape = recording_->getShape();
-  shape.clearShape();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t p = i == 0 ? n - 1 : i - 1;
-    shape.addLineEdge(e, 0, x[p], y[p], x[i], y[i]);
-  }
-  shape.drawShape(recording_, f, 0, 0);
+  recording_->getShape().drawPolygon(recording_, e, 0, x.data, y.data, n, f);
 }
 
 void DrawAreaImpl::polygonXY(int32_t count, const double* values, int32_t edgeColor,

@@ -54,6 +54,14 @@ class MetaDraw {
     // Records the edges added so far into target as one Shape record with the
     // colour (resolved in target) and the two flags (their low eight bits).
     virtual void drawShape(MetaDraw* target, uint32_t color, int32_t flag1, int32_t flag2) = 0;
+    // The closed polygon through the first n points: clearShape, a line
+    // edge from point i - 1 to point i for each i (point -1 being point
+    // n - 1) in the colour with the flag, and drawShape into target with the
+    // fill colour and flags 0. The recording's own builder writes the edges
+    // straight into the record and leaves the path empty, so that a polygon
+    // of many points costs its record only.
+    virtual void drawPolygon(MetaDraw* target, uint32_t color, int32_t flag, const double* x,
+                             const double* y, int32_t n, uint32_t fillColor);
 
    protected:
     MetaShape() = default;

@@ -44,6 +44,8 @@ class MetaShapeImpl final : public MetaDraw::MetaShape {
   void addArc2Edge(uint32_t color, int32_t flag, double a0, double a1, double a2, double a3,
                    double a4, double a5, double a6, double a7, double a8, double a9) override;
   void drawShape(MetaDraw* target, uint32_t color, int32_t flag1, int32_t flag2) override;
+  void drawPolygon(MetaDraw* target, uint32_t color, int32_t flag, const double* x,
+                   const double* y, int32_t n, uint32_t fillColor) override;
 
   // The items added since the last clearShape.
   [[nodiscard]] const uint32_t* words() const { return words_.data(); }

@@ -389,6 +389,45 @@ void MetaShapeImpl::drawShape(MetaDraw* target, uint32_t color, int32_t flag1, i
   w.putWords(words_.data(), n);
 }
 
+void MetaDraw::MetaShape::drawPolygon(MetaDraw* target, uint32_t color, int32_t flag,
+                                      const double* x, const double* y, int32_t n,
+                                      uint32_t fillColor) {
+  clearShape();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = i == 0 ? n - 1 : i - 1;
+    addLineEdge(color, flag, x[p], y[p], x[i], y[i]);
+  }
+  drawShape(target, fillColor, 0, 0);
+}
+
+void MetaShapeImpl::drawPolygon(MetaDraw* target, uint32_t color, int32_t flag, const double* x,
+                                const double* y, int32_t n, uint32_t fillColor) {
+  clearShape();
+  // Each edge resolves its colour, as addLineEdge would: the first may
+  // realise a brush.
+  uint32_t c = color;
+  for (int32_t i = 0; i < n; ++i) c = recording_->resolveColor(color);
+  if (!target || n < 0) return;
+  auto* t = static_cast<MetaDrawImpl*>(target);
+  const uint32_t f = t->resolveColor(fillColor);
+  constexpr int64_t kEdgeWords = 11;
+  if (!t->beginRecord(Op::Shape, 3 + kEdgeWords * n)) return;
+  WordBuffer& w = t->stream().body();
+  w.put(f);
+  w.put(0);
+  w.put(0);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = i == 0 ? n - 1 : i - 1;
+    uint32_t item[kEdgeWords];
+    uint32_t* out = item;
+    putScalar(out, 0u);
+    for (double v : {x[p], y[p], x[i], y[i]}) putScalar(out, v);
+    putScalar(out, c);
+    putScalar(out, flag);
+    w.putWords(item, static_cast<int32_t>(kEdgeWords));
+  }
+}
+
 // MetaDraw - band between two curves ---------------------------------------------------------
 
 namespace {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
+#include "core/reserve.h"
 #include "raster/compositing.h"
 #include "raster/draw_bmp_impl.h"
 #include "raster/fast_round.h"
@@ -69,27 +72,28 @@ AALineEdge::AALineEdge(double x0, double y0, double x1, double y1, uint32_t colo
     if (std::fabs(b1 - b0) <= 0.001) b1 = b0;
     if (std::fabs(a1 - a0) <= 0.001) a1 = a0;
   }
-  minX_ = std::min(a0, a1);
-  maxX_ = std::max(a0, a1);
+  LineCrossing& l = line_;
+  l.minX = std::min(a0, a1);
+  l.maxX = std::max(a0, a1);
   minY_ = std::min(b0, b1);
   maxY_ = std::max(b0, b1);
-  far_ = std::max({std::fabs(a0), std::fabs(a1), std::fabs(b0), std::fabs(b1)}) > kFarCoord;
-  sx0_ = a0;
-  sy0_ = b0;
+  l.far = std::max({std::fabs(a0), std::fabs(a1), std::fabs(b0), std::fabs(b1)}) > kFarCoord;
+  l.sx0 = a0;
+  l.sy0 = b0;
   if (b0 != b1) {
-    k_ = (a0 - a1) / (b0 - b1);
-    f_ = far_ ? 1.0 / std::hypot(k_, 1.0) : 1.0 / std::sqrt(k_ * k_ + 1.0);
-    c_ = a0 - b0 * k_;
+    l.k = (a0 - a1) / (b0 - b1);
+    l.f = l.far ? 1.0 / std::hypot(l.k, 1.0) : 1.0 / std::sqrt(l.k * l.k + 1.0);
+    l.c = a0 - b0 * l.k;
   } else {
-    f_ = 0.0;
-    c_ = b0;
+    l.f = 0.0;
+    l.c = b0;
   }
 }
 
-EdgeCrossing AALineEdge::crossingAt(int32_t y) const {
-  double x = c_;
-  if (f_ > 0.0) x = snapWhole(far_ ? sx0_ + (y - sy0_) * k_ : y * k_ + c_);
-  return {x, f_, minX_, maxX_};
+EdgeCrossing LineCrossing::at(int32_t y) const {
+  double x = c;
+  if (f > 0.0) x = snapWhole(far ? sx0 + (y - sy0) * k : y * k + c);
+  return {x, f, minX, maxX};
 }
 
 void AALineEdge::drawOutline(DrawBMP* canvas) const { canvas->line(x0_, y0_, x1_, y1_, color_, 1); }
@@ -204,34 +208,73 @@ void AAEllipseEdge::drawOutline(DrawBMP* canvas) const {
 
 // --- the path --------------------------------------------------------------------------
 
-void AAShape::clearShape() {
-  lines_.clear();
-  arcs_.clear();
-  // A long path (a spline of many points) would stay held by the canvas,
-  // which outlives the drawing: its list is let go, a short one kept.
-  constexpr size_t kKeptEdges = 256;
-  if (order_.capacity() > kKeptEdges)
-    order_ = {};
+namespace {
+
+// A long path (a spline of many points) would stay held by the canvas, which
+// outlives the drawing: its lists are let go, short ones kept.
+constexpr size_t kKeptEdges = 256;
+
+template <class Vector>
+void clearKeepingSmall(Vector& v) {
+  if (v.capacity() > kKeptEdges)
+    v = {};
   else
-    order_.clear();
+    v.clear();
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void AAShape::clearShape() {
+  ends_.clear();
+  clearKeepingSmall(runs_);
+  clearKeepingSmall(path_);
+  arcs_.clear();
+  arcCount_ = 0;
+  clearKeepingSmall(madeLines_);
+  clearKeepingSmall(madeOrder_);
+}
+
+void AAShape::reserveEdge() {
+  reserveOneMore(runs_);
+  reserveOneMore(path_);
+}
+
+AALineEdge AAShape::lineEdge(const LineRun& r, size_t i) const {
+  const Point& end = ends_[i];
+  const Point start = i == r.first ? Point{r.x0, r.y0} : ends_[i - 1];
+  return AALineEdge(start.x, start.y, end.x, end.y, r.color, r.exact);
 }
 
 void AAShape::addLineEdge(double x0, double y0, double x1, double y1, uint32_t edgeColor,
                           bool exact) {
-  order_.push_back(&lines_.add(x0, y0, x1, y1, edgeColor, exact));
+  reserveEdge();
+  ends_.push_back({x1, y1});
+  if (!path_.empty() && path_.back().arc == nullptr && ends_.size() > 1) {
+    LineRun& r = runs_.back();
+    const Point& last = ends_[ends_.size() - 2];
+    if (sameBits(last.x, x0) && sameBits(last.y, y0) && r.color == edgeColor &&
+        r.exact == exact) {
+      ++r.count;
+      return;
+    }
+  }
+  const auto first = static_cast<uint32_t>(ends_.size() - 1);
+  runs_.push_back({x0, y0, edgeColor, first, 1, exact});
+  path_.push_back({nullptr, static_cast<uint32_t>(runs_.size() - 1)});
 }
 
 void AAShape::addArcEdge(double cx, double cy, double rx, double ry, double xa, double ya,
                          double xb, double yb, uint32_t edgeColor) {
-  order_.push_back(&arcs_.add(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor));
+  reserveEdge();
+  path_.push_back({&arcs_.add(cx, cy, rx, ry, xa, ya, xb, yb, edgeColor), 0});
+  ++arcCount_;
 }
 
 void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double startAngle,
                           double endAngle, double xs, double ys, double xe, double ye,
                           uint32_t edgeColor, bool reverse) {
-  struct Point {
-    double x, y;
-  };
   const Point s{xs, ys};
   const Point e{xe, ye};
   const Point top{cx, cy - ry};
@@ -257,10 +300,12 @@ void AAShape::addArc2Edge(double cx, double cy, double rx, double ry, double sta
   }
   if (endsAtE) chain[n++] = e;
   for (int i = 0; i + 1 < n; ++i) {
+    reserveEdge();
     AAEllipseEdge& edge = arcs_.add(cx, cy, rx, ry, chain[i].x, chain[i].y, chain[i + 1].x,
                                     chain[i + 1].y, edgeColor);
     if (reverse) edge.reverse();
-    order_.push_back(&edge);
+    path_.push_back({&edge, 0});
+    ++arcCount_;
   }
 }
 
@@ -268,19 +313,51 @@ void AAShape::drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool no
   if (canvas == nullptr) return;
   if (fillColor != kNone) {
     if (auto* impl = dynamic_cast<DrawBMPImpl*>(canvas)) {
-      if (arcs_.empty()) {
-        // Only straight edges, in the order added: the path itself.
-        std::vector<const AALineEdge*> list;
-        list.reserve(order_.size());
-        lines_.forEach([&](const AALineEdge& e) { list.push_back(&e); });
-        fillEdges<AALineEdge>(*impl, std::span<const AALineEdge* const>(list), fillColor, inset);
+      if (arcCount_ == 0 && ends_.size() >= kActiveEdgeThreshold) {
+        fillLongLines(*impl, fillColor, inset);
       } else {
-        fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(order_), fillColor, inset);
+        // The edges made, then listed in path order.
+        madeLines_.clear();
+        madeOrder_.clear();
+        madeLines_.reserve(ends_.size());
+        madeOrder_.reserve(edgeCount());
+        for (const PathItem& item : path_) {
+          if (item.arc) {
+            madeOrder_.push_back(item.arc);
+            continue;
+          }
+          const LineRun& r = runs_[item.run];
+          for (size_t i = r.first; i < size_t{r.first} + r.count; ++i) {
+            madeLines_.push_back(lineEdge(r, i));
+            madeOrder_.push_back(&madeLines_.back());
+          }
+        }
+        if (arcCount_ == 0) {
+          // Only straight edges: filled through non-virtual calls.
+          std::vector<const AALineEdge*> list;
+          list.reserve(madeLines_.size());
+          for (const AALineEdge& e : madeLines_) list.push_back(&e);
+          fillEdges<AALineEdge>(*impl, std::span<const AALineEdge* const>(list), fillColor, inset);
+        } else {
+          fillEdges<AAEdge>(*impl, std::span<const AAEdge* const>(madeOrder_), fillColor, inset);
+        }
       }
     }
   }
   if (noOutline) return;
-  for (const AAEdge* edge : order_) edge->drawOutline(canvas);
+  for (const PathItem& item : path_) {
+    if (item.arc) {
+      item.arc->drawOutline(canvas);
+      continue;
+    }
+    const LineRun& r = runs_[item.run];
+    Point start{r.x0, r.y0};
+    for (size_t i = r.first; i < size_t{r.first} + r.count; ++i) {
+      const Point& end = ends_[i];
+      canvas->line(start.x, start.y, end.x, end.y, r.color, 1);
+      start = end;
+    }
+  }
 }
 
 // --- the canvas's own path -------------------------------------------------------------
@@ -400,31 +477,115 @@ void paintSpan(DrawBMPImpl& canvas, int32_t y, const EdgeCrossing& left, const E
   for (int32_t x = from; x <= to; ++x) row[x] = canvas.blendPixel(row[x], color, x, y);
 }
 
+namespace {
+
+// The active-edge strategy. forEach(f) calls f(edge, ref) for every edge in
+// path order; hold(ref) gives what the active list keeps of an edge from its
+// first row to its last (the edge itself, or a pointer to it). Edges enter
+// in the order of a sort of (minY, ref) pairs by minY, the key read once per
+// edge: it makes the same comparisons, with the same outcomes, as sorting
+// the edges by minY, so the order (ties included) is that one whatever the
+// refs are. The active list keeps each edge's maxY: every edge in it has
+// minY <= y, so it crosses row y exactly while y < maxY.
+//
+// The pairs are packed to 4 bytes: with a 4-byte ref a pair of a long path
+// takes 12 bytes rather than 16, a quarter of what the fill holds an edge.
+#pragma pack(push, 4)
+template <class Ref>
+struct KeyedEdge {
+  double y;
+  Ref ref;
+};
+#pragma pack(pop)
+
+template <class Ref, class ForEach, class Hold>
+void fillActiveEdges(DrawBMPImpl& canvas, size_t edgeCount, ForEach forEach, Hold hold,
+                     uint32_t fillColor, bool inset) {
+  const ClipRect clip = canvas.clipRect;
+  using Keyed = KeyedEdge<Ref>;
+  std::vector<Keyed> byMinY;
+  byMinY.reserve(edgeCount);
+  double minY = std::numeric_limits<double>::infinity();
+  double maxY = -minY;
+  forEach([&](const auto& e, Ref ref) {
+    const double lo = e.getMinY();
+    const double hi = e.getMaxY();
+    if (!(std::isfinite(lo) && std::isfinite(hi))) return;
+    byMinY.push_back(Keyed{lo, ref});
+    minY = std::min(minY, lo);
+    maxY = std::max(maxY, hi);
+  });
+  const size_t n = byMinY.size();
+  if (n == 0) return;
+
+  const double first = std::max(std::ceil(minY), static_cast<double>(clip.top));
+  const double last = std::min(std::floor(maxY), static_cast<double>(clip.bottom));
+  if (!(first <= last)) return;
+  const auto yStart = static_cast<int32_t>(first);
+  const auto yEnd = static_cast<int32_t>(last);
+
+  std::sort(byMinY.begin(), byMinY.end(),
+            [](const Keyed& a, const Keyed& b) { return a.y < b.y; });
+  using Held = decltype(hold(Ref{}));
+  struct Active {
+    double maxY;
+    Held edge;
+  };
+  const auto edgeOf = [](const Held& h) -> decltype(auto) {
+    if constexpr (std::is_pointer_v<Held>)
+      return *h;
+    else
+      return h;
+  };
+  std::vector<Active> activeList;
+  activeList.reserve(std::min<size_t>(n, 64));
+  // One crossing per active edge at most.
+  std::vector<EdgeCrossing> crossings(std::min<size_t>(n, 64));
+  size_t next = 0;
+  for (int32_t y = yStart; y <= yEnd; ++y) {
+    while (next < n && byMinY[next].y <= y) {
+      const Ref ref = byMinY[next++].ref;
+      Held e = hold(ref);
+      const double hi = edgeOf(e).getMaxY();
+      activeList.push_back({hi, std::move(e)});
+    }
+    if (crossings.size() < activeList.size())
+      crossings.resize(std::max(activeList.size(), 2 * crossings.size()));
+    size_t count = 0;
+    for (size_t i = 0; i < activeList.size();) {
+      if (!(y < activeList[i].maxY)) {
+        if (i + 1 < activeList.size()) activeList[i] = std::move(activeList.back());
+        activeList.pop_back();
+        continue;
+      }
+      crossings[count++] = edgeOf(activeList[i].edge).crossingAt(y);
+      ++i;
+    }
+    paintRow(canvas, y, crossings.data(), count, fillColor, inset);
+    if (activeList.empty() && next == n) break;
+  }
+}
+
+}  // namespace
+
 template <class Edge>
 void fillEdges(DrawBMPImpl& canvas, std::span<const Edge* const> edges, uint32_t fillColor,
                bool inset) {
   const ClipRect clip = canvas.clipRect;
   if (fillColor == kNone || edges.empty() || clip.empty()) return;
-  const bool active = edges.size() >= kActiveEdgeThreshold;
-
-  // Short paths live on the stack; long ones in vectors made once per fill.
-  // A long path keeps its edges as (minY, edge) pairs, the key read once
-  // per edge rather than once per comparison of the sort below.
-  struct Keyed {
-    double y;
-    const Edge* edge;
-  };
-  std::array<const Edge*, kActiveEdgeThreshold> valid{};
-  std::array<EdgeCrossing, kActiveEdgeThreshold> smallCrossings{};
-  std::vector<Keyed> byMinY;
-  std::vector<EdgeCrossing> bigCrossings;
-  EdgeCrossing* crossings = smallCrossings.data();
-  if (active) {
-    byMinY.resize(edges.size());
-    bigCrossings.resize(edges.size());
-    crossings = bigCrossings.data();
+  if (edges.size() >= kActiveEdgeThreshold) {
+    fillActiveEdges<const Edge*>(
+        canvas, edges.size(),
+        [&](auto f) {
+          for (const Edge* e : edges) f(*e, e);
+        },
+        [](const Edge* e) { return e; }, fillColor, inset);
+    return;
   }
 
+  // Short paths live on the stack and ask every edge on every row.
+  std::array<const Edge*, kActiveEdgeThreshold> valid{};
+  std::array<EdgeCrossing, kActiveEdgeThreshold> crossings{};
   size_t n = 0;
   double minY = std::numeric_limits<double>::infinity();
   double maxY = -minY;
@@ -432,61 +593,58 @@ void fillEdges(DrawBMPImpl& canvas, std::span<const Edge* const> edges, uint32_t
     const double lo = e->getMinY();
     const double hi = e->getMaxY();
     if (!(std::isfinite(lo) && std::isfinite(hi))) continue;
-    if (active)
-      byMinY[n++] = {lo, e};
-    else
-      valid[n++] = e;
+    valid[n++] = e;
     minY = std::min(minY, lo);
     maxY = std::max(maxY, hi);
   }
   if (n == 0) return;
 
   const double first =
-      std::max(std::ceil(minY) + (!active && inset ? 1.0 : 0.0), static_cast<double>(clip.top));
+      std::max(std::ceil(minY) + (inset ? 1.0 : 0.0), static_cast<double>(clip.top));
   const double last = std::min(std::floor(maxY), static_cast<double>(clip.bottom));
   if (!(first <= last)) return;
   const auto yStart = static_cast<int32_t>(first);
   const auto yEnd = static_cast<int32_t>(last);
-
-  if (!active) {
-    for (int32_t y = yStart; y <= yEnd; ++y) {
-      size_t count = 0;
-      for (size_t i = 0; i < n; ++i) {
-        if (valid[i]->crossesRow(y)) crossings[count++] = valid[i]->crossingAt(y);
-      }
-      paintRow(canvas, y, crossings, count, fillColor, inset);
-    }
-    return;
-  }
-
-  // Sorting the pairs by their key makes the same comparisons, with the same
-  // outcomes, as sorting the edges by minY, so the order (ties included) is
-  // that one. The active list keeps each edge's maxY: every edge in it has
-  // minY <= y, so it crosses row y exactly while y < maxY.
-  byMinY.resize(n);
-  std::sort(byMinY.begin(), byMinY.end(),
-            [](const Keyed& a, const Keyed& b) { return a.y < b.y; });
-  std::vector<Keyed> activeList;
-  activeList.reserve(std::min<size_t>(n, 64));
-  size_t next = 0;
   for (int32_t y = yStart; y <= yEnd; ++y) {
-    while (next < n && byMinY[next].y <= y) {
-      const Edge* e = byMinY[next++].edge;
-      activeList.push_back({e->getMaxY(), e});
-    }
     size_t count = 0;
-    for (size_t i = 0; i < activeList.size();) {
-      if (!(y < activeList[i].y)) {
-        activeList[i] = activeList.back();
-        activeList.pop_back();
-        continue;
-      }
-      crossings[count++] = activeList[i].edge->crossingAt(y);
-      ++i;
+    for (size_t i = 0; i < n; ++i) {
+      if (valid[i]->crossesRow(y)) crossings[count++] = valid[i]->crossingAt(y);
     }
-    paintRow(canvas, y, crossings, count, fillColor, inset);
-    if (activeList.empty() && next == n) break;
+    paintRow(canvas, y, crossings.data(), count, fillColor, inset);
   }
+}
+
+namespace {
+
+// What the fill of a long path keeps of an edge it is crossing.
+struct ActiveLine {
+  explicit ActiveLine(const AALineEdge& e) : maxY(e.getMaxY()), line(e.line()) {}
+  [[nodiscard]] double getMaxY() const { return maxY; }
+  [[nodiscard]] EdgeCrossing crossingAt(int32_t y) const { return line.at(y); }
+  double maxY;
+  LineCrossing line;
+};
+
+}  // namespace
+
+void AAShape::fillLongLines(DrawBMPImpl& canvas, uint32_t fillColor, bool inset) const {
+  if (canvas.clipRect.empty()) return;
+  // An edge is named by its end point's index; its run is the last that
+  // starts at or before it.
+  const auto runOf = [&](uint32_t edge) -> const LineRun& {
+    if (runs_.size() == 1) return runs_.front();
+    const auto it = std::upper_bound(runs_.begin(), runs_.end(), edge,
+                                     [](uint32_t e, const LineRun& r) { return e < r.first; });
+    return *(it - 1);
+  };
+  fillActiveEdges<uint32_t>(
+      canvas, ends_.size(),
+      [&](auto f) {
+        for (const LineRun& r : runs_)
+          for (size_t i = r.first; i < size_t{r.first} + r.count; ++i)
+            f(lineEdge(r, i), static_cast<uint32_t>(i));
+      },
+      [&](uint32_t edge) { return ActiveLine(lineEdge(runOf(edge), edge)); }, fillColor, inset);
 }
 
 template void fillEdges<AAEdge>(DrawBMPImpl&, std::span<const AAEdge* const>, uint32_t, bool);

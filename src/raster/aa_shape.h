@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <utility>
 #include <vector>
@@ -54,6 +55,21 @@ class AAEdge {
   AAEdge& operator=(const AAEdge&) = default;
 };
 
+// The snapped line of a straight edge: all that its crossings need, which
+// the fill of a long path keeps for the edges it is crossing.
+struct LineCrossing {
+  double k = 0.0;  // dx/dy of the snapped edge
+  double f = 0.0;  // 1 / sqrt(k^2 + 1); 0 for a horizontal edge
+  double c = 0.0;  // x where the snapped line meets y = 0
+  double minX = 0.0, maxX = 0.0;
+  // Far edges (an end beyond 1e8) cross rows as x0 + (y - y0) k, which
+  // cannot overflow, instead of y k + c.
+  double sx0 = 0.0, sy0 = 0.0;
+  bool far = false;
+
+  [[nodiscard]] EdgeCrossing at(int32_t y) const;
+};
+
 class AALineEdge final : public AAEdge {
  public:
   // Unless exact, ends within 0.001 of a whole pixel snap to it, and an edge
@@ -64,20 +80,15 @@ class AALineEdge final : public AAEdge {
   double getMinY() const override { return minY_; }
   double getMaxY() const override { return maxY_; }
   bool crossesRow(int32_t y) const override { return minY_ <= y && y < maxY_; }
-  EdgeCrossing crossingAt(int32_t y) const override;
+  EdgeCrossing crossingAt(int32_t y) const override { return line_.at(y); }
   void drawOutline(DrawBMP* canvas) const override;
+  [[nodiscard]] const LineCrossing& line() const { return line_; }
 
  private:
   uint32_t color_;
   double x0_, y0_, x1_, y1_;  // as passed, for the outline
-  double minX_ = 0.0, maxX_ = 0.0, minY_ = 0.0, maxY_ = 0.0;
-  double k_ = 0.0;  // dx/dy of the snapped edge
-  double f_ = 0.0;  // 1 / sqrt(k^2 + 1); 0 for a horizontal edge
-  double c_ = 0.0;  // x where the snapped line meets y = 0
-  // Far edges (an end beyond 1e8) cross rows as x0 + (y - y0) k, which
-  // cannot overflow, instead of y k + c.
-  bool far_ = false;
-  double sx0_ = 0.0, sy0_ = 0.0;
+  double minY_ = 0.0, maxY_ = 0.0;
+  LineCrossing line_;
 };
 
 class AAEllipseEdge final : public AAEdge {
@@ -131,19 +142,42 @@ class AAShape final : public DrawBMP::BMPShape {
   // be a DrawBMPImpl for the fill; any canvas gets the outlines.
   void drawShape(DrawBMP* canvas, uint32_t fillColor, bool inset, bool noOutline) override;
 
-  // The edges in the order added.
-  [[nodiscard]] size_t edgeCount() const { return order_.size(); }
-  [[nodiscard]] const AAEdge& edge(size_t i) const { return *order_[i]; }
+  // The edges in the path.
+  [[nodiscard]] size_t edgeCount() const { return ends_.size() + arcCount_; }
+  // Item i of the path when it is an arc; null for a run of line edges or
+  // past the end.
+  [[nodiscard]] const AAEllipseEdge* arcAt(size_t i) const {
+    return i < path_.size() ? path_[i].arc : nullptr;
+  }
 
  private:
-  // Edges of one kind in blocks that never move (no allocation per edge, and
+  struct Point {
+    double x, y;
+  };
+  // Consecutive line edges that each start where the one before ended, in
+  // one colour and snapping: the start of the first, then one end point an
+  // edge. A polygon is one run, so that a path of many points holds 16
+  // bytes an edge; the edges themselves are made while they are filled.
+  struct LineRun {
+    double x0, y0;
+    uint32_t color;
+    uint32_t first;  // the run's first end point in ends_
+    uint32_t count;
+    bool exact;
+  };
+  // The path in order: a run of line edges (arc null) or one arc.
+  struct PathItem {
+    const AAEllipseEdge* arc;
+    uint32_t run;
+  };
+
+  // Ellipse edges in blocks that never move (no allocation per edge, and
   // no copying as a long path grows): a small first block, which a cleared
   // path keeps, then blocks of kBlock edges.
-  template <class E>
-  class EdgeBlocks {
+  class ArcBlocks {
    public:
     template <class... Args>
-    E& add(Args&&... args) {
+    AAEllipseEdge& add(Args&&... args) {
       if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
         const size_t capacity = blocks_.empty() ? kFirstBlock : kBlock;
         blocks_.emplace_back().reserve(capacity);
@@ -154,23 +188,32 @@ class AAShape final : public DrawBMP::BMPShape {
       if (blocks_.size() > 1) blocks_.resize(1);
       if (!blocks_.empty()) blocks_.front().clear();
     }
-    [[nodiscard]] bool empty() const { return blocks_.empty() || blocks_.front().empty(); }
-    // The edges in the order added.
-    template <class F>
-    void forEach(F f) const {
-      for (const std::vector<E>& block : blocks_)
-        for (const E& e : block) f(e);
-    }
 
    private:
     static constexpr size_t kFirstBlock = 32;
     static constexpr size_t kBlock = 512;
-    std::vector<std::vector<E>> blocks_;
+    std::vector<std::vector<AAEllipseEdge>> blocks_;
   };
 
-  EdgeBlocks<AALineEdge> lines_;
-  EdgeBlocks<AAEllipseEdge> arcs_;
-  std::vector<const AAEdge*> order_;  // the path
+  // Edge i of run r, as addLineEdge was given it.
+  [[nodiscard]] AALineEdge lineEdge(const LineRun& r, size_t i) const;
+  // Room for one more run and path item, so that an edge whose end point
+  // is stored is added whole.
+  void reserveEdge();
+  // Fills a path of straight edges only, many of them, by the active-edge
+  // strategy without holding the edges: each is made when its first row
+  // comes and dropped after its last.
+  void fillLongLines(DrawBMPImpl& canvas, uint32_t fillColor, bool inset) const;
+
+  std::deque<Point> ends_;  // every line edge's end point, in order
+  std::vector<LineRun> runs_;
+  std::vector<PathItem> path_;
+  ArcBlocks arcs_;
+  size_t arcCount_ = 0;
+  // The edges made for one fill of a short path or one with arcs, kept
+  // between drawings as the canvas's own path is.
+  std::vector<AALineEdge> madeLines_;
+  std::vector<const AAEdge*> madeOrder_;
 };
 
 // Paths of this many edges or more keep an active edge list sorted by minY;

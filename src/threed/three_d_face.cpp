@@ -2,6 +2,7 @@
 // lighting brush.
 #include "threed/three_d_face.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/int_clamp.h"
@@ -34,7 +35,10 @@ ThreeDPoint* sharedPoint(const ThreeDEdge* e, const ThreeDEdge* f) {
 
 Lighting3D::Lighting3D(ThreeDPoint* a, ThreeDPoint* b, int32_t count, const int32_t* values)
     : a_(a), b_(b) {
-  if (count > 0 && values) values_.assign(values, values + count);
+  if (count <= 0 || !values) return;
+  if (count > kInline) more_ = std::make_unique<int32_t[]>(static_cast<size_t>(count));
+  std::copy(values, values + count, more_ ? more_.get() : inline_);
+  count_ = count;
 }
 
 int32_t Lighting3D::faceColor(ThreeDScene* scene, DrawArea* d, ThreeDFace* face) {
@@ -51,7 +55,7 @@ int32_t Lighting3D::faceColor(ThreeDScene* scene, DrawArea* d, ThreeDFace* face)
   const double s = dx * c2 - dy * c1;
   const double ex = a_->x + s / q * c2;
   const double ey = a_->y - s / q * c1;
-  return d->linearLightingColor(static_cast<int32_t>(values_.size()), values_.data(), face->color,
+  return d->linearLightingColor(count_, count_ > 0 ? values() : nullptr, face->color,
                                 pixelInt(scene->toPixelX(a_->x)), pixelInt(scene->toPixelY(a_->y)),
                                 pixelInt(scene->toPixelX(ex)), pixelInt(scene->toPixelY(ey)));
 }
@@ -62,17 +66,17 @@ void Lighting3D::releaseColor(DrawArea* d, int32_t color) { d->releaseDynamicCol
 
 ThreeDFace::~ThreeDFace() { delete brush; }
 
+void ThreeDFace::setBrush(ColorBrush3D* b) {
+  if (b == brush) return;
+  delete brush;
+  brush = b;
+}
+
 void ThreeDFace::setLighting(double a, double d, double s, double sh) {
   if (a >= 0) ambient = a;
   if (d >= 0) diffuse = d;
   if (s >= 0) specular = s;
   if (sh >= 0) shininess = sh;
-}
-
-void ThreeDFace::setBrush(ColorBrush3D* b) {
-  if (b == brush) return;
-  delete brush;
-  brush = b;
 }
 
 ThreeDPoint* ThreeDFace::vertex(size_t i) const {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "threed/three_d_scene.h"
@@ -35,9 +37,60 @@ class Lighting3D final : public ColorBrush3D {
   void releaseColor(DrawArea* d, int32_t color) override;
 
  private:
+  [[nodiscard]] const int32_t* values() const { return more_ ? more_.get() : inline_; }
+
+  // Up to four values in the brush itself (a pyramid's shading has four),
+  // more in an array of their own: a face of millions has a brush each.
+  static constexpr int32_t kInline = 4;
   ThreeDPoint* a_;
   ThreeDPoint* b_;
-  std::vector<int32_t> values_;
+  int32_t count_ = 0;
+  int32_t inline_[kInline] = {};
+  std::unique_ptr<int32_t[]> more_;
+};
+
+// A list of pointers, not owned, held in the object itself up to N of them
+// and in an array of its own beyond: the ring and the normals of a face, of
+// which a pyramid of millions of layers has millions.
+template <class T, size_t N>
+class SmallList {
+ public:
+  SmallList() = default;
+  SmallList(const SmallList&) = delete;
+  SmallList& operator=(const SmallList&) = delete;
+  ~SmallList() {
+    if (size_ > N) delete[] more_;
+  }
+
+  // Replaces the list by [first, last); unchanged when the room for a long
+  // one cannot be had.
+  void assign(T* const* first, T* const* last) {
+    const auto n = static_cast<size_t>(last - first);
+    if (n > N) {
+      T** more = new T*[n];
+      std::copy(first, last, more);
+      if (size_ > N) delete[] more_;
+      more_ = more;
+    } else {
+      T* held[N > 0 ? N : 1];
+      std::copy(first, last, held);
+      if (size_ > N) delete[] more_;
+      std::copy(held, held + n, inline_);
+    }
+    size_ = static_cast<uint32_t>(n);
+  }
+  [[nodiscard]] size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] T* operator[](size_t i) const { return begin()[i]; }
+  [[nodiscard]] T* const* begin() const { return size_ > N ? more_ : inline_; }
+  [[nodiscard]] T* const* end() const { return begin() + size_; }
+
+ private:
+  union {
+    T* inline_[N > 0 ? N : 1] = {};
+    T** more_;
+  };
+  uint32_t size_ = 0;
 };
 
 class ThreeDFace {
@@ -65,8 +118,9 @@ class ThreeDFace {
   // and marks them drawn.
   void addVisibleEdges(ContourTracer* tracer, ThreeDScene* scene);
 
-  std::vector<ThreeDEdge*> edges;
-  std::vector<ThreeDPoint*> vertexNormals;
+  // The ring: up to four edges (the side faces of a pyramid) in the face.
+  SmallList<ThreeDEdge, 4> edges;
+  SmallList<ThreeDPoint, 1> vertexNormals;
   int32_t groupId = -1;
   int32_t color = 0;
   double ambient = 1;
@@ -74,8 +128,8 @@ class ThreeDFace {
   double specular = 0;
   double shininess = 0;
   ColorBrush3D* brush = nullptr;  // owned
-  uint32_t flags = 0;             // reserved for the owner
   double normal[3] = {0, 0, 0};
+  uint32_t flags = 0;  // reserved for the owner
   bool drawn = false;
 };
 

@@ -47,10 +47,12 @@ void invertMatrix3(double m[9]) {
   m[8] = (a * e - b * d) / det;
 }
 
-ThreeDScene::~ThreeDScene() {
-  for (ThreeDEdge* e : edges_) delete e;
-  for (ThreeDFace* f : faces_) delete f;
-}
+struct ThreeDScene::FaceStore {
+  std::deque<ThreeDFace> faces;
+};
+
+ThreeDScene::ThreeDScene() = default;
+ThreeDScene::~ThreeDScene() = default;
 
 void ThreeDScene::setPixelTransform(double scaleX, double scaleY, double offsetX, double offsetY) {
   scaleX_ = scaleX;
@@ -94,26 +96,30 @@ ThreeDPoint* ThreeDScene::addNormal(double x, double y, double z) {
 }
 
 ThreeDEdge* ThreeDScene::addEdge(ThreeDPoint* a, ThreeDPoint* b, int32_t color) {
-  reserveOneMore(edges_);
-  auto* e = new ThreeDEdge;
-  e->a = a;
-  e->b = b;
-  e->color = color;
-  edges_.push_back(e);
-  return e;
+  ThreeDEdge& e = edges_.emplace_back();
+  e.a = a;
+  e.b = b;
+  e.color = color;
+  return &e;
 }
 
 ThreeDFace* ThreeDScene::addFace(ThreeDEdge* const* ring, ThreeDPoint* const* normals,
                                  int32_t count, int32_t color) {
   reserveOneMore(faces_);
-  auto face = std::make_unique<ThreeDFace>();
-  ThreeDFace* f = face.get();
-  f->color = color;
-  if (count > 0 && ring) {
-    f->edges.assign(ring, ring + count);
-    if (normals) f->vertexNormals.assign(normals, normals + count);
+  if (!faceStore_) faceStore_ = std::make_unique<FaceStore>();
+  std::deque<ThreeDFace>& store = faceStore_->faces;
+  ThreeDFace* f = &store.emplace_back();
+  try {
+    f->color = color;
+    if (count > 0 && ring) {
+      f->edges.assign(ring, ring + count);
+      if (normals) f->vertexNormals.assign(normals, normals + count);
+    }
+  } catch (...) {
+    store.pop_back();
+    throw;
   }
-  faces_.push_back(face.release());
+  faces_.push_back(f);
   for (ThreeDEdge* e : f->edges) {
     if (e->face1 == nullptr)
       e->face1 = f;
@@ -128,7 +134,7 @@ ThreeDFace* ThreeDScene::addFace2(const std::vector<ThreeDEdge*>& ring,
   // The normals are kept as given: a list whose length differs from the
   // ring's makes a face painted flat, never a read past either list.
   ThreeDFace* f = addFace(ring.data(), nullptr, static_cast<int32_t>(ring.size()), color);
-  f->vertexNormals = normals;
+  f->vertexNormals.assign(normals.data(), normals.data() + normals.size());
   return f;
 }
 

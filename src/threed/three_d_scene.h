@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace zd {
@@ -53,7 +54,7 @@ void invertMatrix3(double m[9]);
 
 class ThreeDScene {
  public:
-  ThreeDScene() = default;
+  ThreeDScene();
   ThreeDScene(const ThreeDScene&) = delete;
   ThreeDScene& operator=(const ThreeDScene&) = delete;
   // Deletes every point, edge and face (each face with its brush).
@@ -117,13 +118,16 @@ class ThreeDScene {
   [[nodiscard]] const double* viewDirection() const { return viewDirection_; }
 
  private:
-  // Held by value in blocks: the points keep their addresses as more are
-  // added, and a surface of millions of nodes costs no allocation a point.
+  // Held by value in blocks: points, edges and faces keep their addresses
+  // as more are added, and a surface of millions of nodes (or a pyramid of
+  // millions of layers) costs no allocation a point, an edge or a face.
   std::deque<ThreeDPoint> vertices_;
   std::deque<ThreeDPoint> vectors_;
   std::deque<ThreeDPoint> normals_;
-  std::vector<ThreeDEdge*> edges_;
-  std::vector<ThreeDFace*> faces_;
+  std::deque<ThreeDEdge> edges_;
+  struct FaceStore;  // the faces by value, made with the first
+  std::unique_ptr<FaceStore> faceStore_;
+  std::vector<ThreeDFace*> faces_;  // the faces in order
   double ambientLight_ = 0.5;
   double lightLevel_ = 0.5;
   double lightDirection_[3] = {0, 0, 1};

@@ -256,7 +256,7 @@ TEST(PolarSpline, LayersSampleTheirPointsAndSkipShortData) {
     expected += q >= 2 ? static_cast<size_t>(q) : 1;
   }
   EXPECT_EQ(l.splinePoints().size(), expected + 1);
-  EXPECT_EQ(a.splinePoints().size(), expected);
+  EXPECT_EQ(a.splinePointCount(), expected);
   EXPECT_TRUE(dynamic_cast<PolarSplineLineLayerImpl&>(*shortLine).splinePoints().empty());
   // A Catmull-Rom loop through four rim points bulges out to about the rim
   // at 45 degrees.

@@ -43,7 +43,7 @@ size_t count(const std::string& text, const std::string& what) {
 // compare projected heights in units of the half height instead.
 double topOf(PyramidChartImpl& c, int32_t layer) {
   double top = -1e300;
-  for (ThreeDFace* f : c.layerAt(layer).faces)
+  for (ThreeDFace* f : c.layerAt(layer).faces())
     for (ThreeDEdge* e : f->edges) top = std::max({top, e->a->y, e->b->y});
   return top;
 }
@@ -84,14 +84,14 @@ TEST(PyramidChart, SettersFollowTheirRules) {
   ASSERT_NE(c->getLayer(2), nullptr);
   Layer& l = c->layerAt(1);
   l.setJoinLineGap(-9999, PyramidChartImpl::kUnsetGap, 7);
-  EXPECT_EQ(l.pyramidGap, -9999);
-  EXPECT_EQ(l.pyramidMargin, PyramidChartImpl::kUnsetGap);
-  EXPECT_EQ(l.labelGap, 7);
+  EXPECT_EQ(l.style().pyramidGap, -9999);
+  EXPECT_EQ(l.style().pyramidMargin, PyramidChartImpl::kUnsetGap);
+  EXPECT_EQ(l.style().labelGap, 7);
   l.setLayerGap(0.2);
   l.setLayerGap(MissingValue);
-  EXPECT_EQ(l.layerGap, MissingValue);
+  EXPECT_EQ(l.style().layerGap, MissingValue);
   l.setLayerGap(-1);
-  EXPECT_EQ(l.layerGap, 0);
+  EXPECT_EQ(l.style().layerGap, 0);
   l.setColor(-1);
   EXPECT_EQ(static_cast<uint32_t>(l.color), 0xFFFF0009u);
   // A new setData replaces every layer.
@@ -133,14 +133,14 @@ TEST(PyramidSolid, TheDefaultViewIsEdgeOnWithTwoFlatTriangles) {
   EXPECT_TRUE(c->edgeOn());
   EXPECT_EQ(c->facets(), 2);
   Layer& l = c->layerAt(0);
-  EXPECT_EQ(l.faces.size(), 2u);
+  EXPECT_EQ(l.faces().size(), 2u);
   EXPECT_EQ(l.bottomCap, nullptr);
   EXPECT_EQ(l.topCap, nullptr);
-  ASSERT_NE(l.faces[0]->brush, nullptr);  // the gradient
+  ASSERT_NE(l.faces()[0]->brush, nullptr);  // the gradient
   // The front triangle spans 2 x radius at the base, the apex at the top.
   ThreeDScene* s = c->scene();
   double minX = 1e9, maxX = -1e9, minY = 1e9;
-  for (ThreeDEdge* e : l.faces[0]->edges)
+  for (ThreeDEdge* e : l.faces()[0]->edges)
     for (ThreeDPoint* p : {e->a, e->b}) {
       minX = std::min(minX, s->toPixelX(p->x));
       maxX = std::max(maxX, s->toPixelX(p->x));
@@ -149,8 +149,8 @@ TEST(PyramidSolid, TheDefaultViewIsEdgeOnWithTwoFlatTriangles) {
   EXPECT_NEAR(minX, 100, 1e-9);
   EXPECT_NEAR(maxX, 300, 1e-9);
   EXPECT_NEAR(minY, 50, 1e-9);
-  EXPECT_TRUE(l.faces[0]->isFrontFacing());
-  EXPECT_TRUE(l.faces[1]->isBackFacing());
+  EXPECT_TRUE(l.faces()[0]->isFrontFacing());
+  EXPECT_TRUE(l.faces()[1]->isBackFacing());
 }
 
 TEST(PyramidSolid, FourSidesSeenTurnedScaleTheCornersOntoTheRadius) {
@@ -177,7 +177,7 @@ TEST(PyramidSolid, SidesSetTheFacetCount) {
     give(*c, {1});
     ASSERT_TRUE(c->buildSolid()) << k.sides;
     EXPECT_EQ(c->facets(), k.facets) << k.sides;
-    EXPECT_EQ(c->layerAt(0).faces.size(), static_cast<size_t>(k.facets)) << k.sides;
+    EXPECT_EQ(c->layerAt(0).faces().size(), static_cast<size_t>(k.facets)) << k.sides;
   }
   // Six circular facets are shaded smoothly through their corner normals.
   auto c = makePyramid();
@@ -185,7 +185,7 @@ TEST(PyramidSolid, SidesSetTheFacetCount) {
   c->setViewAngle(20, 0, 0);
   give(*c, {1});
   ASSERT_TRUE(c->buildSolid());
-  EXPECT_EQ(c->layerAt(0).faces[0]->vertexNormals.size(), 3u);
+  EXPECT_EQ(c->layerAt(0).faces()[0]->vertexNormals.size(), 3u);
 }
 
 TEST(PyramidSolid, ConeEdgeOnTakesTwoFacetsOnlyWithGradientShading) {
@@ -253,11 +253,11 @@ TEST(PyramidSolid, TheFunnelSplitsTheLayerAtItsKnee) {
   // The knee at 60 % of the height lies in the second layer (1/3 .. 2/3).
   EXPECT_EQ(c->splitLayer(), 1);
   EXPECT_EQ(c->layerAt(1).partCount, 2);
-  EXPECT_EQ(c->layerAt(1).faces.size(), 240u);
+  EXPECT_EQ(c->layerAt(1).faces().size(), 240u);
   EXPECT_NE(c->layerAt(2).topCap, nullptr);  // a funnel has no apex
   // The lower part keeps the layer's colour, the tube part is darkened.
-  EXPECT_EQ(c->layerAt(1).faces[0]->color, c->layerAt(1).color);
-  EXPECT_NE(c->layerAt(1).faces[120]->color, c->layerAt(1).color);
+  EXPECT_EQ(c->layerAt(1).faces()[0]->color, c->layerAt(1).color);
+  EXPECT_NE(c->layerAt(1).faces()[120]->color, c->layerAt(1).color);
 }
 
 TEST(PyramidSolid, TubeFractionsOfOneAndAZeroRadiusStaySound) {
@@ -267,7 +267,7 @@ TEST(PyramidSolid, TubeFractionsOfOneAndAZeroRadiusStaySound) {
     give(*c, {1, 2});
     c->makeChart3();  // paints
     ASSERT_NE(c->scene(), nullptr) << tube;
-    for (ThreeDFace* f : c->layerAt(0).faces)
+    for (ThreeDFace* f : c->layerAt(0).faces())
       for (ThreeDEdge* e : f->edges) {
         EXPECT_TRUE(std::isfinite(e->a->x) && std::isfinite(e->a->y)) << tube;
       }
@@ -292,19 +292,40 @@ TEST(PyramidLabels, LayerBoxesInheritFromTheirPrototypes) {
   auto c = makePyramid();
   give(*c, {1, 2, 3});
   Layer& l = c->layerAt(1);
-  EXPECT_EQ(l.centerLabel->getText(), nullptr);  // no label call: no label
+  EXPECT_EQ(l.centerLabel().getText(), nullptr);  // no label call: no label
   c->setCenterLabel("{value}", nullptr, -1, -1);
-  EXPECT_STREQ(l.centerLabel->getText(), "2");
+  EXPECT_STREQ(l.centerLabel().getText(), "2");
   l.setCenterLabel("{none}", nullptr, -1, -1);
-  EXPECT_EQ(l.centerLabel->getText(), nullptr);
-  EXPECT_STREQ(c->layerAt(0).centerLabel->getText(), "1");
+  EXPECT_EQ(l.centerLabel().getText(), nullptr);
+  EXPECT_STREQ(c->layerAt(0).centerLabel().getText(), "1");
   l.setCenterLabel("{skip}", "bold", 12, -1);
-  EXPECT_STREQ(l.centerLabel->TextBoxImpl2::getText(), "{none}");
-  EXPECT_EQ(l.centerLabel->getFontSize(), 12);
-  EXPECT_EQ(c->layerAt(0).centerLabel->getFontSize(), 8);
-  EXPECT_EQ(c->layerAt(0).centerLabel->getAlignment(), 5);
-  EXPECT_EQ(c->layerAt(0).rightLabel->getAlignment(), 4);
-  EXPECT_EQ(c->layerAt(0).leftLabel->getAlignment(), 6);
+  EXPECT_STREQ(l.centerLabel().TextBoxImpl2::getText(), "{none}");
+  EXPECT_EQ(l.centerLabel().getFontSize(), 12);
+  EXPECT_EQ(c->layerAt(0).centerLabel().getFontSize(), 8);
+  EXPECT_EQ(c->layerAt(0).centerLabel().getAlignment(), 5);
+  EXPECT_EQ(c->layerAt(0).rightLabel().getAlignment(), 4);
+  EXPECT_EQ(c->layerAt(0).leftLabel().getAlignment(), 6);
+}
+
+// A layer has a label box of a kind only when it has a label of that kind:
+// its own, or the chart's once the chart's has a text.
+TEST(PyramidLabels, LayersHoldBoxesOnlyForTheirLabels) {
+  auto c = makePyramid();
+  give(*c, {1, 2, 3, 4});
+  c->setCenterLabel("{none}", nullptr, -1, -1);
+  c->makeChart3();
+  (void)c->getHTMLImageMap("x", nullptr, nullptr, 0, 0);
+  EXPECT_TRUE(c->centerPrototype().derived.empty());
+  EXPECT_TRUE(c->rightPrototype().derived.empty());
+  EXPECT_TRUE(c->leftPrototype().derived.empty());
+  auto labelled = makePyramid();
+  give(*labelled, {1, 2, 3, 4});
+  labelled->layerAt(2).setLeftLabel("{value}", nullptr, -1, -1);
+  labelled->setRightLabel("{label}", nullptr, -1, -1);
+  labelled->makeChart3();
+  EXPECT_EQ(labelled->leftPrototype().derived.size(), 1u);
+  EXPECT_EQ(labelled->rightPrototype().derived.size(), 4u);
+  EXPECT_TRUE(labelled->centerPrototype().derived.empty());
 }
 
 TEST(PyramidLabels, PrototypeReportsTheWidestAndTallestDerivedBox) {
@@ -312,14 +333,14 @@ TEST(PyramidLabels, PrototypeReportsTheWidestAndTallestDerivedBox) {
   TextBox* right = c->setRightLabel("{label}", nullptr, 10, -1);
   EXPECT_EQ(right->getWidth(), 0);
   give(*c, {1, 2}, {"short", "a much longer label"});
-  const int32_t w0 = c->layerAt(0).rightLabel->getWidth();
-  const int32_t w1 = c->layerAt(1).rightLabel->getWidth();
+  const int32_t w0 = c->layerAt(0).rightLabel().getWidth();
+  const int32_t w1 = c->layerAt(1).rightLabel().getWidth();
   EXPECT_LT(w0, w1);
   EXPECT_EQ(right->getWidth(), w1);
-  EXPECT_EQ(right->getHeight(), c->layerAt(1).rightLabel->getHeight());
+  EXPECT_EQ(right->getHeight(), c->layerAt(1).rightLabel().getHeight());
   // Restyling the prototype reaches every layer's box.
   c->setRightLabel("{skip}", nullptr, 20, -1);
-  EXPECT_GT(c->layerAt(1).rightLabel->getWidth(), w1);
+  EXPECT_GT(c->layerAt(1).rightLabel().getWidth(), w1);
 }
 
 TEST(PyramidLabels, LegendEntriesForLabelledPresentLayers) {
@@ -351,7 +372,7 @@ TEST(PyramidPaint, OpaqueSolidsPaintOnlyFrontFacesAndSeeThroughOnesBackFacesFirs
   c->makeChart3();
   size_t frontFaces = 0, allFaces = 0;
   for (int32_t i = 0; i < 2; ++i)
-    for (ThreeDFace* f : c->layerAt(i).faces) {
+    for (ThreeDFace* f : c->layerAt(i).faces()) {
       frontFaces += f->isFrontFacing() && f->drawn;
       allFaces += f->drawn;
     }
@@ -418,7 +439,7 @@ TEST(PyramidPaint, SideLabelsOfThinLayersArePushedApart) {
   c->makeChart3();
   int32_t prevTop = INT32_MAX;
   for (int32_t i = 1; i < 4; ++i) {
-    TextBoxTemplate& box = *c->layerAt(i).rightLabel;
+    TextBoxTemplate& box = c->layerAt(i).rightLabel();
     const int32_t top = box.getTopY();
     const int32_t bottom = top + box.getHeight() - 1;
     if (prevTop != INT32_MAX) {
@@ -434,7 +455,7 @@ TEST(PyramidPaint, CentreLabelSitsOnTheFace) {
   c->setCenterLabel("{value}", nullptr, 10, 0x000000);
   give(*c, {1});
   c->makeChart3();
-  TextBoxTemplate& box = *c->layerAt(0).centerLabel;
+  TextBoxTemplate& box = c->layerAt(0).centerLabel();
   // The triangle's centre: x 200, y the mean of 350, 350 and 50.
   EXPECT_NEAR(box.getLeftX() + box.getWidth() / 2.0, 200, 2);
   EXPECT_NEAR(box.getTopY() + box.getHeight() / 2.0, 250, 2);

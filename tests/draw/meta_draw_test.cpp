@@ -158,6 +158,31 @@ TEST_F(MetaDrawTest, ShapeIsSixteenWordsAfterOneLineEdge) {
   EXPECT_EQ(recordsOf(rec()).size(), 2u);
 }
 
+// The builder's own polygon writes the record the generic path builds edge
+// by edge (into another recording too), and leaves the path empty.
+TEST_F(MetaDrawTest, PolygonIsRecordedAsItsLineEdgesWouldBe) {
+  const double x[] = {1, 20.5, -3, 7, 1e300};
+  const double y[] = {2, 4, 8.25, -16, 0};
+  for (const bool here : {true, false}) {
+    MetaDrawImpl other(area_);
+    MetaDrawImpl& target = here ? rec() : other;
+    MetaDrawImpl built(area_);
+    MetaDraw::MetaShape& shape = rec().getShape();
+    shape.addLineEdge(0x111111u, 7, 9, 9, 9, 9);  // dropped: the polygon clears the path
+    shape.drawPolygon(&target, kPalette1, 3, x, y, 5, kPalette9);
+    built.getShape().MetaDraw::MetaShape::drawPolygon(&built, kPalette1, 3, x, y, 5, kPalette9);
+    const auto direct = recordsOf(target);
+    const auto generic = recordsOf(built);
+    ASSERT_EQ(direct.size(), 1u) << here;
+    ASSERT_EQ(generic.size(), 1u) << here;
+    EXPECT_EQ(direct[0].opcode, op(Op::Shape));
+    EXPECT_EQ(direct[0].args, generic[0].args) << here;
+    EXPECT_EQ(direct[0].args.size(), 3u + 5u * 11u);
+    EXPECT_EQ(static_cast<MetaShapeImpl&>(shape).size(), 0);
+    rec_.reset();
+  }
+}
+
 TEST_F(MetaDrawTest, ArcItemsAndATargetOfAnotherRecording) {
   MetaDrawImpl other(area_);
   MetaDraw::MetaShape& shape = rec().getShape();

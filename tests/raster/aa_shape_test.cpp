@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stream.h"
@@ -231,15 +233,13 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
     s.addArc2Edge(cx, cy, rx, ry, c.from, c.to, xs, ys, xe, ye, kNone, false);
     ASSERT_EQ(s.edgeCount(), c.pieces) << c.from << " to " << c.to;
     if (c.pieces < 2) continue;
-    const AAEdge& a = s.edge(0);
-    const AAEdge& b = s.edge(1);
-    const bool sharedTop = a.getMinY() == c.meetY && b.getMinY() == c.meetY;
-    const bool sharedBottom = a.getMaxY() == c.meetY && b.getMaxY() == c.meetY;
-    EXPECT_TRUE(sharedTop || sharedBottom) << c.from << " to " << c.to;
-    const auto* first = dynamic_cast<const AAEllipseEdge*>(&a);
-    const auto* second = dynamic_cast<const AAEllipseEdge*>(&b);
+    const AAEllipseEdge* first = s.arcAt(0);
+    const AAEllipseEdge* second = s.arcAt(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    const bool sharedTop = first->getMinY() == c.meetY && second->getMinY() == c.meetY;
+    const bool sharedBottom = first->getMaxY() == c.meetY && second->getMaxY() == c.meetY;
+    EXPECT_TRUE(sharedTop || sharedBottom) << c.from << " to " << c.to;
     EXPECT_NE(first->leftHalf(), second->leftHalf());
   }
   // 170 to 10 runs s -> bottom -> top -> e: left half in the middle.
@@ -247,7 +247,7 @@ TEST(AAShape, ArcsByAngleAreCutAtTheBottomAndTopPoints) {
   s.addArc2Edge(cx, cy, rx, ry, 170, 10, pointAt(170).first, pointAt(170).second, pointAt(10).first,
                 pointAt(10).second, kNone, true);
   ASSERT_EQ(s.edgeCount(), 3u);
-  const auto* middle = dynamic_cast<const AAEllipseEdge*>(&s.edge(1));
+  const AAEllipseEdge* middle = s.arcAt(1);
   ASSERT_NE(middle, nullptr);
   EXPECT_TRUE(middle->leftHalf());
   EXPECT_EQ(middle->getMinY(), 40.0);
@@ -314,6 +314,51 @@ TEST(AAShape, StraightPathsDrawAsThePolygonOfTheirPoints) {
       for (int32_t x = 0; x < 120; ++x)
         ASSERT_EQ(at(*shapeCanvas, x, y), at(*polygonCanvas, x, y))
             << n << " points, " << x << "," << y;
+  }
+}
+
+// A path keeps runs of edges that each start where the one before ended;
+// any other edge (a jump, another colour, other snapping) starts a run. The
+// path fills and outlines as the list of its edges does, on both strategies.
+TEST(AAShape, PathsOfManyRunsDrawAsTheirEdges) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    uint32_t color;
+    bool exact;
+  };
+  for (const int32_t n : {4, 60}) {
+    std::vector<Edge> edges;
+    for (int32_t k = 0; k < 2; ++k) {  // two stars, the second across the first
+      const double cx = 45 + 30 * k;
+      for (int32_t i = 0; i < n; ++i) {
+        const auto point = [&](int32_t j) {
+          const double t = 2 * std::numbers::pi * j / n;
+          const double r = j % 2 == 0 ? 35.0 : 12.0 + (j % 5);
+          return std::pair{cx + r * std::sin(t), 60 - r * std::cos(t)};
+        };
+        const auto [x0, y0] = point(i);
+        const auto [x1, y1] = point(i + 1);
+        const uint32_t color = i == n / 2 ? 0x00FF0000u : 0x40000000u;
+        edges.push_back({x0, y0, x1, y1, color, k == 1 && i > n / 3});
+      }
+    }
+    auto shapeCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+    AAShape s;
+    for (const Edge& e : edges) s.addLineEdge(e.x0, e.y0, e.x1, e.y1, e.color, e.exact);
+    ASSERT_EQ(s.edgeCount(), edges.size());
+    s.drawShape(shapeCanvas.get(), 0x80306090u, n > 4, false);
+
+    auto listCanvas = makeCanvas(120, 120, 0x00FFFFFFu);
+    std::vector<AALineEdge> made;
+    std::vector<const AALineEdge*> list;
+    for (const Edge& e : edges) made.emplace_back(e.x0, e.y0, e.x1, e.y1, e.color, e.exact);
+    for (const AALineEdge& e : made) list.push_back(&e);
+    fillEdges<AALineEdge>(*listCanvas, std::span<const AALineEdge* const>(list), 0x80306090u,
+                          n > 4);
+    for (const AALineEdge& e : made) e.drawOutline(listCanvas.get());
+    for (int32_t y = 0; y < 120; ++y)
+      for (int32_t x = 0; x < 120; ++x)
+        ASSERT_EQ(at(*shapeCanvas, x, y), at(*listCanvas, x, y)) << n << ": " << x << "," << y;
   }
 }
 

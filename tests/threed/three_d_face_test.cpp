@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,6 +46,26 @@ TEST(ThreeDFace, SquareRingHasTheViewerFacingNormal) {
   EXPECT_FALSE(f->isBackFacing());
   EXPECT_TRUE(back->isBackFacing());
   EXPECT_FALSE(back->isFrontFacing());
+}
+
+// Rings of up to four edges live in the face, longer ones apart: both give
+// their edges and corners in order.
+TEST(ThreeDFace, RingsOfAnyLengthKeepTheirEdgesInOrder) {
+  for (const int n : {3, 4, 5, 9}) {
+    ThreeDScene s;
+    std::vector<ThreeDPoint*> pts;
+    for (int i = 0; i < n; ++i) {
+      const double t = 6.283185307179586 * i / n;
+      pts.push_back(s.addVertex(std::cos(t), std::sin(t), 0));
+    }
+    const std::vector<ThreeDEdge*> edges = ring(s, pts);
+    ThreeDFace* f = s.addFace3(edges, 0);
+    ASSERT_EQ(f->edges.size(), static_cast<size_t>(n));
+    EXPECT_TRUE(std::equal(f->edges.begin(), f->edges.end(), edges.begin()));
+    for (size_t i = 0; i < pts.size(); ++i) EXPECT_EQ(f->vertex(i), pts[i]) << n;
+    s.projectAll();
+    EXPECT_NEAR(f->getNormal()[2], 1, 1e-12) << n;
+  }
 }
 
 TEST(ThreeDFace, FacingExactlyAtTheThresholdIsNeither) {
