@@ -322,14 +322,16 @@ void TTFBlocks::paint(DrawArea* surface, int32_t x, int32_t y, int32_t color, in
   if (subWidth < 1 || subHeight < 1 || subWidth > kMaxRotatedBlockSide ||
       subHeight > kMaxRotatedBlockSide || subWidth * subHeight > kMaxRotatedBlockPixels)
     return;
-  DrawArea* sub = surface->createSubArea(static_cast<int32_t>(subWidth),
-                                         static_cast<int32_t>(subHeight));
+  // The reference is given back also when the painting runs out of memory.
+  const auto release = [](DrawArea* made) { made->release(); };
+  const std::unique_ptr<DrawArea, decltype(release)> sub(
+      surface->createSubArea(static_cast<int32_t>(subWidth), static_cast<int32_t>(subHeight)),
+      release);
   if (!sub) return;
-  paintBlockContent(sub, 5, 5, color, alignment);
+  paintBlockContent(sub.get(), 5, 5, color, alignment);
   const double a = angleInRadians(angle);
   const double spare = 5 * (std::fabs(std::sin(a)) + std::fabs(std::cos(a)));
   sub->mergeToParent(x0 - spare, y0 - spare, angle);
-  sub->release();
 }
 
 void TTFBlocks::paintBlockContent(DrawArea* surface, int32_t x, int32_t y, int32_t color,

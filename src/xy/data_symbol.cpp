@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <memory>
 
 #include "core/effect_codes.h"
 #include "core/int_clamp.h"
@@ -238,10 +239,11 @@ void DataSymbol::paintShape(DrawArea* target, int32_t x, int32_t y, int32_t w, i
 void DataSymbol::paintPolygon(DrawArea* target, int32_t x, int32_t y, int32_t w, int32_t h) {
   const int64_t X = x, Y = y, W = w, H = h;
   if (points_.empty()) {
-    // A built-in shape's polygon, computed once; the array is ours to free.
+    // A built-in shape's polygon, computed once; the array is ours to free,
+    // also when there is no room for the copy.
     const IntArray polygon = shapeToPolygon(shape_);
+    const std::unique_ptr<const int32_t[]> owned(polygon.data);
     points_.assign(polygon.begin(), polygon.end());
-    delete[] polygon.data;
   }
   const int32_t fill = fillColor_;
   const int32_t edge = lineWidth_ > 0 ? edgeColor_ : fill;

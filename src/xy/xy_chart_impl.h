@@ -145,6 +145,11 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   void addLegendEntries() override;                                  // xy_chart_layout.cpp
   void layoutChart() override;                                       // xy_chart_layout.cpp
   void drawChart() override;
+  // What the layout and the first painting change in the plot area, the
+  // axes and the layers, and the automatic colours they take
+  // (xy_chart_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   // The layers' areas, the top layer first (xy_chart_output.cpp).
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "axis/axis.h"
 #include "core/int_clamp.h"
@@ -103,6 +105,52 @@ void widenBox(int64_t& lo, int64_t& hi, int64_t tLo, int64_t tHi, int64_t depth,
 }  // namespace
 
 // --- hooks --------------------------------------------------------------------
+
+namespace {
+
+// The XY chart's part of a drawing's undo: the plot area's own products, the
+// data colour counter that automatic colours advance, and one record for
+// each axis and each layer, in list order.
+class SavedXYLayout : public BaseChartImpl::SavedLayout {
+ public:
+  bool layoutDone = false;
+  int32_t depthX = 0;
+  int32_t depthY = 0;
+  int32_t nextDataColor = 0;
+  std::vector<std::unique_ptr<Axis::SavedLayout>> axes;
+  std::vector<std::unique_ptr<Layer::SavedLayout>> layers;
+};
+
+}  // namespace
+
+std::unique_ptr<BaseChartImpl::SavedLayout> XYChartImpl::saveLayout() {
+  const PlotAreaImpl& pa = plotArea_;
+  auto saved = std::make_unique<SavedXYLayout>();
+  saved->layoutDone = pa.layoutDone;
+  saved->depthX = pa.depthX;
+  saved->depthY = pa.depthY;
+  saved->nextDataColor = nextDataColor_;
+  saved->axes.reserve(pa.axes.size());
+  for (Axis* axis : pa.axes) saved->axes.push_back(axis->saveLayout());
+  saved->layers.reserve(pa.zList.size());
+  for (Layer* layer : pa.zList) saved->layers.push_back(layer->saveLayout());
+  return saved;
+}
+
+void XYChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedXYLayout*>(saved);
+  PlotAreaImpl& pa = plotArea_;
+  pa.layoutDone = s.layoutDone;
+  pa.depthX = s.depthX;
+  pa.depthY = s.depthY;
+  nextDataColor_ = s.nextDataColor;
+  // A drawing adds neither axes nor layers, so the lists still match.
+  for (size_t i = 0; i < pa.axes.size() && i < s.axes.size(); ++i)
+    pa.axes[i]->restoreLayout(s.axes[i].get());
+  for (size_t i = 0; i < pa.zList.size() && i < s.layers.size(); ++i)
+    pa.zList[i]->restoreLayout(s.layers[i].get());
+}
 
 void XYChartImpl::addLegendEntries() {
   for (Layer* layer : plotArea_.zList) layer->prepareSymbols();

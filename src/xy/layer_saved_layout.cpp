@@ -1,0 +1,184 @@
+// What a chart's layout and first painting change in its layers, kept while
+// the chart draws (XYChartImpl::saveLayout) and given back when the drawing
+// fails: the defaults the legend pass resolves in place (automatic colours,
+// edge colours, line widths, symbol colours), the automatic depths of the
+// plot placement, the data an accelerator reduced, the legend icons
+// registered on the surface that the failed drawing cut back, and each
+// kind's products of the drawing (lines, bars and their segments). Saving
+// copies; restoring swaps, truncates and destroys, so that it cannot fail.
+#include <cstddef>
+#include <utility>
+
+#include "xy/bar_layer_impl.h"
+#include "xy/layer_impl.h"
+#include "xy/line_layer_impl.h"
+#include "xy/spline_layer_impl.h"
+
+namespace zd {
+
+void LayerImpl::saveLayer(SavedLayer& saved) {
+  saved.dataSets.resize(dataSets.size());
+  saved.accelerated = accelerator != nullptr;
+  for (size_t d = 0; d < dataSets.size(); ++d) {
+    const DataSetImpl& ds = *dataSets[d];
+    SavedLayer::DataSetState& s = saved.dataSets[d];
+    s.color = ds.color;
+    s.edgeColor = ds.edgeColor;
+    s.lineWidth = ds.lineWidth;
+    s.symbol = ds.symbol.resolved();
+    s.legendIcon = ds.legendIcon;
+    if (saved.accelerated) s.values = ds.values;
+  }
+  if (saved.accelerated) saved.xData = xData;
+  saved.xMin = xMin;
+  saved.xMax = xMax;
+  saved.plotX = plotX;
+  saved.plotY = plotY;
+  saved.plotWidth = plotWidth;
+  saved.plotHeight = plotHeight;
+  saved.depthX = depthX;
+  saved.depthY = depthY;
+  saved.offsetX = offsetX;
+  saved.offsetY = offsetY;
+  saved.swapXY = swapXY;
+  saved.borderColor = borderColor;
+  saved.pointCount = pointCount;
+  saved.alignOffset = alignOffset;
+  saved.legendIcons = legendIcons.size();
+  saved.xCoorsCached = !xCoorCache.empty();
+}
+
+void LayerImpl::restoreLayer(SavedLayer& saved) noexcept {
+  // The layout adds no data sets; the guard only keeps the two lists apart.
+  for (size_t d = 0; d < dataSets.size() && d < saved.dataSets.size(); ++d) {
+    DataSetImpl& ds = *dataSets[d];
+    SavedLayer::DataSetState& s = saved.dataSets[d];
+    ds.color = s.color;
+    ds.edgeColor = s.edgeColor;
+    ds.lineWidth = s.lineWidth;
+    ds.symbol.restoreResolved(s.symbol);
+    ds.legendIcon.swap(s.legendIcon);
+    if (saved.accelerated) ds.values.swap(s.values);
+  }
+  if (saved.accelerated) xData.swap(saved.xData);
+  xMin = saved.xMin;
+  xMax = saved.xMax;
+  plotX = saved.plotX;
+  plotY = saved.plotY;
+  plotWidth = saved.plotWidth;
+  plotHeight = saved.plotHeight;
+  depthX = saved.depthX;
+  depthY = saved.depthY;
+  offsetX = saved.offsetX;
+  offsetY = saved.offsetY;
+  swapXY = saved.swapXY;
+  borderColor = saved.borderColor;
+  pointCount = saved.pointCount;
+  alignOffset = saved.alignOffset;
+  // Icons registered since were released with the surface's registrations.
+  while (legendIcons.size() > saved.legendIcons) legendIcons.pop_back();
+  if (!saved.xCoorsCached) {
+    xCoorCache.clear();
+    xOrder.clear();
+  }
+  labelLayouts.clear();
+}
+
+std::unique_ptr<Layer::SavedLayout> LayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedLayer>();
+  saveLayer(*saved);
+  return saved;
+}
+
+void LayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (saved) restoreLayer(*static_cast<SavedLayer*>(saved));
+}
+
+// --- bars -------------------------------------------------------------------------
+
+namespace {
+
+// The bars a drawing made hold the segments that the image map reads
+// through barSegments; before a layer's first drawing there are none.
+struct SavedBars : LayerImpl::SavedLayer {
+  bool drawn = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Layer::SavedLayout> BarLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedBars>();
+  saveLayer(*saved);
+  saved->drawn = !bars.empty() || !barSegments.empty();
+  return saved;
+}
+
+void BarLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedBars*>(saved);
+  restoreLayer(s);
+  if (!s.drawn) {
+    barSegments.clear();
+    bars.clear();
+    extendsCache.clear();
+  }
+}
+
+// --- lines ------------------------------------------------------------------------
+
+// Lines exist before the layout only as the empty ones getLine handed out;
+// the layout builds them and the painting may make a deferred line's points.
+void LineLayerImpl::saveLines(SavedLines& saved) {
+  saveLayer(saved);
+  saved.lineCount = lines.size();
+  saved.empty.reserve(lines.size());
+  for (const auto& line : lines)
+    saved.empty.push_back(line && line->points.empty() && !line->pointsDeferred());
+  saved.sourceCount = lineSources.size();
+  saved.hadClipPipeline = clipPipeline != nullptr;
+}
+
+void LineLayerImpl::restoreLines(SavedLines& saved) noexcept {
+  restoreLayer(saved);
+  while (lines.size() > saved.lineCount) lines.pop_back();
+  for (size_t i = 0; i < lines.size() && i < saved.empty.size(); ++i)
+    if (saved.empty[i] && lines[i]) lines[i]->reset();
+  if (lineSources.size() > saved.sourceCount)
+    lineSources.erase(lineSources.begin() + static_cast<std::ptrdiff_t>(saved.sourceCount),
+                      lineSources.end());
+  if (!saved.hadClipPipeline) clipPipeline.reset();
+}
+
+std::unique_ptr<Layer::SavedLayout> LineLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedLines>();
+  saveLines(*saved);
+  return saved;
+}
+
+void LineLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (saved) restoreLines(*static_cast<SavedLines*>(saved));
+}
+
+namespace {
+
+struct SavedSplines : LineLayerImpl::SavedLines {
+  int32_t monotonicity = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Layer::SavedLayout> SplineLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedSplines>();
+  saveLines(*saved);
+  saved->monotonicity = monotonicity;
+  return saved;
+}
+
+void SplineLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedSplines*>(saved);
+  restoreLines(s);
+  monotonicity = s.monotonicity;
+}
+
+}  // namespace zd
