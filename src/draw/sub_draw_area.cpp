@@ -11,10 +11,16 @@ namespace zd {
 
 DrawArea* DrawAreaImpl::createSubArea(int32_t width, int32_t height) {
   auto* sub = new SubDrawArea(this);
-  sub->getMetaDraw()->setSubDrawMode(recording_);
-  sub->setSize(width, height, static_cast<int32_t>(0xFF000000u));
-  sub->setSearchPath(getSearchPath());
-  sub->setAntiAlias(shapeAntiAlias_, textAntiAlias_);
+  try {
+    sub->getMetaDraw()->setSubDrawMode(recording_);
+    sub->setSize(width, height, static_cast<int32_t>(0xFF000000u));
+    sub->setSearchPath(getSearchPath());
+    sub->setAntiAlias(shapeAntiAlias_, textAntiAlias_);
+  } catch (...) {
+    // Its recording points back at it: only release ends the pair.
+    sub->release();
+    throw;
+  }
   return sub;
 }
 

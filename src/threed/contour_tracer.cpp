@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/reduce_polyline.h"
+#include "core/reserve.h"
 #include "core/value_array.h"
 #include "draw/draw_area.h"
 
@@ -122,6 +124,17 @@ void addAt(ContourPolyline* line, int64_t touching, int64_t point) {
 
 }  // namespace
 
+ContourPolyline* ContourTracer::newLine(int64_t a, int64_t b) {
+  // Owned from the start, also when there is no room for its points or
+  // its place in the list.
+  auto line = std::make_unique<ContourPolyline>();
+  line->append(a);
+  if (b != a) line->append(b);
+  reserveOneMore(lines_);
+  lines_.push_back(line.get());
+  return line.release();
+}
+
 void ContourTracer::addSegment(double x1, double y1, double x2, double y2) {
   if (!isPlaced(x1) || !isPlaced(y1) || !isPlaced(x2) || !isPlaced(y2)) return;
   const int64_t a = pack(x1, y1);
@@ -133,11 +146,7 @@ void ContourTracer::addSegment(double x1, double y1, double x2, double y2) {
     ends_.erase(it);
   }
   if (a == b) {
-    if (!p) {
-      p = new ContourPolyline;
-      p->append(a);
-      lines_.push_back(p);
-    }
+    if (!p) p = newLine(a, a);
     ends_[a] = p;
     return;
   }
@@ -146,10 +155,7 @@ void ContourTracer::addSegment(double x1, double y1, double x2, double y2) {
     ends_.erase(it);
   }
   if (!p && !q) {
-    auto* l = new ContourPolyline;
-    l->append(a);
-    l->append(b);
-    lines_.push_back(l);
+    ContourPolyline* l = newLine(a, b);
     ends_[a] = l;
     ends_[b] = l;
     return;

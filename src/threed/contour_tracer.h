@@ -91,6 +91,9 @@ class ContourTracer {
     const auto row = static_cast<std::size_t>(j) * static_cast<std::size_t>(width_);
     return z_[row + static_cast<std::size_t>(i)];
   }
+  // A new polyline of the points a and b (one point when they are equal),
+  // appended to lines_.
+  ContourPolyline* newLine(int64_t a, int64_t b);
   void traceCell(int32_t i, int32_t j, int32_t tieMode, double level);
   [[nodiscard]] bool neighbourAllows(int32_t tieMode, double level, double p, double q) const;
 

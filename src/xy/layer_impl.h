@@ -220,8 +220,16 @@ class LayerImpl : public virtual Layer {
       std::string legendIcon;
       // An accelerated data set's values, which the layout replaces.
       std::vector<double> values;
+      // The label style takes the layer's template on first use.
+      bool labelTextEmpty = false;
+      int32_t labelAlignment = 0;
     };
     std::vector<DataSetState> dataSets;
+    // Label alignments that painting resolves in place: the layer's two
+    // styles and the custom labels in key order.
+    int32_t dataLabelAlignment = 0;
+    int32_t aggregateLabelAlignment = 0;
+    std::vector<int32_t> customLabelAlignments;
     bool accelerated = false;
     std::vector<double> xData;
     double xMin = 0;

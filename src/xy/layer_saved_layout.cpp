@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "xy/bar_layer_impl.h"
+#include "xy/discrete_heat_map_layer_impl.h"
 #include "xy/layer_impl.h"
 #include "xy/line_layer_impl.h"
 #include "xy/spline_layer_impl.h"
@@ -20,7 +21,7 @@ void LayerImpl::saveLayer(SavedLayer& saved) {
   saved.dataSets.resize(dataSets.size());
   saved.accelerated = accelerator != nullptr;
   for (size_t d = 0; d < dataSets.size(); ++d) {
-    const DataSetImpl& ds = *dataSets[d];
+    DataSetImpl& ds = *dataSets[d];
     SavedLayer::DataSetState& s = saved.dataSets[d];
     s.color = ds.color;
     s.edgeColor = ds.edgeColor;
@@ -28,7 +29,14 @@ void LayerImpl::saveLayer(SavedLayer& saved) {
     s.symbol = ds.symbol.resolved();
     s.legendIcon = ds.legendIcon;
     if (saved.accelerated) s.values = ds.values;
+    s.labelTextEmpty = ds.labelStyle.getText()[0] == '\0';
+    s.labelAlignment = ds.labelStyle.alignment();
   }
+  saved.dataLabelAlignment = dataLabelStyle.alignment();
+  saved.aggregateLabelAlignment = aggregateLabelStyle.alignment();
+  saved.customLabelAlignments.reserve(customLabels.size());
+  for (const auto& [key, label] : customLabels)
+    saved.customLabelAlignments.push_back(label->alignment());
   if (saved.accelerated) saved.xData = xData;
   saved.xMin = xMin;
   saved.xMax = xMax;
@@ -59,6 +67,16 @@ void LayerImpl::restoreLayer(SavedLayer& saved) noexcept {
     ds.symbol.restoreResolved(s.symbol);
     ds.legendIcon.swap(s.legendIcon);
     if (saved.accelerated) ds.values.swap(s.values);
+    // An empty text takes no storage to set.
+    if (s.labelTextEmpty) ds.labelStyle.setText("");
+    ds.labelStyle.setAlignment(s.labelAlignment);
+  }
+  dataLabelStyle.setAlignment(saved.dataLabelAlignment);
+  aggregateLabelStyle.setAlignment(saved.aggregateLabelAlignment);
+  size_t k = 0;
+  for (auto& [key, label] : customLabels) {
+    if (k >= saved.customLabelAlignments.size()) break;
+    label->setAlignment(saved.customLabelAlignments[k++]);
   }
   if (saved.accelerated) xData.swap(saved.xData);
   xMin = saved.xMin;
@@ -179,6 +197,37 @@ void SplineLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
   auto& s = *static_cast<SavedSplines*>(saved);
   restoreLines(s);
   monotonicity = s.monotonicity;
+}
+
+// --- heat maps ------------------------------------------------------------------------
+
+// The colour axis is scaled with the symbols; the cell edges and colours
+// come from the drawing and serve the hot spots.
+struct DiscreteHeatMapLayerImpl::SavedHeatMap : SavedLayer {
+  std::unique_ptr<Axis::SavedLayout> colorAxis;
+  std::vector<int32_t> xEdges;
+  std::vector<int32_t> yEdges;
+  std::vector<int32_t> cellColors;
+};
+
+std::unique_ptr<Layer::SavedLayout> DiscreteHeatMapLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedHeatMap>();
+  saveLayer(*saved);
+  if (colorAxis_) saved->colorAxis = colorAxis_->saveLayout();
+  saved->xEdges = xEdges_;
+  saved->yEdges = yEdges_;
+  saved->cellColors = cellColors_;
+  return saved;
+}
+
+void DiscreteHeatMapLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedHeatMap*>(saved);
+  restoreLayer(s);
+  if (colorAxis_) colorAxis_->restoreLayout(s.colorAxis.get());
+  xEdges_.swap(s.xEdges);
+  yEdges_.swap(s.yEdges);
+  cellColors_.swap(s.cellColors);
 }
 
 }  // namespace zd
