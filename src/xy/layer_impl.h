@@ -217,7 +217,8 @@ class LayerImpl : public virtual Layer {
       int32_t edgeColor = 0;
       int32_t lineWidth = 0;
       DataSymbol::Resolved symbol;
-      std::string legendIcon;
+      // The icon markup is made once, when first asked for.
+      bool legendIconEmpty = false;
       // An accelerated data set's values, which the layout replaces.
       std::vector<double> values;
       // The label style takes the layer's template on first use.

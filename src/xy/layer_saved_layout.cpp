@@ -6,14 +6,19 @@
 // registered on the surface that the failed drawing cut back, and each
 // kind's products of the drawing (lines, bars and their segments). Saving
 // copies; restoring swaps, truncates and destroys, so that it cannot fail.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
+#include "xy/area_layer_impl.h"
 #include "xy/bar_layer_impl.h"
+#include "xy/base_box_layer_impl.h"
+#include "xy/box_whisker_layer_impl.h"
 #include "xy/discrete_heat_map_layer_impl.h"
 #include "xy/layer_impl.h"
 #include "xy/line_layer_impl.h"
 #include "xy/spline_layer_impl.h"
+#include "xy/trend_layer_impl.h"
 
 namespace zd {
 
@@ -27,7 +32,7 @@ void LayerImpl::saveLayer(SavedLayer& saved) {
     s.edgeColor = ds.edgeColor;
     s.lineWidth = ds.lineWidth;
     s.symbol = ds.symbol.resolved();
-    s.legendIcon = ds.legendIcon;
+    s.legendIconEmpty = ds.legendIcon.empty();
     if (saved.accelerated) s.values = ds.values;
     s.labelTextEmpty = ds.labelStyle.getText()[0] == '\0';
     s.labelAlignment = ds.labelStyle.alignment();
@@ -65,7 +70,9 @@ void LayerImpl::restoreLayer(SavedLayer& saved) noexcept {
     ds.edgeColor = s.edgeColor;
     ds.lineWidth = s.lineWidth;
     ds.symbol.restoreResolved(s.symbol);
-    ds.legendIcon.swap(s.legendIcon);
+    // Its icon went with the surface's registrations; a markup handed out
+    // before stays where it is.
+    if (s.legendIconEmpty) ds.legendIcon.clear();
     if (saved.accelerated) ds.values.swap(s.values);
     // An empty text takes no storage to set.
     if (s.labelTextEmpty) ds.labelStyle.setText("");
@@ -199,6 +206,31 @@ void SplineLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
   monotonicity = s.monotonicity;
 }
 
+// --- areas ----------------------------------------------------------------------------
+
+namespace {
+
+// The columns a drawing makes for the hot spots; none before the first.
+struct SavedAreas : LayerImpl::SavedLayer {
+  bool drawn = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Layer::SavedLayout> AreaLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedAreas>();
+  saveLayer(*saved);
+  saved->drawn = !hotSpotColumns.empty();
+  return saved;
+}
+
+void AreaLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedAreas*>(saved);
+  restoreLayer(s);
+  if (!s.drawn) hotSpotColumns.clear();
+}
+
 // --- heat maps ------------------------------------------------------------------------
 
 // The colour axis is scaled with the symbols; the cell edges and colours
@@ -228,6 +260,102 @@ void DiscreteHeatMapLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
   xEdges_.swap(s.xEdges);
   yEdges_.swap(s.yEdges);
   cellColors_.swap(s.cellColors);
+}
+
+// --- box-whisker layers ---------------------------------------------------------------
+
+void BaseBoxLayerImpl::saveBoxLayer(SavedBoxLayer& saved) {
+  saveLayer(saved);
+  saved.leftHalfWidth = leftHalfWidth;
+  saved.rightHalfWidth = rightHalfWidth;
+}
+
+void BaseBoxLayerImpl::restoreBoxLayer(SavedBoxLayer& saved) noexcept {
+  restoreLayer(saved);
+  leftHalfWidth = saved.leftHalfWidth;
+  rightHalfWidth = saved.rightHalfWidth;
+  closeCarryNext_ = -1;
+}
+
+std::unique_ptr<Layer::SavedLayout> BaseBoxLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedBoxLayer>();
+  saveBoxLayer(*saved);
+  return saved;
+}
+
+void BaseBoxLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (saved) restoreBoxLayer(*static_cast<SavedBoxLayer*>(saved));
+}
+
+namespace {
+
+struct SavedBoxes : BaseBoxLayerImpl::SavedBoxLayer {
+  std::vector<int32_t> boxColors;
+  // The items whose icon markup was already asked for, and whether it was
+  // still empty: the legend pass makes the missing ones.
+  std::vector<std::pair<int32_t, bool>> iconTexts;
+};
+
+}  // namespace
+
+std::unique_ptr<Layer::SavedLayout> BoxWhiskerLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedBoxes>();
+  saveBoxLayer(*saved);
+  saved->boxColors = boxColors;
+  saved->iconTexts.reserve(itemIconTexts.size());
+  for (const auto& [item, text] : itemIconTexts) saved->iconTexts.emplace_back(item, text.empty());
+  return saved;
+}
+
+void BoxWhiskerLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedBoxes*>(saved);
+  restoreBoxLayer(s);
+  boxColors.swap(s.boxColors);
+  // A markup handed out before stays where it is; those made since go.
+  for (auto it = itemIconTexts.begin(); it != itemIconTexts.end();) {
+    const auto was = std::find_if(s.iconTexts.begin(), s.iconTexts.end(),
+                                  [&](const auto& e) { return e.first == it->first; });
+    if (was == s.iconTexts.end()) {
+      it = itemIconTexts.erase(it);
+      continue;
+    }
+    if (was->second) it->second.clear();
+    ++it;
+  }
+}
+
+// --- trend layers -------------------------------------------------------------------
+
+namespace {
+
+struct SavedTrend : LayerImpl::SavedLayer {
+  bool fitted = false;
+  int32_t originX = 0;
+  int32_t originY = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Layer::SavedLayout> TrendLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedTrend>();
+  saveLayer(*saved);
+  saved->fitted = drawingModel != nullptr;
+  saved->originX = line.originX;
+  saved->originY = line.originY;
+  return saved;
+}
+
+void TrendLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedTrend*>(saved);
+  restoreLayer(s);
+  line.originX = s.originX;
+  line.originY = s.originY;
+  if (!s.fitted) {
+    line.model = nullptr;
+    drawingModel.reset();
+  }
 }
 
 }  // namespace zd

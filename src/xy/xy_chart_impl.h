@@ -170,6 +170,11 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   std::vector<Axis*> axesInPaintOrder();
   // The marks routine of the body: marks below (onTop false) or above the layers.
   void paintMarks(bool onTop, int32_t dx, int32_t dy);
+  // xy_chart_layout.cpp: layoutAxes and packPlotArea without their undo,
+  // for the layout and for each other.
+  void placeAxes();
+  void fitPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t minWidth,
+                   int32_t minHeight);
   // xy_chart_layout.cpp: one axis from a data range; a main y axis.
   void scaleAxis(Axis* axis, double lo, double hi, bool yAxisFlag);
   void scaleYAxis(Axis* axis, double lo, double hi, bool percentage);

@@ -159,13 +159,25 @@ void XYChartImpl::addLegendEntries() {
 void XYChartImpl::layoutChart() {
   const int32_t xPixels = plotArea_.swapXY ? plotArea_.height : plotArea_.width;
   for (Layer* layer : plotArea_.zList) layer->prepareData(xPixels);
-  layoutAxes();
+  placeAxes();
   for (Layer* layer : plotArea_.zList) layer->renderSymbols();
 }
 
 // --- the axis layout ----------------------------------------------------------
 
 void XYChartImpl::layoutAxes() {
+  // Scaling the axes the first time changes what a drawing does: a call
+  // that runs out of memory gives all of it back, as a failed drawing does.
+  const std::unique_ptr<HeldDrawing> held = holdDrawing();
+  try {
+    placeAxes();
+  } catch (...) {
+    held->undo();
+    throw;
+  }
+}
+
+void XYChartImpl::placeAxes() {
   PlotAreaImpl& pa = plotArea_;
   if (pa.axes.size() < 4) return;
   Axis* const xAxis0 = pa.axes[0];
@@ -425,8 +437,19 @@ void XYChartImpl::scaleYAxis(Axis* axis, double lo, double hi, bool percentage) 
 
 void XYChartImpl::packPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                int32_t minWidth, int32_t minHeight) {
+  const std::unique_ptr<HeldDrawing> held = holdDrawing();
+  try {
+    fitPlotArea(left, top, right, bottom, minWidth, minHeight);
+  } catch (...) {
+    held->undo();
+    throw;
+  }
+}
+
+void XYChartImpl::fitPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int32_t minWidth, int32_t minHeight) {
   // Scales the axes first, so that their thickness is known.
-  layoutAxes();
+  placeAxes();
   PlotAreaImpl& pa = plotArea_;
   if (pa.axes.size() < 4) return;
   Axis* const xA = pa.axes[0];
@@ -463,7 +486,7 @@ void XYChartImpl::packPlotArea(int32_t left, int32_t top, int32_t right, int32_t
         clampToInt32(std::max<int64_t>(hi - tB - std::max<int64_t>(-pa.depthY, 0) - y, 1));
   }
   // Places layers and axes on the new rectangle (the scales stay).
-  layoutAxes();
+  placeAxes();
 }
 
 }  // namespace zd
