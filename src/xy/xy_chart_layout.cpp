@@ -108,11 +108,16 @@ void widenBox(int64_t& lo, int64_t& hi, int64_t tLo, int64_t tHi, int64_t depth,
 
 namespace {
 
-// The XY chart's part of a drawing's undo: the plot area's own products, the
-// data colour counter that automatic colours advance, and one record for
-// each axis and each layer, in list order.
+// The XY chart's part of a drawing's undo: the plot area's own products
+// (its rectangle too, which packPlotArea fits), the data colour counter that
+// automatic colours advance, and one record for each axis and each layer,
+// in list order.
 class SavedXYLayout : public BaseChartImpl::SavedLayout {
  public:
+  int32_t leftX = 0;
+  int32_t topY = 0;
+  int32_t width = 0;
+  int32_t height = 0;
   bool layoutDone = false;
   int32_t depthX = 0;
   int32_t depthY = 0;
@@ -126,6 +131,10 @@ class SavedXYLayout : public BaseChartImpl::SavedLayout {
 std::unique_ptr<BaseChartImpl::SavedLayout> XYChartImpl::saveLayout() {
   const PlotAreaImpl& pa = plotArea_;
   auto saved = std::make_unique<SavedXYLayout>();
+  saved->leftX = pa.leftX;
+  saved->topY = pa.topY;
+  saved->width = pa.width;
+  saved->height = pa.height;
   saved->layoutDone = pa.layoutDone;
   saved->depthX = pa.depthX;
   saved->depthY = pa.depthY;
@@ -141,6 +150,10 @@ void XYChartImpl::restoreLayout(SavedLayout* saved) noexcept {
   if (!saved) return;
   auto& s = *static_cast<SavedXYLayout*>(saved);
   PlotAreaImpl& pa = plotArea_;
+  pa.leftX = s.leftX;
+  pa.topY = s.topY;
+  pa.width = s.width;
+  pa.height = s.height;
   pa.layoutDone = s.layoutDone;
   pa.depthX = s.depthX;
   pa.depthY = s.depthY;

@@ -268,11 +268,19 @@ TEST(CutPacking, LeavesTheAxesToTheNextLayout) {
     if (k.name == "Lines") kind = &k;
   ASSERT_NE(kind, nullptr);
   const auto pack = [](ChartUnderTest& c) { CXYChart_packPlotArea(xy(c), 10, 30, 310, 230, 0, 0); };
+  const auto plotRect = [](ChartUnderTest& c) {
+    CPlotArea* area = CXYChart_getPlotArea(xy(c));
+    return std::vector<int>{CPlotArea_getLeftX(area), CPlotArea_getTopY(area),
+                            CPlotArea_getWidth(area), CPlotArea_getHeight(area)};
+  };
   std::string want;
+  std::vector<int> unpacked;
   {
     ChartUnderTest clean;
     zdtest::buildChart(*kind, clean);
+    unpacked = plotRect(clean);
     pack(clean);
+    ASSERT_NE(plotRect(clean), unpacked);
     want = png(clean.chart);
   }
   for (const bool axesOnly : {false, true}) {
@@ -288,6 +296,7 @@ TEST(CutPacking, LeavesTheAxesToTheNextLayout) {
       }
       if (zdtest::unlimit() == 0) break;
       ++refusals;
+      ASSERT_EQ(plotRect(chart), unpacked) << "allocation " << n;
       pack(chart);
       ASSERT_TRUE(png(chart.chart) == want)
           << (axesOnly ? "layoutAxes" : "packPlotArea") << ", allocation " << n;
