@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "axis/coor_map.h"
 #include "core/value_array.h"
@@ -221,6 +222,19 @@ class Axis {
   // The axis line and the title in a 3D scene.
   virtual void drawLine3D(AxisScene* scene) = 0;
   virtual void writeJsChartModel(JsonWriter* writer) = 0;
+
+  // --- internal: undoing a failed chart layout -------------------------------
+  // What the chart's layout and first painting change in the axis (scale,
+  // ticks and labels, placement, the settings the layout resolves), taken
+  // before they start, so that a drawing that runs out of memory part way
+  // can give it back. Null: the axis keeps nothing.
+  class SavedLayout {
+   public:
+    virtual ~SavedLayout() = default;
+  };
+  [[nodiscard]] virtual std::unique_ptr<SavedLayout> saveLayout() { return nullptr; }
+  // Returns the axis to saved (null: nothing); allocates nothing.
+  virtual void restoreLayout(SavedLayout* saved) noexcept { (void)saved; }
 };
 
 }  // namespace zd

@@ -247,6 +247,8 @@ class AxisImpl : public virtual Axis {
   void draw3D(AxisScene* scene, int32_t extra) override;        // axis_3d.cpp
   void drawLine3D(AxisScene* scene) override;                  // axis_3d.cpp
   void writeJsChartModel(JsonWriter* writer) override;        // axis_image_map.cpp
+  std::unique_ptr<SavedLayout> saveLayout() override;         // axis_saved_layout.cpp
+  void restoreLayout(SavedLayout* saved) noexcept override;   // axis_saved_layout.cpp
 
   // --- tick map (axis_labels.cpp) --------------------------------------------
   // labelValue MissingValue removes the entry at value; -1.7e308 stores a
@@ -290,6 +292,39 @@ class AxisImpl : public virtual Axis {
   void setScaleRange(double lower, double upper, bool logMapping);
   // axis_scale.cpp: room for n 8-byte elements in the tick buffer.
   void reserveTickBuffer(int32_t n);
+
+  // axis_saved_layout.cpp: the axis's part of saveLayout, for kinds that
+  // keep more of their own beside it.
+  struct SavedAxis : SavedLayout {
+    int32_t scaleMode = 0;
+    bool logMapping = false;
+    double scaleMin = 0;
+    double scaleMax = 0;
+    double mapOrigin = 0;
+    double mapFactor = 0;
+    AutoScaleState autoState;
+    double userUpperLimit = 0;
+    double userLowerLimit = 0;
+    bool reversed = false;
+    double tickStep = 0;
+    bool syncApplied = false;
+    // The entries without label boxes: those come from the painting.
+    std::map<double, TickEntry> ticks;
+    std::vector<LabelFormatRule> labelFormats;
+    bool conditionalFormats = false;
+    int32_t length = 0;
+    int32_t indent = 0;
+    int32_t locationX = 0;
+    int32_t locationY = 0;
+    int32_t locationZ = 0;
+    int32_t side = 0;
+    int32_t suppressPosA = 0;
+    int32_t suppressPosB = 0;
+    bool forceVisible = false;
+    double titleAngle = 0;
+  };
+  void saveAxis(SavedAxis& saved);
+  void restoreAxis(SavedAxis& saved) noexcept;
 
   // --- axis_scale.cpp helpers ----------------------------------------------------
   // A fixed linear range, equal ends widened; false (nothing changed) for

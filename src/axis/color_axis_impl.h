@@ -59,6 +59,8 @@ class ColorAxisImpl : public ColorAxis, public AxisImpl {
   void setLength(int32_t length) override;
   void autoScale(double minValue, double maxValue) override;
   AxisExtent draw() override;  // color_axis_painter.cpp
+  std::unique_ptr<SavedLayout> saveLayout() override;        // axis_saved_layout.cpp
+  void restoreLayout(SavedLayout* saved) noexcept override;  // axis_saved_layout.cpp
 
   // --- ColorAxis ------------------------------------------------------------------
   void setColorGradient(bool smooth, IntArray colors, int32_t belowColor,
@@ -85,6 +87,7 @@ class ColorAxisImpl : public ColorAxis, public AxisImpl {
   [[nodiscard]] const ColorScale* colorScale() const { return scale_.get(); }
 
  private:
+  struct SavedColorAxis;
   // color_axis_painter.cpp.
   struct BoxMargins {
     int32_t left, right, top, bottom;

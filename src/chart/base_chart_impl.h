@@ -168,6 +168,18 @@ class BaseChartImpl : public virtual BaseChart {
   // Returns to saved (null when saveLayout kept nothing); allocates nothing.
   virtual void restoreLayout(SavedLayout* saved) noexcept { (void)saved; }
 
+  // A drawing of this chart that another chart's drawing holds open: the
+  // member charts of a multi-chart lay out and paint inside the
+  // multi-chart's drawing and must fail with it. Taking it saves what
+  // layout() and the first painting change; undo gives that back, as the
+  // chart's own failed drawing would; destroying it keeps what was done.
+  class HeldDrawing {
+   public:
+    virtual ~HeldDrawing() = default;
+    virtual void undo() noexcept = 0;
+  };
+  [[nodiscard]] std::unique_ptr<HeldDrawing> holdDrawing();
+
   // --- for chart types -----------------------------------------------------
   // Paints the draw objects from the paint index on while their z-order is
   // at most maxZOrder, advancing the index past each.
@@ -193,6 +205,7 @@ class BaseChartImpl : public virtual BaseChart {
   // A layout or first painting under way: what it changes is given back
   // unless it completes.
   class Drawing;
+  class Held;
   // Paints one draw object; a paint that fails leaves no record of it.
   void paintOne(DrawObj* obj);
   // layoutLegend and layout without their undo, for a drawing that has its

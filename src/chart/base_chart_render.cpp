@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "chart/base_chart_impl.h"
 #include "chart/draw_obj.h"
@@ -99,6 +100,24 @@ class BaseChartImpl::Drawing {
   const int32_t paintIndex_;
   bool committed_ = false;
 };
+
+class BaseChartImpl::Held final : public HeldDrawing {
+ public:
+  explicit Held(BaseChartImpl& chart) { drawing_.emplace(chart); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() override {
+    if (drawing_) drawing_->commit();
+  }
+  void undo() noexcept override { drawing_.reset(); }
+
+ private:
+  std::optional<Drawing> drawing_;
+};
+
+std::unique_ptr<BaseChartImpl::HeldDrawing> BaseChartImpl::holdDrawing() {
+  return std::make_unique<Held>(*this);
+}
 
 // --- layout and painting ---------------------------------------------------------
 

@@ -182,6 +182,39 @@ void MultiChartImpl::drawChart() {
   }
 }
 
+namespace {
+
+class SavedMembers : public BaseChartImpl::SavedLayout {
+ public:
+  std::vector<std::unique_ptr<BaseChartImpl::HeldDrawing>> held;
+};
+
+}  // namespace
+
+std::unique_ptr<BaseChartImpl::SavedLayout> MultiChartImpl::saveLayout() {
+  if (savingGuard_) return nullptr;
+  FlagScope guard(savingGuard_);
+  auto saved = std::make_unique<SavedMembers>();
+  saved->held.reserve(members_.size());
+  std::vector<BaseChartImpl*> seen;
+  seen.reserve(members_.size());
+  for (const Member& m : members_) {
+    auto* impl = dynamic_cast<BaseChartImpl*>(m.chart);
+    if (!impl || impl == this || std::find(seen.begin(), seen.end(), impl) != seen.end())
+      continue;
+    seen.push_back(impl);
+    saved->held.push_back(impl->holdDrawing());
+  }
+  return saved;
+}
+
+void MultiChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  // The members drawn last give back first.
+  auto& held = static_cast<SavedMembers*>(saved)->held;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)->undo();
+}
+
 const char* MultiChartImpl::getChartImageMap(const char* url, const char* queryFormat,
                                              const char* extraAttr, int32_t offsetX,
                                              int32_t offsetY) {

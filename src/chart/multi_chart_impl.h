@@ -39,6 +39,10 @@ class MultiChartImpl : public MultiChart, public BaseChartImpl {
   void drawChart() override;
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;
+  // The members lay out and paint inside this chart's drawing: each one's
+  // drawing is held open until this one ends, and given back with it.
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
 
  private:
   struct Member {
@@ -68,6 +72,9 @@ class MultiChartImpl : public MultiChart, public BaseChartImpl {
   // Set while getAttribute asks the main chart or the members, so that a
   // chart that reaches itself again answers as a chart without main chart.
   bool attributeGuard_ = false;
+  // Set while saveLayout holds the members' drawings, so that a member that
+  // leads back here holds nothing twice.
+  bool savingGuard_ = false;
 };
 
 }  // namespace zd

@@ -392,9 +392,14 @@ int32_t TextBoxImpl2::getHeight() {
 void TextBoxImpl2::paint(DrawArea* d) { drawAt(d, 0, 0); }
 
 void TextBoxImpl2::paintAligned(DrawArea* d, int32_t code) {
-  int32_t saved = alignment_;
+  const int32_t saved = alignment_;
   alignment_ = code;
-  paint(d);
+  try {
+    paint(d);
+  } catch (...) {
+    alignment_ = saved;
+    throw;
+  }
   alignment_ = saved;
 }
 

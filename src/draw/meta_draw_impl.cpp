@@ -586,6 +586,9 @@ int32_t MetaDrawImpl::removeDynamicLayer(DrawBMP* canvas) {
 
 MetaDraw::Mark MetaDrawImpl::markEnd() {
   flushPendingLines();
+  // The mark falls between records: the open one is closed here, so that a
+  // cut back to the mark leaves it whole instead of open with no length.
+  if (!stream_.isFrozen()) stream_.close();
   return {stream_.writePosition(), static_cast<int32_t>(registeredIds_.size())};
 }
 

@@ -144,6 +144,43 @@ void ContourLayerImpl::paintOverlay() {
   if (colorAxis_) colorAxis_->draw();
 }
 
+// --- undoing a failed layout ------------------------------------------------------
+
+// The grid is made and the colour axis scaled with the symbols; the colour
+// raster and the label count come from the drawing.
+struct ContourLayerImpl::SavedContour : SavedLayer {
+  std::unique_ptr<Axis::SavedLayout> colorAxis;
+  std::vector<double> grid;
+  double gridMin = 0;
+  double gridMax = 0;
+  std::vector<int32_t> colors;
+  size_t labelsPlaced = 0;
+};
+
+std::unique_ptr<Layer::SavedLayout> ContourLayerImpl::saveLayout() {
+  auto saved = std::make_unique<SavedContour>();
+  saveLayer(*saved);
+  if (colorAxis_) saved->colorAxis = colorAxis_->saveLayout();
+  saved->grid = grid_;
+  saved->gridMin = gridMin_;
+  saved->gridMax = gridMax_;
+  saved->colors = colors_;
+  saved->labelsPlaced = labelsPlaced_;
+  return saved;
+}
+
+void ContourLayerImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedContour*>(saved);
+  restoreLayer(s);
+  if (colorAxis_) colorAxis_->restoreLayout(s.colorAxis.get());
+  grid_.swap(s.grid);
+  gridMin_ = s.gridMin;
+  gridMax_ = s.gridMax;
+  colors_.swap(s.colors);
+  labelsPlaced_ = s.labelsPlaced;
+}
+
 // --- queries ------------------------------------------------------------------------
 
 bool ContourLayerImpl::hasGrid() const {

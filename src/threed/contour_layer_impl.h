@@ -61,6 +61,10 @@ class ContourLayerImpl : public virtual ContourLayer, public virtual LayerImpl {
   void renderSymbols() override;  // contour_layer_grid.cpp
   void draw() override;           // contour_layer_draw.cpp
   void paintOverlay() override;
+  // The base's, the colour axis's, the pixel grid and the colour raster of
+  // a drawing (contour_layer.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   const char* getDefaultImageMap() override { return "x={x}&y={y}&z={z}"; }
   const char* writeImageMap(const char* url, const char* extraAttr, int32_t offsetX,
                             int32_t offsetY) override;
@@ -90,6 +94,7 @@ class ContourLayerImpl : public virtual ContourLayer, public virtual LayerImpl {
   [[nodiscard]] size_t labelCount() const { return labelsPlaced_; }
 
  private:
+  struct SavedContour;
   [[nodiscard]] TextBoxImpl2* makeLabelBox();
   [[nodiscard]] Axis* zAxisY();
   [[nodiscard]] bool hasGrid() const;

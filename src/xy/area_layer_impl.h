@@ -41,6 +41,9 @@ class AreaLayerImpl : public virtual AreaLayer, public virtual LayerImpl {
 
   void draw() override;
   IntArray getPointHotSpot(int32_t dataSet, int32_t dataItem) override;
+  // The base's and the hot-spot columns of a drawing (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
 
   // Updates the columns of index idx and of the previous point idx' from
   // the trapezoid (prevX, prevY), (x, y), (x, bottom), (prevX, prevBottom).

@@ -50,6 +50,10 @@ class BarLayerImpl : public virtual BarLayer, public virtual LayerImpl {
   // Automatic edge colours, then the base's.
   void prepareSymbols() override;
   void draw() override;  // bar_layer_draw.cpp
+  // The base's, and the bars and segments of a first drawing
+  // (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
 
   // --- LayerImpl hooks -----------------------------------------------------------
   void addLegendEntry(int32_t dataSet) override;

@@ -41,11 +41,21 @@ class BaseBoxLayerImpl : public virtual BaseBoxLayer, public virtual LayerImpl {
   bool needsDataSetAreas(const char*) override { return false; }
   const char* getDefaultImageMap() override;
   const char* getDefaultDataLabel() override;
+  // The base's and the item widths of a drawing (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   // The kind's value fields (valueFieldNames), then those of the base.
   void formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
                         int32_t dataItem, double value) override;
 
   // --- for the kinds -----------------------------------------------------------------
+  // layer_saved_layout.cpp: the box layers' part of saveLayout.
+  struct SavedBoxLayer : SavedLayer {
+    int32_t leftHalfWidth = 0;
+    int32_t rightHalfWidth = 0;
+  };
+  void saveBoxLayer(SavedBoxLayer& saved);
+  void restoreBoxLayer(SavedBoxLayer& saved) noexcept;
   // The record through which one item is drawn: the surface, the swap flag,
   // the corner radii as the loop prepared them, and the bounds (page
   // pixels: min x, max x, min y, max y) that every drawing step widens.

@@ -34,6 +34,10 @@ class BoxWhiskerLayerImpl final : public virtual BoxWhiskerLayer, public BaseBox
   // With box colours the argument is an item: its ColorBoxIcon.
   Shape* createLegendIcon(int32_t index) override;
   void drawItem(BoxDrawContext& context, int32_t item, int32_t x) override;
+  // The base's, the box colours resolved and the item icons registered by
+  // the legend pass (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   const char* getDefaultImageMap() override;
   const char* getDefaultDataLabel() override { return "{value}"; }
   const char* const* valueFieldNames(int32_t& count) override;

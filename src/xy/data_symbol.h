@@ -73,6 +73,22 @@ class DataSymbol : public MarkupSymbol {
   // lighting colour; draw and renderImage restore it.
   void paintShape(DrawArea* target, int32_t x, int32_t y, int32_t w, int32_t h);
 
+  // The settings createImage and renderImage resolve in place, for a chart
+  // layout that has to give them back when it fails.
+  struct Resolved {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t fillColor = 0;
+    int32_t edgeColor = 0;
+  };
+  [[nodiscard]] Resolved resolved() const { return {width_, height_, fillColor_, edgeColor_}; }
+  void restoreResolved(const Resolved& r) noexcept {
+    width_ = r.width;
+    height_ = r.height;
+    fillColor_ = r.fillColor;
+    edgeColor_ = r.edgeColor;
+  }
+
   // What legends, image maps and layers read.
   [[nodiscard]] int32_t shape() const { return shape_; }
   [[nodiscard]] int32_t width() const { return width_; }

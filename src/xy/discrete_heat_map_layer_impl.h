@@ -39,6 +39,10 @@ class DiscreteHeatMapLayerImpl : public virtual DiscreteHeatMapLayer, public vir
   void renderSymbols() override;
   void draw() override;
   void paintOverlay() override;
+  // The base's, the colour axis's and the grid of a first drawing
+  // (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   double reduceX(Combine f) override;
   double reduceY(Axis* axis, Combine f) override;
   const char* getDefaultImageMap() override { return "x={x}&y={y}&z={z}"; }
@@ -75,6 +79,8 @@ class DiscreteHeatMapLayerImpl : public virtual DiscreteHeatMapLayer, public vir
   [[nodiscard]] double xAt(int32_t i);
   [[nodiscard]] double yAt(int32_t j);
   [[nodiscard]] const char* axisLabel(Axis* axis, const char* format, double at, double mid);
+
+  struct SavedHeatMap;
 
   std::vector<int32_t> xEdges_;
   std::vector<int32_t> yEdges_;

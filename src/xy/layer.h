@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/value_array.h"
@@ -167,6 +168,17 @@ class Layer {
   // -1: not this layer's dynamic area.
   virtual int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
                                         int32_t y) = 0;
+  // What the chart's layout and first painting change in the layer (the
+  // defaults they resolve, the lines, bars and hot spots they make), taken
+  // before they start, so that a drawing that runs out of memory part way
+  // can give it back. Null: the layer keeps nothing.
+  class SavedLayout {
+   public:
+    virtual ~SavedLayout() = default;
+  };
+  [[nodiscard]] virtual std::unique_ptr<SavedLayout> saveLayout() { return nullptr; }
+  // Returns the layer to saved (null: nothing); allocates nothing.
+  virtual void restoreLayout(SavedLayout* saved) noexcept { (void)saved; }
 };
 
 }  // namespace zd

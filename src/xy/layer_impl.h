@@ -147,6 +147,8 @@ class LayerImpl : public virtual Layer {
   void writeJsChartModel(JsonWriter* writer) override;                   // layer_chart_model.cpp
   int32_t resolveDynamicHotSpot(int32_t id, ImageMapHandler* handler, int32_t x,
                                 int32_t y) override;
+  std::unique_ptr<SavedLayout> saveLayout() override;         // layer_saved_layout.cpp
+  void restoreLayout(SavedLayout* saved) noexcept override;   // layer_saved_layout.cpp
 
   // --- LayerImpl's own --------------------------------------------------------
   virtual double reduceX(Combine f);
@@ -206,6 +208,50 @@ class LayerImpl : public virtual Layer {
   // The same for a template object the caller has set up; the text lives in
   // it (layer_labels.cpp).
   const char* fillFields(FieldTemplate& templ, int32_t dataSet, int32_t dataItem, double value);
+
+  // layer_saved_layout.cpp: the common part of saveLayout, for kinds that
+  // keep more of their own beside it.
+  struct SavedLayer : SavedLayout {
+    struct DataSetState {
+      int32_t color = 0;
+      int32_t edgeColor = 0;
+      int32_t lineWidth = 0;
+      DataSymbol::Resolved symbol;
+      // The icon markup is made once, when first asked for.
+      bool legendIconEmpty = false;
+      // An accelerated data set's values, which the layout replaces.
+      std::vector<double> values;
+      // The label style takes the layer's template on first use.
+      bool labelTextEmpty = false;
+      int32_t labelAlignment = 0;
+    };
+    std::vector<DataSetState> dataSets;
+    // Label alignments that painting resolves in place: the layer's two
+    // styles and the custom labels in key order.
+    int32_t dataLabelAlignment = 0;
+    int32_t aggregateLabelAlignment = 0;
+    std::vector<int32_t> customLabelAlignments;
+    bool accelerated = false;
+    std::vector<double> xData;
+    double xMin = 0;
+    double xMax = 0;
+    int32_t plotX = 0;
+    int32_t plotY = 0;
+    int32_t plotWidth = 0;
+    int32_t plotHeight = 0;
+    int32_t depthX = 0;
+    int32_t depthY = 0;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    bool swapXY = false;
+    int32_t borderColor = 0;
+    int32_t pointCount = 0;
+    double alignOffset = 0;
+    size_t legendIcons = 0;
+    bool xCoorsCached = false;
+  };
+  void saveLayer(SavedLayer& saved);
+  void restoreLayer(SavedLayer& saved) noexcept;
 
   // --- for the kinds -----------------------------------------------------------
   // The one way data arrays enter a layer: trimmed to the chart's window,

@@ -47,6 +47,9 @@ class LineLayerImpl : public virtual LineLayer, public virtual LayerImpl {
   void renderSymbols() override;
   // Lines, then symbols and data labels (line_layer_draw.cpp).
   void draw() override;
+  // The base's, and the lines the layout builds (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
 
   // --- LayerImpl hooks -----------------------------------------------------------
   IntArray getPointHotSpot(int32_t dataSet, int32_t dataItem) override;   // line_hot_spots.cpp
@@ -59,6 +62,16 @@ class LineLayerImpl : public virtual LineLayer, public virtual LayerImpl {
   Shape* createLegendIcon(int32_t dataSet) override;
 
   // --- LineLayerImpl's own ---------------------------------------------------------
+  // layer_saved_layout.cpp: the line layer's part of saveLayout.
+  struct SavedLines : SavedLayer {
+    size_t lineCount = 0;
+    // Per line: whether it had neither points nor a deferred fill.
+    std::vector<bool> empty;
+    size_t sourceCount = 0;
+    bool hadClipPipeline = false;
+  };
+  void saveLines(SavedLines& saved);
+  void restoreLines(SavedLines& saved) noexcept;
   // A new empty line of the layer's kind.
   virtual MultiLine* createLine();
   // Completes a built line shifted by the data set's depth offset (dx, dy).

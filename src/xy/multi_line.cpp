@@ -25,9 +25,16 @@ void MultiLine::complete(int32_t x, int32_t y, int32_t, int32_t) {
 void MultiLine::ensurePoints() {
   if (!fill_) return;
   // Taken first: the fill adds points through addPoint, never back here.
-  const std::function<void(MultiLine&)> fill = std::move(fill_);
+  std::function<void(MultiLine&)> fill = std::move(fill_);
   fill_ = nullptr;
-  fill(*this);
+  try {
+    fill(*this);
+  } catch (...) {
+    // A deferred line had no points of its own.
+    points.clear();
+    fill_ = std::move(fill);
+    throw;
+  }
 }
 
 double MultiLine::valueAt(double x) {

@@ -46,7 +46,17 @@ class MultiLine : public LineObj {
   // line is not held in memory beside the drawing of it.
   void deferPoints(std::function<void(MultiLine&)> fill) { fill_ = std::move(fill); }
   [[nodiscard]] bool pointsDeferred() const { return static_cast<bool>(fill_); }
+  // Makes a deferred line's points; a fill that fails leaves the line
+  // deferred, without points.
   void ensurePoints();
+  // Back to a line without points, as made: a layout that failed gives up
+  // what it built.
+  virtual void reset() noexcept {
+    points.clear();
+    originX = 0;
+    originY = 0;
+    fill_ = nullptr;
+  }
 
   // Read through ensurePoints where the line may be deferred.
   std::vector<Point> points;

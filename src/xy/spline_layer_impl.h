@@ -23,6 +23,11 @@ class CardinalSpline : public MultiLine {
   void destroy() override { delete this; }
   void addPoint(double x, double y, int32_t index) override;
   void complete(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void reset() noexcept override {
+    indexes.clear();
+    indexMap.clear();
+    MultiLine::reset();
+  }
 
   // The data index of every stored point, parallel to the points while
   // they are raw.
@@ -61,6 +66,10 @@ class SplineLayerImpl : public virtual SplineLayer, public LineLayerImpl {
   MultiLine* createLine() override;
   void completeLine(int32_t dx, int32_t dy, MultiLine* line) override;
   IntArray getPointHotSpot(int32_t dataSet, int32_t dataItem) override;
+  // The line layer's, and the monotonicity the lines resolve
+  // (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
 
   double tension = 0;
   int32_t monotonicity = 4;

@@ -125,15 +125,17 @@ void TrendLayerImpl::fillModel(qor::Regression& model, bool pixels) {
 
 void TrendLayerImpl::renderSymbols() {
   LayerImpl::renderSymbols();
-  drawingModel = qor::createRegression(regressionType);
+  // Fitted aside: the curve keeps the model it has until the new one is whole.
+  std::unique_ptr<qor::Regression> model = qor::createRegression(regressionType);
   Axis* const xAxis = chart ? chart->xAxis() : nullptr;
   double ox = 0;
   if (xAxis && xAxis->isLogScale()) {
     const double m = xAxis->getMinValue();
     ox = m > 0 ? 1 : m < 0 ? -1 : 0;
   }
-  drawingModel->setOrigin(xValueToPixel(ox), yOriginPixel());
-  fillModel(*drawingModel, true);
+  model->setOrigin(xValueToPixel(ox), yOriginPixel());
+  fillModel(*model, true);
+  drawingModel = std::move(model);
   line.originX = plotX;
   line.originY = plotY;
   line.model = drawingModel.get();
@@ -141,9 +143,10 @@ void TrendLayerImpl::renderSymbols() {
 
 qor::Regression& TrendLayerImpl::fittedValueModel() {
   if (!valueModel) {
-    valueModel = qor::createRegression(regressionType);
-    valueModel->setOrigin(0, 0);
-    fillModel(*valueModel, false);
+    std::unique_ptr<qor::Regression> model = qor::createRegression(regressionType);
+    model->setOrigin(0, 0);
+    fillModel(*model, false);
+    valueModel = std::move(model);
   }
   return *valueModel;
 }

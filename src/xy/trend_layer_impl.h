@@ -40,6 +40,9 @@ class TrendLayerImpl : public virtual TrendLayer, public virtual LayerImpl {
   // --- Layer and LayerImpl -------------------------------------------------------
   void renderSymbols() override;
   void draw() override;
+  // The base's and the fitted curve of the layout (layer_saved_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   void formatLayerField(FieldTemplate& templ, const char* field, int32_t dataSet,
                         int32_t dataItem, double value) override;
   const char* getDefaultImageMap() override { return "dataSetName={dataSetName}"; }

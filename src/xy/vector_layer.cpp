@@ -199,9 +199,12 @@ void VectorLayerImpl::addLegendEntry(int32_t dataSet) {
   LegendBox* const box = chart ? chart->legendBox() : nullptr;
   if (!box || dataSet < 0 || static_cast<size_t>(dataSet) >= dataSets.size()) return;
   const DataSetImpl& ds = *dataSets[static_cast<size_t>(dataSet)];
-  box->insertEntry(legendSortKey(dataSet), new LayerLegend(this, dataSet), ds.color, 0,
-                   arrow_.createIcon(ds.lineWidth, ds.color, ds.edgeColor, ds.color, ds.edgeColor)
-                       .release());
+  // Both made before the legend takes them, so that neither is left without
+  // an owner when the other cannot be made.
+  std::unique_ptr<VectorShape> icon =
+      arrow_.createIcon(ds.lineWidth, ds.color, ds.edgeColor, ds.color, ds.edgeColor);
+  auto text = std::make_unique<LayerLegend>(this, dataSet);
+  box->insertEntry(legendSortKey(dataSet), text.release(), ds.color, 0, icon.release());
 }
 
 void VectorLayerImpl::addUnnamedLegendEntry(int32_t dataSet) {

@@ -295,7 +295,7 @@ PlotArea* XYChartImpl::setPlotArea(int32_t x, int32_t y, int32_t plotWidth, int3
   p.topY = y;
   p.width = plotWidth;
   p.height = plotHeight;
-  if (p.layoutDone) layoutAxes();
+  if (p.layoutDone) placeAxes();
   p.setBackground(bgColor, altBgColor, edgeColor);
   p.setGridColor(hGridColor, vGridColor, -1, -1);
   return &plotArea_;

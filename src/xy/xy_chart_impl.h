@@ -148,6 +148,11 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   void addLegendEntries() override;                                  // xy_chart_layout.cpp
   void layoutChart() override;                                       // xy_chart_layout.cpp
   void drawChart() override;
+  // What the layout and the first painting change in the plot area, the
+  // axes and the layers, and the automatic colours they take
+  // (xy_chart_layout.cpp).
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   // The layers' areas, the top layer first (xy_chart_output.cpp).
   const char* getChartImageMap(const char* url, const char* queryFormat, const char* extraAttr,
                                int32_t offsetX, int32_t offsetY) override;
@@ -173,6 +178,11 @@ class XYChartImpl : public XYChart, public BaseChartImpl {
   std::vector<Axis*> axesInPaintOrder();
   // The marks routine of the body: marks below (onTop false) or above the layers.
   void paintMarks(bool onTop, int32_t dx, int32_t dy);
+  // xy_chart_layout.cpp: layoutAxes and packPlotArea without their undo,
+  // for the layout and for each other.
+  void placeAxes();
+  void fitPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t minWidth,
+                   int32_t minHeight);
   // xy_chart_layout.cpp: one axis from a data range; a main y axis.
   void scaleAxis(Axis* axis, double lo, double hi, bool yAxisFlag);
   void scaleYAxis(Axis* axis, double lo, double hi, bool percentage);

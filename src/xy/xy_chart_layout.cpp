@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "axis/axis.h"
 #include "core/int_clamp.h"
@@ -104,6 +106,65 @@ void widenBox(int64_t& lo, int64_t& hi, int64_t tLo, int64_t tHi, int64_t depth,
 
 // --- hooks --------------------------------------------------------------------
 
+namespace {
+
+// The XY chart's part of a drawing's undo: the plot area's own products
+// (its rectangle too, which packPlotArea fits), the data colour counter that
+// automatic colours advance, and one record for each axis and each layer,
+// in list order.
+class SavedXYLayout : public BaseChartImpl::SavedLayout {
+ public:
+  int32_t leftX = 0;
+  int32_t topY = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool layoutDone = false;
+  int32_t depthX = 0;
+  int32_t depthY = 0;
+  int32_t nextDataColor = 0;
+  std::vector<std::unique_ptr<Axis::SavedLayout>> axes;
+  std::vector<std::unique_ptr<Layer::SavedLayout>> layers;
+};
+
+}  // namespace
+
+std::unique_ptr<BaseChartImpl::SavedLayout> XYChartImpl::saveLayout() {
+  const PlotAreaImpl& pa = plotArea_;
+  auto saved = std::make_unique<SavedXYLayout>();
+  saved->leftX = pa.leftX;
+  saved->topY = pa.topY;
+  saved->width = pa.width;
+  saved->height = pa.height;
+  saved->layoutDone = pa.layoutDone;
+  saved->depthX = pa.depthX;
+  saved->depthY = pa.depthY;
+  saved->nextDataColor = nextDataColor_;
+  saved->axes.reserve(pa.axes.size());
+  for (Axis* axis : pa.axes) saved->axes.push_back(axis->saveLayout());
+  saved->layers.reserve(pa.zList.size());
+  for (Layer* layer : pa.zList) saved->layers.push_back(layer->saveLayout());
+  return saved;
+}
+
+void XYChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  auto& s = *static_cast<SavedXYLayout*>(saved);
+  PlotAreaImpl& pa = plotArea_;
+  pa.leftX = s.leftX;
+  pa.topY = s.topY;
+  pa.width = s.width;
+  pa.height = s.height;
+  pa.layoutDone = s.layoutDone;
+  pa.depthX = s.depthX;
+  pa.depthY = s.depthY;
+  nextDataColor_ = s.nextDataColor;
+  // A drawing adds neither axes nor layers, so the lists still match.
+  for (size_t i = 0; i < pa.axes.size() && i < s.axes.size(); ++i)
+    pa.axes[i]->restoreLayout(s.axes[i].get());
+  for (size_t i = 0; i < pa.zList.size() && i < s.layers.size(); ++i)
+    pa.zList[i]->restoreLayout(s.layers[i].get());
+}
+
 void XYChartImpl::addLegendEntries() {
   for (Layer* layer : plotArea_.zList) layer->prepareSymbols();
 }
@@ -111,13 +172,25 @@ void XYChartImpl::addLegendEntries() {
 void XYChartImpl::layoutChart() {
   const int32_t xPixels = plotArea_.swapXY ? plotArea_.height : plotArea_.width;
   for (Layer* layer : plotArea_.zList) layer->prepareData(xPixels);
-  layoutAxes();
+  placeAxes();
   for (Layer* layer : plotArea_.zList) layer->renderSymbols();
 }
 
 // --- the axis layout ----------------------------------------------------------
 
 void XYChartImpl::layoutAxes() {
+  // Scaling the axes the first time changes what a drawing does: a call
+  // that runs out of memory gives all of it back, as a failed drawing does.
+  const std::unique_ptr<HeldDrawing> held = holdDrawing();
+  try {
+    placeAxes();
+  } catch (...) {
+    held->undo();
+    throw;
+  }
+}
+
+void XYChartImpl::placeAxes() {
   PlotAreaImpl& pa = plotArea_;
   if (pa.axes.size() < 4) return;
   Axis* const xAxis0 = pa.axes[0];
@@ -377,8 +450,19 @@ void XYChartImpl::scaleYAxis(Axis* axis, double lo, double hi, bool percentage) 
 
 void XYChartImpl::packPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                int32_t minWidth, int32_t minHeight) {
+  const std::unique_ptr<HeldDrawing> held = holdDrawing();
+  try {
+    fitPlotArea(left, top, right, bottom, minWidth, minHeight);
+  } catch (...) {
+    held->undo();
+    throw;
+  }
+}
+
+void XYChartImpl::fitPlotArea(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int32_t minWidth, int32_t minHeight) {
   // Scales the axes first, so that their thickness is known.
-  layoutAxes();
+  placeAxes();
   PlotAreaImpl& pa = plotArea_;
   if (pa.axes.size() < 4) return;
   Axis* const xA = pa.axes[0];
@@ -415,7 +499,7 @@ void XYChartImpl::packPlotArea(int32_t left, int32_t top, int32_t right, int32_t
         clampToInt32(std::max<int64_t>(hi - tB - std::max<int64_t>(-pa.depthY, 0) - y, 1));
   }
   // Places layers and axes on the new rectangle (the scales stay).
-  layoutAxes();
+  placeAxes();
 }
 
 }  // namespace zd
