@@ -193,6 +193,26 @@ void PieChartImpl::computeFractions() {
   }
 }
 
+// What a failed drawing gives back: the sectors' layout, when the drawing
+// was to make it (the shares come with the legend pass, the rest with the
+// layout).
+class PieChartImpl::PendingLayout final : public SavedLayout {
+ public:
+  explicit PendingLayout(bool pendingShares) : shares(pendingShares) {}
+  const bool shares;
+};
+
+std::unique_ptr<BaseChartImpl::SavedLayout> PieChartImpl::saveLayout() {
+  if (layoutDone_) return nullptr;
+  return std::make_unique<PendingLayout>(!legendLaidOut_);
+}
+
+void PieChartImpl::restoreLayout(SavedLayout* saved) noexcept {
+  if (!saved) return;
+  const bool shares = static_cast<PendingLayout*>(saved)->shares;
+  for (SectorImpl& s : sectors_) s.forgetLayout(shares);
+}
+
 void PieChartImpl::addLegendEntries() {
   computeFractions();
   LegendBox* legend = legendBox();

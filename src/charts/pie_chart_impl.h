@@ -85,6 +85,10 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
                                int32_t offsetX, int32_t offsetY) override;
   // The fractions, then one legend entry per present, labelled sector.
   void addLegendEntries() override;
+  // A drawing that fails part way leaves the sectors as never laid out
+  // (shares, angles, places), as far as it was the one to lay them out.
+  std::unique_ptr<SavedLayout> saveLayout() override;
+  void restoreLayout(SavedLayout* saved) noexcept override;
   void layoutChart() override;  // pie_labels.cpp
   // The faces of every sector, then the labels and join lines.
   void drawChart() override;
@@ -114,6 +118,7 @@ class PieChartImpl final : public PieChart, public BaseChartImpl {
   [[nodiscard]] double frontDirection() const { return frontDirection_; }
 
  private:
+  class PendingLayout;
   // pie_labels.cpp
   void fillAutomaticSettings();
   // The box that holds sector index's label text, resolved, and its style.

@@ -180,4 +180,14 @@ const char* SectorLegend::getText(const char* templ, uint32_t mode) {
   return text_.c_str();
 }
 
+void SectorImpl::forgetLayout(bool shares) noexcept {
+  if (shares) fraction = 0;
+  startAngle = endAngle = 0;
+  placed = PlacedLabel();
+  centerX = centerY = rx = ry = innerRx = innerRy = depthX = depthY = 0;
+  joinX = joinY = -1;
+  labelShift = 0;
+  hasJoinPoint = false;
+}
+
 }  // namespace zd

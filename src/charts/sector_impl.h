@@ -113,6 +113,10 @@ class SectorImpl final : public Sector {
   // The same for the label box; false when the sector draws no label.
   [[nodiscard]] bool writeLabelCoor(std::string& out, int32_t offsetX, int32_t offsetY);
 
+  // Back to what a sector never laid out holds: its place always, its share
+  // of the total too with shares.
+  void forgetLayout(bool shares) noexcept;
+
   // Ordered by size, so that a pie of many sectors pads none of them.
   double value = MissingValue;
   double fraction = 0;

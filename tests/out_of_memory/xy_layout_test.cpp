@@ -147,6 +147,18 @@ std::vector<Case> cases() {
        }},
       // The members draw inside the multi-chart's drawing and fail with it:
       // a member left drawn would not take the change.
+      // The sectors' percentages and angles come from the drawing; the image
+      // map asked for before a drawing reads them as a chart never drawn.
+      {"Pie",
+       [](ChartUnderTest& c) {
+         static const char* const kLabels[5] = {"a", "b", "c", "d", "e"};
+         CPieChart* pie = CPieChart_create(300, 240, 0xFFFFFF, kNone, 0);
+         c.chart = PieChart2BaseChart(pie);
+         c.handles[1] = pie;
+         CPieChart_setPieSize(pie, 150, 120, 80);
+         CPieChart_setData(pie, kValues, 5, kLabels, 5);
+       },
+       [](ChartUnderTest& c) { CPieChart_setExplode(static_cast<CPieChart*>(c.handles[1]), 1, 15); }},
       {"MultiChart",
        [](ChartUnderTest& c) {
          CMultiChart* multi = CMultiChart_create(480, 260, 0xFFFFFF, kNone, 0);
