@@ -65,4 +65,9 @@ inline void destroyText(TTFText* text) {
                                          int32_t maxLines, int32_t layoutMode, double size,
                                          double width, double angle);
 
+// Sets up what the text engine will need from the system (its font
+// service) while the process still has memory: called whenever a surface is
+// made, cheap once done, never throws.
+void prepareTextEngine() noexcept;
+
 }  // namespace zd
