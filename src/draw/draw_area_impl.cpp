@@ -11,6 +11,7 @@
 #include "draw/draw_bmp.h"
 #include "draw/meta_draw.h"
 #include "draw/meta_draw_impl.h"
+#include "draw/ttf_text.h"
 
 namespace zd {
 
@@ -48,6 +49,9 @@ void exactSinCos(double degrees, double& s, double& c) {
 // --- construction and lifetime -------------------------------------------------
 
 DrawAreaImpl::DrawAreaImpl() : recording_(new MetaDrawImpl(this)) {
+  // The first surface of a process comes before its data can take the
+  // memory the font service needs to start.
+  prepareTextEngine();
   try {
     fontTable_ = {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"};
   } catch (...) {

@@ -73,4 +73,9 @@ using OwnedText = std::unique_ptr<TTFText, TTFTextDestroy>;
                                          int32_t maxLines, int32_t layoutMode, double size,
                                          double width, double angle);
 
+// Sets up what the text engine will need from the system (its font
+// service) while the process still has memory: called whenever a surface is
+// made, cheap once done, never throws.
+void prepareTextEngine() noexcept;
+
 }  // namespace zd

@@ -2,6 +2,7 @@
 // the library directory and font search path of that moment, never rebuilt,
 // deleted by the exit handler the library's load routine registers.
 #include "core/resources.h"
+#include "draw/ttf_text.h"
 #include "text/font_file.h"
 #include "text/os_font_service.h"
 
@@ -23,6 +24,8 @@ FontDriver* fontDriver() {
   }
   return fontDriverSingleton;
 }
+
+void prepareTextEngine() noexcept { prepareOSFontService(); }
 
 void initTextSubsystem() {
   CountedLock hold(textMutex);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ class LibTTFSizedFontFace;
 // FreeType's grey rasteriser, given the outline moved by whole pixels, can
 // differ by one in a few coverage bytes, and the images must not change.)
 inline constexpr int64_t kDeferredGlyphBytes = int64_t{1} << 16;
+
+// FreeType says it ran out of memory with an error code: the text call then
+// fails as an allocation would (std::bad_alloc), so that the failure is not
+// taken for a font without the face or glyph and remembered.
+inline FT_Error checkMemory(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  return error;
+}
 
 // Style bits of faces and lookups.
 inline constexpr int32_t kStyleBold = 2;
@@ -86,6 +95,10 @@ struct LibTTFFontFile {
   // Pixel sizes last set on face, compared before every change.
   int32_t pixelWidth = kPixelSizeUnset;
   int32_t pixelHeight = kPixelSizeUnset;
+  // FreeType ran out of memory while it sized the face or loaded or
+  // rendered a glyph of it, which can leave the face half made: it is
+  // opened again before its next use.
+  bool faceSpoilt = false;
 
   LibTTFFontFile() = default;
   ~LibTTFFontFile();  // the sized faces and their glyphs, then FT_Done_Face

@@ -134,7 +134,7 @@ FT_Face openRegularFace(FT_Library library, const std::string& path, FT_Long ind
   int error = 0;
   if (index < 0 || !isRegularFile(path.c_str(), &error)) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, path.c_str(), index, &face) != 0) return nullptr;
+  if (checkMemory(FT_New_Face(library, path.c_str(), index, &face)) != 0) return nullptr;
   return face;
 }
 
@@ -158,14 +158,25 @@ void chooseCharmap(FT_Face face) {
   }
 }
 
+struct FaceDone {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+// A face owned until a record takes it.
+using HeldFace = std::unique_ptr<FT_FaceRec_, FaceDone>;
+
+struct OSFontRelease {
+  void operator()(OSFont* font) const { releaseOSFont(font); }
+};
+
 LibTTFFontFile* storeFile(LibTTFFontDriver* driver, const FontKey& key, const std::string& name,
-                          FT_Face face, int32_t osStyle) {
-  chooseCharmap(face);
+                          FT_Face opened, int32_t osStyle) {
+  HeldFace face(opened);
+  chooseCharmap(opened);
   auto file = std::make_unique<LibTTFFontFile>();
   file->name = name;
-  file->faceIndex = static_cast<int32_t>(face->face_index);
+  file->faceIndex = static_cast<int32_t>(opened->face_index);
   file->driver = driver;
-  file->face = face;
+  file->face = face.release();
   file->osStyleOrTime = osStyle;
   LibTTFFontFile* result = file.get();
   driver->faceCache[key] = std::move(file);
@@ -197,42 +208,39 @@ PassResult directoryPass(LibTTFFontDriver* driver, const FontKey& key, const cha
 
 PassResult osPass(LibTTFFontDriver* driver, const char* name, int32_t style,
                   qor::ostream* diagnostics) {
-  OSFont* font = createOSFont(name, style);
-  FT_Face face = nullptr;
+  const std::unique_ptr<OSFont, OSFontRelease> font(createOSFont(name, style));
+  HeldFace face;
   std::string fileName;
   if (font) {
     int32_t serviceIndex = 0;
-    const std::string path = osFontFilePath(font, &serviceIndex);
+    const std::string path = osFontFilePath(font.get(), &serviceIndex);
     if (!path.empty() && path.size() <= kMaxOSPathLength) {
       std::vector<uint8_t> nameTable;
-      if (!osFontTable(font, TTAG_name, nameTable)) {
+      if (!osFontTable(font.get(), TTAG_name, nameTable)) {
         // A font that is no sfnt (Type 1, bitmap formats) has no table to
         // compare: the face the service named is the one.
-        face = openRegularFace(driver->library, path, serviceIndex);
+        face.reset(openRegularFace(driver->library, path, serviceIndex));
       } else {
         for (FT_Long i = 0;; ++i) {
-          FT_Face candidate = openRegularFace(driver->library, path, i);
+          HeldFace candidate(openRegularFace(driver->library, path, i));
           if (!candidate) break;
           const FT_Long faces = candidate->num_faces;
-          if (sameNameTable(candidate, nameTable)) {
-            face = candidate;
+          if (sameNameTable(candidate.get(), nameTable)) {
+            face = std::move(candidate);
             break;
           }
-          FT_Done_Face(candidate);
           if (i + 1 >= faces) break;
         }
       }
       if (face) fileName = path;
     }
-    if (!face) face = rebuildOSFont(driver, font, &fileName);
+    if (!face) face.reset(rebuildOSFont(driver, font.get(), &fileName));
   }
   if (!face) {
-    releaseOSFont(font);
     write(diagnostics, "Failed to open as OS font\n");
     return {};
   }
-  const int32_t osStyle = osFontStyle(font);
-  releaseOSFont(font);
+  const int32_t osStyle = osFontStyle(font.get());
   const auto index = static_cast<int32_t>(face->face_index);
 
   if (diagnostics) {
@@ -246,17 +254,14 @@ PassResult osPass(LibTTFFontDriver* driver, const char* name, int32_t style,
     if (face->style_flags & FT_STYLE_FLAG_BOLD) write(diagnostics, " Bold");
     if (face->style_flags & FT_STYLE_FLAG_ITALIC) write(diagnostics, " Italic");
     write(diagnostics, "\n");
-    FT_Done_Face(face);
     return {true, nullptr};
   }
 
   driver->aliasCache[FontKey{name, style}] = FontAlias{fileName, index};
   const FontKey fileKey{fileName, index};
-  if (auto it = driver->faceCache.find(fileKey); it != driver->faceCache.end() && it->second->face) {
-    FT_Done_Face(face);
+  if (auto it = driver->faceCache.find(fileKey); it != driver->faceCache.end() && it->second->face)
     return {true, it->second.get()};
-  }
-  return {true, storeFile(driver, fileKey, fileName, face, osStyle)};
+  return {true, storeFile(driver, fileKey, fileName, face.release(), osStyle)};
 }
 
 }  // namespace
@@ -402,14 +407,14 @@ FT_Face openFontFile(LibTTFFontDriver* driver, const char* path, int32_t faceInd
       write(diagnostics, "\n");
       return nullptr;
     }
-    error = openOwnedMemoryFace(driver->library, bytes, faceIndex, &face);
+    error = checkMemory(openOwnedMemoryFace(driver->library, bytes, faceIndex, &face));
   } else {
     int reason = 0;
     if (!isRegularFile(path, &reason)) {
       reportUnopenable(diagnostics, path, reason);
       return nullptr;
     }
-    error = FT_New_Face(driver->library, path, faceIndex, &face);
+    error = checkMemory(FT_New_Face(driver->library, path, faceIndex, &face));
   }
 
   if (error != 0) {
@@ -489,7 +494,8 @@ FT_Face rebuildOSFont(LibTTFFontDriver* driver, const OSFont* font, std::string*
       if (data.length != total) continue;
       for (FT_Long i = 0;; ++i) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(driver->library, data.bytes.get(), data.length, i, &face) != 0) {
+        if (checkMemory(FT_New_Memory_Face(driver->library, data.bytes.get(), data.length, i,
+                                           &face)) != 0) {
           break;
         }
         const FT_Long faces = face->num_faces;
@@ -510,7 +516,8 @@ FT_Face rebuildOSFont(LibTTFFontDriver* driver, const OSFont* font, std::string*
   data.bytes = std::make_unique<uint8_t[]>(built.size());
   std::memcpy(data.bytes.get(), built.data(), built.size());
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(driver->library, data.bytes.get(), data.length, 0, &face) != 0) {
+  if (checkMemory(FT_New_Memory_Face(driver->library, data.bytes.get(), data.length, 0, &face)) !=
+      0) {
     return nullptr;
   }
   char name[48];

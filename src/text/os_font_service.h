@@ -8,8 +8,14 @@
 // -> Liberation Serif, Courier New -> Liberation Mono); fontconfig's best
 // guess for an unknown name is no match.
 //
-// Callers hold textMutex; the service keeps its fontconfig configuration for
-// the life of the process.
+// Callers of the queries hold textMutex. The service's configuration is set
+// up when the first drawing surface is made (prepareOSFontService), or at
+// the first query after that could not be done, and kept for the life of
+// the process. When the set-up failed the queries find nothing (the lookup
+// then has the font folders and the missing-glyph box), and it is tried
+// again 10 seconds later. A query that runs out of memory, or that finds the
+// process without the room to set the service up, throws std::bad_alloc:
+// the caller's call fails, and no answer of it is kept.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +26,12 @@ namespace zd {
 
 // A font of the service; released with releaseOSFont.
 struct OSFont;
+
+// Sets the service up now when it is not yet and the process has room to
+// spare; otherwise the next surface or query tries again. Takes no lock
+// but the service's own (a leaf lock), so that it can be called with or
+// without textMutex held; never throws; cheap once done.
+void prepareOSFontService() noexcept;
 
 // The font of a family with style bits (2 bold, 4 italic): the first of the
 // trait sets {bold+italic, bold, italic} (as the style asks) that exists,
@@ -52,8 +64,8 @@ void releaseOSFont(OSFont* font);
 [[nodiscard]] bool readSfntTable(const char* path, int32_t faceIndex, uint32_t tag,
                                  std::vector<uint8_t>& table);
 
-// Frees the service's configuration (at exit, under textMutex); a later call
-// makes a new one.
+// Frees the service's configuration (at exit, under textMutex); a later
+// surface or query sets a new one up.
 void shutdownOSFontService();
 
 }  // namespace zd

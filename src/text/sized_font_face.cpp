@@ -10,6 +10,7 @@
 
 #include "core/int_clamp.h"
 #include "text/font_driver.h"
+#include "text/font_lookup.h"
 
 namespace zd {
 
@@ -95,6 +96,35 @@ double scaledPointSize(double points, double scale) {
   return p * 72 / 96;
 }
 
+namespace {
+
+// FreeType can leave a face it ran out of memory with half made: after a
+// glyph load cut short, the next load of that face writes through a null
+// pointer. The face is marked and the call fails as an allocation would;
+// the face is opened again from its file or resource before its next use.
+[[noreturn]] void spoilFace(LibTTFFontFile* file) {
+  file->faceSpoilt = true;
+  throw std::bad_alloc();
+}
+
+// The file's face, opened again first when it is spoilt; while that cannot
+// be done the call fails.
+FT_Face usableFace(LibTTFFontFile* file) {
+  if (!file || !file->face) return nullptr;
+  if (file->faceSpoilt) {
+    FT_Face fresh = openFontFile(file->driver, file->name.c_str(), file->faceIndex, nullptr);
+    if (!fresh) throw std::bad_alloc();
+    FT_Done_Face(file->face);
+    file->face = fresh;
+    file->faceSpoilt = false;
+    file->pixelWidth = kPixelSizeUnset;
+    file->pixelHeight = kPixelSizeUnset;
+  }
+  return file->face;
+}
+
+}  // namespace
+
 void setPixelSizes(LibTTFFontFile* file, double width, double size) {
   if (!file || !file->face) return;
   const int32_t pixelWidth = pointsToPixels(width);
@@ -103,8 +133,10 @@ void setPixelSizes(LibTTFFontFile* file, double width, double size) {
   file->pixelWidth = pixelWidth;
   file->pixelHeight = pixelHeight;
   FT_Face face = file->face;
-  if (FT_Set_Pixel_Sizes(face, freeTypePixels(pixelWidth), freeTypePixels(pixelHeight)) == 0)
-    return;
+  const FT_Error error =
+      FT_Set_Pixel_Sizes(face, freeTypePixels(pixelWidth), freeTypePixels(pixelHeight));
+  if (error == FT_Err_Out_Of_Memory) spoilFace(file);
+  if (error == 0) return;
   if (face->num_fixed_sizes <= 0 || !face->available_sizes) return;
   int best = 0;
   int64_t bestDistance = std::numeric_limits<int64_t>::max();
@@ -116,14 +148,16 @@ void setPixelSizes(LibTTFFontFile* file, double width, double size) {
     }
   }
   const FT_Bitmap_Size& strike = face->available_sizes[best];
-  (void)FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(std::max<FT_Short>(strike.width, 0)),
-                           static_cast<FT_UInt>(std::max<FT_Short>(strike.height, 0)));
+  if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(std::max<FT_Short>(strike.width, 0)),
+                         static_cast<FT_UInt>(std::max<FT_Short>(strike.height, 0))) ==
+      FT_Err_Out_Of_Memory)
+    spoilFace(file);
 }
 
 LibTTFSizedFontFace* createSizedFace(LibTTFFontFile* file, int32_t style, double size,
                                      double width) {
-  if (!file || !file->face) return nullptr;
-  const FT_Face face = file->face;
+  const FT_Face face = usableFace(file);
+  if (!face) return nullptr;
   if ((face->style_flags & FT_STYLE_FLAG_BOLD) || (file->osStyleOrTime & kStyleBold))
     style &= ~kStyleBold;
   if ((face->style_flags & FT_STYLE_FLAG_ITALIC) || (file->osStyleOrTime & kStyleItalic))
@@ -426,11 +460,13 @@ class DeferredGlyph final : public FontGlyph {
 }  // namespace
 
 bool LibTTFSizedFontFace::loadGlyph(FT_UInt glyphIndex, int32_t textAACode, bool& italicDone) {
-  FT_Face face = fontFile ? fontFile->face : nullptr;
+  FT_Face face = usableFace(fontFile);
   if (!face) return false;
   const GlyphModes modes = glyphModes(textAACode);
   setPixelSizes(fontFile, width, size);
-  if (FT_Load_Glyph(face, glyphIndex, modes.flags) != 0) return false;
+  const FT_Error error = FT_Load_Glyph(face, glyphIndex, modes.flags);
+  if (error == FT_Err_Out_Of_Memory) spoilFace(fontFile);
+  if (error != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   italicDone = false;
   if (modes.aa != 0 && (style & kStyleItalic) && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -480,7 +516,7 @@ bool LibTTFSizedFontFace::renderLoaded(int32_t textAACode, bool italicDone, Font
     placeGlyph(plan, glyph);
     return true;
   }
-  (void)FT_Render_Glyph(slot, modes.renderMode);
+  if (FT_Render_Glyph(slot, modes.renderMode) == FT_Err_Out_Of_Memory) spoilFace(fontFile);
   const FT_Bitmap& bitmap = slot->bitmap;
   std::vector<uint8_t> source;
   int32_t columns = 0;
@@ -509,7 +545,7 @@ FontGlyph* LibTTFSizedFontFace::renderGlyph(int32_t character, int32_t textAACod
     cached->second->addRef();
     return cached->second.get();
   }
-  FT_Face face = fontFile ? fontFile->face : nullptr;
+  FT_Face face = usableFace(fontFile);
   if (!face) return nullptr;
   const FT_UInt glyphIndex =
       character == 0 ? 0 : FT_Get_Char_Index(face, static_cast<uint32_t>(character));

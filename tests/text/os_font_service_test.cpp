@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "draw/draw_area.h"
 #include "text/font_file.h"
 #include "text/sfnt_builder.h"
 
@@ -272,6 +274,30 @@ TEST(OSFontService, FontForCharacter) {
   releaseOSFont(found);
   releaseOSFont(bold);
   releaseOSFont(base);
+}
+
+// The service reads its configuration when the first drawing surface is
+// made, before a program's data can take the memory fontconfig needs to
+// start, and not at the first query: a FONTCONFIG_FILE that names no fonts
+// from then on is not read.
+TEST(OSFontService, IsSetUpWhenTheFirstSurfaceIsMade) {
+  const std::string noFonts = std::string(ZUDORI_TEST_OUTPUT) + "/no_fonts.conf";
+  std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" ZUDORI_TEST_OUTPUT
+                            "/no_fonts_cache</cachedir></fontconfig>\n";
+  // In a child, whose service starts anew whatever this process did before.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    shutdownOSFontService();
+    DrawArea* surface = createDrawArea();
+    setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
+    OSFont* font = createOSFont("Liberation Sans", 0);
+    _exit(surface && font ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the service read FONTCONFIG_FILE after the first surface was made";
 }
 
 }  // namespace
