@@ -1,9 +1,11 @@
 #include "out_of_memory/failing_allocator.h"
 
+#include <link.h>
 #include <malloc.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 // The allocators the replacements stand in front of: the sanitizer's, whose
@@ -46,6 +48,43 @@ long long gSeen = 0;
 long long load(const long long& v) { return __atomic_load_n(&v, __ATOMIC_RELAXED); }
 int mode() { return __atomic_load_n(&gMode, __ATOMIC_RELAXED); }
 long long add(long long& v, long long d) { return __atomic_fetch_add(&v, d, __ATOMIC_RELAXED); }
+
+// fontconfig does not survive a C allocation it is refused (it reads through
+// the null it was given), so the limit passes over the allocations it makes
+// itself. The library sets fontconfig up while it has room to spare and
+// starve_tests covers running out inside it, under RLIMIT_AS. The code of
+// the loaded fontconfig, found once when a limit is first armed:
+struct CodeRange {
+  uintptr_t from;
+  uintptr_t to;
+};
+CodeRange gExempt[4] = {};
+int gExemptCount = 0;
+bool gExemptFound = false;
+
+int findExempt(dl_phdr_info* info, size_t, void*) {
+  if (!info->dlpi_name || !__builtin_strstr(info->dlpi_name, "libfontconfig.so")) return 0;
+  for (int i = 0; i < info->dlpi_phnum && gExemptCount < 4; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+    const uintptr_t from = info->dlpi_addr + segment.p_vaddr;
+    gExempt[gExemptCount++] = {from, from + segment.p_memsz};
+  }
+  return 1;
+}
+
+void findExemptCode() {
+  if (gExemptFound) return;
+  gExemptFound = true;
+  dl_iterate_phdr(&findExempt, nullptr);
+}
+
+bool exempt(const void* caller) {
+  const auto at = reinterpret_cast<uintptr_t>(caller);
+  for (int i = 0; i < gExemptCount; ++i)
+    if (at >= gExempt[i].from && at < gExempt[i].to) return true;
+  return false;
+}
 
 // Whether an allocation of `size` bytes may go ahead under the limit.
 bool allowed(std::size_t size) {
@@ -108,6 +147,7 @@ void* refused() {
 }  // namespace
 
 void failAt(long long n) {
+  findExemptCode();
   __atomic_store_n(&gCountdown, n, __ATOMIC_RELAXED);
   __atomic_store_n(&gRefused, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&gSeen, 0, __ATOMIC_RELAXED);
@@ -115,6 +155,7 @@ void failAt(long long n) {
 }
 
 void limitLiveBytes(long long bytes) {
+  findExemptCode();
   __atomic_store_n(&gLimit, bytes, __ATOMIC_RELAXED);
   __atomic_store_n(&gLive, 0, __ATOMIC_RELAXED);
   __atomic_store_n(&gRefused, 0, __ATOMIC_RELAXED);
@@ -177,22 +218,28 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 extern "C" {
 
 void* malloc(size_t size) {
-  if (!zdtest::allowed(size)) return zdtest::refused();
+  if (!zdtest::exempt(__builtin_return_address(0)) && !zdtest::allowed(size))
+    return zdtest::refused();
   return zdtest::counted(ZDTEST_REAL(malloc)(size));
 }
 
 void* calloc(size_t count, size_t size) {
-  if (!zdtest::allowed(count * size)) return zdtest::refused();
+  if (!zdtest::exempt(__builtin_return_address(0)) && !zdtest::allowed(count * size))
+    return zdtest::refused();
   return zdtest::counted(ZDTEST_REAL(calloc)(count, size));
 }
 
 void* realloc(void* block, size_t size) {
-  if (block == nullptr) return malloc(size);
+  const bool exempt = zdtest::exempt(__builtin_return_address(0));
+  if (block == nullptr) {
+    if (!exempt && !zdtest::allowed(size)) return zdtest::refused();
+    return zdtest::counted(ZDTEST_REAL(malloc)(size));
+  }
   if (size == 0) {
     zdtest::release(block);
     return nullptr;
   }
-  if (!zdtest::allowed(size)) return zdtest::refused();
+  if (!exempt && !zdtest::allowed(size)) return zdtest::refused();
   const size_t before = malloc_usable_size(block);
   void* moved = ZDTEST_REAL(realloc)(block, size);
   if (moved != nullptr && zdtest::mode() == zdtest::kBytes)

@@ -12,6 +12,8 @@
 //   - limitLiveBytes(b): any allocation fails that would take the bytes
 //     allocated since the limit was armed, and not yet freed, past b.
 // Every operator new of the process resolves to these, the library's too.
+// The C allocations fontconfig makes itself are never refused: it does not
+// survive a refusal (starve_tests runs it short of memory under RLIMIT_AS).
 #pragma once
 
 #include <cstddef>

@@ -138,12 +138,14 @@ TEST(OutOfMemory, TurnedTextAndTextImagesGiveBackTheirSurfaces) {
                                "<*img=*missing.png,width=12,height=9*> and an image"};
   for (const char* text : texts) {
     long long refused = 1;
-    for (long long n = 1; refused > 0 && n < 5000; n += 1) {
+    long long n = 1;
+    for (; refused > 0 && n < 5000; ++n) {
       zdtest::failAt(n);
       CDrawArea_text2(area, text, "", 0, 10, 10, 45, false, 100, 100, 0x000000, 5);
       refused = zdtest::unlimit();
     }
     EXPECT_EQ(refused, 0) << text << ": the sweep did not reach the end of the text";
+    EXPECT_GT(n, 20) << text << ": the text made fewer allocations than a turned text takes";
   }
   CDrawArea_destroy(area);
 }
