@@ -55,7 +55,13 @@ FontGlyph* OSFallbackFontFace::renderGlyph(int32_t character, int32_t textAACode
     face->release();
     return nullptr;
   }
-  faces.push_back(face);
+  // The list holds the reference from here on, also without room for it.
+  try {
+    faces.push_back(face);
+  } catch (...) {
+    face->release();
+    throw;
+  }
   return face->renderGlyph(character, textAACode);
 }
 
@@ -69,9 +75,16 @@ FontGlyph* LibTTFSizedFontFace::fallbackGlyph(int32_t character, int32_t textAAC
     if (entry == cache.end()) {
       std::unique_ptr<FallbackFontFace> made;
       if (*family) {
-        if (OSFont* base = createOSFont(family, fallbackStyle))
-          made = std::make_unique<OSFallbackFontFace>(fontFile->driver, base, size, width,
-                                                      fallbackStyle);
+        if (OSFont* base = createOSFont(family, fallbackStyle)) {
+          // The face takes the font over once it is made.
+          try {
+            made = std::make_unique<OSFallbackFontFace>(fontFile->driver, base, size, width,
+                                                        fallbackStyle);
+          } catch (...) {
+            releaseOSFont(base);
+            throw;
+          }
+        }
       }
       entry = cache.emplace(key, std::move(made)).first;
     }
