@@ -7,6 +7,11 @@
  * between interfaces are checked by the compiler. Handles of a virtual base
  * interface are obtained only through the cast functions (XYChart2BaseChart).
  * Every _destroy function accepts NULL and then does nothing, as free(NULL).
+ *
+ * A function that fails, for lack of memory or otherwise, answers its
+ * failure value (false, NULL, -1, 0 or an empty result) and changes nothing a
+ * later call can see: a chart whose drawing ran out of memory draws, once
+ * memory is back, exactly as one that never ran out.
  */
 #ifndef ZUDORI_BASE_H
 #define ZUDORI_BASE_H
