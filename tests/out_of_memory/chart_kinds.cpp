@@ -605,6 +605,12 @@ const std::vector<ChartKind>& chartKinds() {
   return kinds;
 }
 
+const ChartKind* findChartKind(const std::string& name) {
+  for (const ChartKind& kind : chartKinds())
+    if (kind.name == name) return &kind;
+  return nullptr;
+}
+
 void buildChart(const ChartKind& kind, ChartUnderTest& chart) {
   for (const ChartStep& step : kind.steps) step(chart);
 }

@@ -42,6 +42,9 @@ struct ChartKind {
 // clickable areas where the kind has them.
 const std::vector<ChartKind>& chartKinds();
 
+// The kind of that name, or null.
+const ChartKind* findChartKind(const std::string& name);
+
 // Runs every step of kind on chart.
 void buildChart(const ChartKind& kind, ChartUnderTest& chart);
 

@@ -9,13 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
-#include <utility>
 #include <tuple>
+#include <utility>
 
 #include "out_of_memory/chart_kinds.h"
+#include "out_of_memory/chart_output.h"
 #include "out_of_memory/failing_allocator.h"
 #include "zudori/zudori.h"
 
@@ -41,67 +40,14 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
-std::string output(CBaseChart* chart, int format) {
-  const char* data = nullptr;
-  int length = 0;
-  if (!CBaseChart_makeChart2(chart, format, &data, &length)) return "(failed)";
-  return std::string(data, static_cast<size_t>(length));
-}
-
-// An image map with its dynamic area ids, which come from a counter of the
-// library's, left out.
-std::string withoutDynamicIds(const char* map) {
-  std::string text = map ? map : "(none)";
-  static const std::string kKey = "dynamic=\"";
-  for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
-    const size_t from = at + kKey.size();
-    const size_t to = text.find('"', from);
-    if (to != std::string::npos) text.replace(from, to - from, "#");
-  }
-  return text;
-}
-
-// A KVG script with the ids of nested recordings (symbols), which come from
-// the library's serial counter, numbered in their order of appearance.
-std::string withSymbolsNumbered(const std::string& script) {
-  static const char* const kNamed[] = {"DefineSymbol(", "EndDefineSymbol(", "MergeWithScaling(",
-                                       "MergeWithRotation(", "MergeBitMap("};
-  std::map<std::string, int> numbers;
-  std::string out;
-  size_t line = 0;
-  while (line < script.size()) {
-    size_t end = script.find('\n', line);
-    if (end == std::string::npos) end = script.size();
-    std::string text = script.substr(line, end - line);
-    for (const char* name : kNamed) {
-      const size_t n = std::strlen(name);
-      if (text.compare(0, n, name) != 0) continue;
-      const size_t stop = text.find_first_of(",)", n);
-      const std::string id = text.substr(n, stop - n);
-      const auto found = numbers.emplace(id, static_cast<int>(numbers.size()));
-      text.replace(n, stop - n, "#" + std::to_string(found.first->second));
-    }
-    out += text;
-    out += '\n';
-    line = end + 1;
-  }
-  return out;
-}
-
 Picture picture(CBaseChart* chart) {
   Picture p;
-  p.png = output(chart, kPng);
-  p.map = withoutDynamicIds(CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0));
-  p.kvg = withSymbolsNumbered(output(chart, kKvg));
+  p.png = zdtest::chartOutput(chart, kPng);
+  p.map = zdtest::chartImageMap(chart);
+  p.kvg = zdtest::withSymbolsNumbered(zdtest::chartOutput(chart, kKvg));
   return p;
 }
 
-const ChartKind& kindNamed(const std::string& name) {
-  for (const ChartKind& kind : zdtest::chartKinds())
-    if (kind.name == name) return kind;
-  ADD_FAILURE() << "no chart kind " << name;
-  return zdtest::chartKinds().front();
-}
 
 // The picture of a chart of the kind that never ran out of memory.
 Picture reference(const ChartKind& kind) {
@@ -218,7 +164,7 @@ void sweepFirstOutput(const ChartKind& kind, const Picture& want, int shard) {
     zdtest::unlimit();
     zdtest::buildChart(kind, chart);
     zdtest::failAt(1LL << 62);
-    (void)output(chart.chart, kPng);
+    (void)zdtest::chartOutput(chart.chart, kPng);
   });
   ASSERT_GT(total, 20);
   for (long long n = 1 + shard; n <= total; n += kShards) {
@@ -263,7 +209,9 @@ void sweepLaterOutputs(const ChartKind& kind, const Picture& want, int shard) {
 
 TEST_P(EveryAllocation, LeavesTheChartAsItWas) {
   const auto& [name, phase, shard] = GetParam();
-  const ChartKind& kind = kindNamed(name);
+  const ChartKind* found = zdtest::findChartKind(name);
+  ASSERT_NE(found, nullptr) << "no chart kind " << name;
+  const ChartKind& kind = *found;
   const Picture want = reference(kind);
   ASSERT_FALSE(want.png.empty());
   expectSamePicture(reference(kind), want, "a second clean chart");

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "out_of_memory/chart_kinds.h"
+#include "out_of_memory/chart_output.h"
 #include "out_of_memory/failing_allocator.h"
 #include "zudori/zudori.h"
 
@@ -27,11 +28,6 @@ constexpr int kPng = 0;
 enum Prelude { kLayout, kLegend };
 const char* const kPreludes[] = {"Layout", "LayoutLegend"};
 
-const ChartKind* kindNamed(const std::string& name) {
-  for (const ChartKind& kind : zdtest::chartKinds())
-    if (kind.name == name) return &kind;
-  return nullptr;
-}
 
 void build(const ChartKind& kind, Prelude prelude, ChartUnderTest& chart) {
   zdtest::buildChart(kind, chart);
@@ -42,32 +38,11 @@ void build(const ChartKind& kind, Prelude prelude, ChartUnderTest& chart) {
     (void)CBaseChart_layoutLegend(chart.chart);
 }
 
-std::string output(CBaseChart* chart) {
-  const char* data = nullptr;
-  int length = 0;
-  if (!CBaseChart_makeChart2(chart, kPng, &data, &length)) return "(failed)";
-  return std::string(data, static_cast<size_t>(length));
-}
-
-// The image map with its dynamic area ids, which come from a counter of the
-// library's, left out.
-std::string imageMap(CBaseChart* chart) {
-  const char* map = CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0);
-  std::string text = map ? map : "(none)";
-  static const std::string kKey = "dynamic=";
-  for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
-    const size_t from = at + kKey.size() + 1;
-    const size_t to = from <= text.size() ? text.find(text[from - 1], from) : std::string::npos;
-    if (to != std::string::npos) text.replace(from, to - from, "#");
-  }
-  return text;
-}
-
 class LaidOutFirst : public ::testing::TestWithParam<std::tuple<std::string, Prelude, int>> {};
 
 TEST_P(LaidOutFirst, FirstDrawingThatRunsOutChangesNothing) {
   const auto& [name, prelude, shard] = GetParam();
-  const ChartKind* kind = kindNamed(name);
+  const ChartKind* kind = zdtest::findChartKind(name);
   ASSERT_NE(kind, nullptr);
   std::string want;
   std::string wantMap;
@@ -78,10 +53,10 @@ TEST_P(LaidOutFirst, FirstDrawingThatRunsOutChangesNothing) {
     build(*kind, prelude, chart);
     ASSERT_NE(chart.chart, nullptr);
     zdtest::failAt(1LL << 62);
-    want = output(chart.chart);
+    want = zdtest::chartOutput(chart.chart, kPng);
     total = zdtest::allocationsSinceMark();
     zdtest::unlimit();
-    wantMap = imageMap(chart.chart);
+    wantMap = zdtest::chartImageMap(chart.chart);
   }
   ASSERT_NE(want, "(failed)");
   ASSERT_GT(total, 20);
@@ -97,8 +72,8 @@ TEST_P(LaidOutFirst, FirstDrawingThatRunsOutChangesNothing) {
       ASSERT_EQ(std::string(data, static_cast<size_t>(length)), want)
           << "allocation " << n << ": a part drawn";
     }
-    ASSERT_EQ(output(chart.chart), want) << "allocation " << n << " refused";
-    ASSERT_EQ(imageMap(chart.chart), wantMap) << "allocation " << n << " refused";
+    ASSERT_EQ(zdtest::chartOutput(chart.chart, kPng), want) << "allocation " << n << " refused";
+    ASSERT_EQ(zdtest::chartImageMap(chart.chart), wantMap) << "allocation " << n << " refused";
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "out_of_memory/chart_kinds.h"
+#include "out_of_memory/chart_output.h"
 #include "out_of_memory/failing_allocator.h"
 #include "zudori/zudori.h"
 
@@ -30,17 +31,9 @@ const double kNegative[6] = {-3, 4, -1, 6, 2, -5};
 const double kXs[6] = {0, 1, 2, 3, 4, 5};
 const char* const kDays[6] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string png(CBaseChart* chart) {
-  const char* data = nullptr;
-  int length = 0;
-  if (!CBaseChart_makeChart2(chart, kPng, &data, &length)) return "(failed)";
-  return std::string(data, static_cast<size_t>(length));
-}
+std::string png(CBaseChart* chart) { return zdtest::chartOutput(chart, kPng); }
 
-std::string imageMap(CBaseChart* chart) {
-  const char* map = CBaseChart_getHTMLImageMap(chart, "x.html", "", "", 0, 0);
-  return map ? map : "(none)";
-}
+std::string imageMap(CBaseChart* chart) { return zdtest::chartImageMap(chart); }
 
 CXYChart* xy(ChartUnderTest& c) { return static_cast<CXYChart*>(c.handles[0]); }
 

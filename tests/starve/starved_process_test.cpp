@@ -334,8 +334,7 @@ void keepPictures(const FontSandbox& sandbox, const std::string& want) {
 }
 
 const ChartKind& kindNamed(const std::string& name) {
-  for (const ChartKind& kind : zdtest::chartKinds())
-    if (kind.name == name) return kind;
+  if (const ChartKind* kind = zdtest::findChartKind(name)) return *kind;
   ADD_FAILURE() << "no chart kind " << name;
   return zdtest::chartKinds().front();
 }
