@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "charts/angular_meter_impl.h"
+#include "charts/exact_degrees.h"
 #include "draw/draw_area.h"
 
 namespace zd {
@@ -90,7 +91,7 @@ void MeterCircleSegment::paint(DrawArea* d) {
     else if (half == 180) c = -1;
     const double t = (c * r0 - delta) / bgRadius_;
     if (std::fabs(t) > 1) return;
-    const double widen = std::acos(t) / kMeterRadiansPerDegree - half;
+    const double widen = acosDegrees(t) - half;
     a1 -= widen;
     a2 += widen;
   }

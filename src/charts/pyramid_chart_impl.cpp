@@ -309,10 +309,10 @@ void PyramidChartImpl::PyramidLayerImpl::setJoinLineGap(int32_t g1, int32_t g2, 
 
 void PyramidChartImpl::PyramidLayerImpl::setLayerGap(double gap) {
   LayerStyle& s = own().style;
-  if (unset(gap))
+  if (gap == MissingValue)
     s.layerGap = MissingValue;
   else
-    s.layerGap = gap > 0 ? gap : 0;
+    s.layerGap = !unset(gap) && gap > 0 ? gap : 0;
 }
 
 void PyramidChartImpl::PyramidLayerImpl::setLayerBorder(int32_t c, int32_t width) {

@@ -3,6 +3,7 @@
 // pointers as draw objects, and meters rendered and probed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,6 +125,39 @@ TEST(MeterApi, ALinearMeterWithZonesBarsAndRail) {
   EXPECT_EQ(rgbAt(chart, 60, 35), 0xFFFF00u);
   EXPECT_EQ(rgbAt(chart, 150, 50), 0xFF0000u);
   EXPECT_EQ(rgbAt(chart, 120, 24), 0x00FF00u);  // the caller's rail stays
+  CBaseChart_destroy(chart);
+}
+
+// A dial whose scale runs the whole circle: the scale background, wider than
+// the scale, is the full disc all round (read back from the PNG).
+TEST(MeterApi, AWholeCircleScaleBackgroundIsTheFullDisc) {
+  CAngularMeter* m = CAngularMeter_create(200, 200, 0xFFFFFF, kNone, 0);
+  CBaseMeter* base = AngularMeter2BaseMeter(m);
+  CBaseChart* chart = BaseMeter2BaseChart(base);
+  CAngularMeter_setMeter(m, 100, 100, 60, 0, 360);
+  CBaseMeter_setScale(base, 0, 360, 45, 0, 0);
+  CAngularMeter_addScaleBackground(m, 80, 0x3366CC, 0, -1, ZUDORI_NOT_GIVEN, ZUDORI_NO_VALUE,
+                                   ZUDORI_NO_VALUE);
+  const char* bytes = nullptr;
+  int length = 0;
+  ASSERT_TRUE(CBaseChart_makeChart2(chart, 0, &bytes, &length));
+  CDrawArea* png = CDrawArea_create();
+  ASSERT_TRUE(CDrawArea_load2(png, bytes, length, 0));
+  const auto at = [&](double r, double degrees) {
+    const double a = degrees * 3.14159265358979 / 180;
+    const int x = static_cast<int>(std::lround(100 + r * std::sin(a)));
+    const int y = static_cast<int>(std::lround(100 - r * std::cos(a)));
+    return static_cast<uint32_t>(CDrawArea_getPixel(png, x, y)) & 0xFFFFFFu;
+  };
+  // Between the scale circle (60) and the background's rim (80), off the
+  // tick directions, and just outside the rim.
+  for (int k = 0; k < 8; ++k) {
+    const double a = 22.5 + 45 * k;
+    EXPECT_EQ(at(70, a), 0x3366CCu) << a;
+    EXPECT_EQ(at(20, a), 0x3366CCu) << a;
+    EXPECT_EQ(at(90, a), 0xFFFFFFu) << a;
+  }
+  CDrawArea_destroy(png);
   CBaseChart_destroy(chart);
 }
 

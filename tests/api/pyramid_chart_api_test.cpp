@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -80,6 +81,30 @@ TEST(PyramidChartApi, HostileSettingsStaySound) {
   EXPECT_TRUE(CBaseChart_makeChart2(chart, 0, &bytes, &length));
   CBaseChart_getHTMLImageMap(chart, "p.html", "", "", 0, 0);
   CBaseChart_destroy(chart);
+}
+
+// A layer's gap of NaN stores 0, as the chart's does: the drawing equals the
+// one with the layer's gap set to 0, and not the one with the chart's gap.
+TEST(PyramidChartApi, ALayerGapOfNaNIsZero) {
+  const auto draw = [](bool setLayer, double layerGap) {
+    CPyramidChart* p = CPyramidChart_create(200, 200, 0xFFFFFF, kNone, 0);
+    CBaseChart* chart = PyramidChart2BaseChart(p);
+    CPyramidChart_setPyramidSize(p, 100, 100, 80, 160);
+    CPyramidChart_setLayerGap(p, 0.2);
+    const double data[3] = {1, 1, 1};
+    CPyramidChart_setData(p, data, 3, nullptr, 0);
+    if (setLayer) CPyramidLayer_setLayerGap(CPyramidChart_getLayer(p, 1), layerGap);
+    const char* bytes = nullptr;
+    int length = 0;
+    std::string png;
+    if (CBaseChart_makeChart2(chart, 0, &bytes, &length)) png.assign(bytes, length);
+    CBaseChart_destroy(chart);
+    return png;
+  };
+  const std::string nan = draw(true, std::nan(""));
+  ASSERT_EQ(nan.substr(0, 4), "\x89PNG");
+  EXPECT_TRUE(nan == draw(true, 0)) << "differs from a layer gap of 0";
+  EXPECT_TRUE(nan != draw(false, 0)) << "equals the chart's gap of 0.2";
 }
 
 }  // namespace

@@ -92,6 +92,12 @@ TEST(PyramidChart, SettersFollowTheirRules) {
   EXPECT_EQ(l.style().layerGap, MissingValue);
   l.setLayerGap(-1);
   EXPECT_EQ(l.style().layerGap, 0);
+  l.setLayerGap(MissingValue);
+  l.setLayerGap(std::nan(""));
+  EXPECT_EQ(l.style().layerGap, 0);
+  l.setLayerGap(MissingValue);
+  l.setLayerGap(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(l.style().layerGap, 0);
   l.setColor(-1);
   EXPECT_EQ(static_cast<uint32_t>(l.color), 0xFFFF0009u);
   // A new setData replaces every layer.
