@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "draw/glyph_container.h"
 #include "draw/meta_draw_impl.h"
+#include "draw/shaded_mesh.h"
 
 namespace zd {
 
@@ -252,6 +253,46 @@ class RecordPrinter {
     return true;
   }
 
+  // ShadedMesh: the records it replays as, a line each: the z colour's
+  // TransformedColor before each triangle that takes it, then the
+  // triangle's GouraudShadedTriangle, so that a script reads the same with
+  // or without meshes. False, with nothing printed, when the arguments do
+  // not fit the record.
+  bool writeShadedMesh() {
+    static_assert(detail::lettersAre(Op::TransformedColor, "xxdddddd"));
+    static_assert(detail::lettersAre(Op::GouraudShadedTriangle, "dddddddddx"));
+    RecordReader r = reader_;
+    const bool whole = replayShadedMesh(
+        r,
+        [this](uint32_t id, uint32_t strip, const MeshTransform& t) {
+          out_.puts(recordInfo(Op::TransformedColor).name);
+          out_.put('(');
+          writeScriptColor(out_, id);
+          out_.puts(", ");
+          writeScriptColor(out_, strip);
+          for (const double v : t.m) {
+            out_.puts(", ");
+            writeScriptDouble(out_, v);
+          }
+          out_.puts(")\n");
+        },
+        [this](double x0, double y0, double k0, double x1, double y1, double k1, double x2,
+               double y2, double k2, uint32_t c) {
+          out_.puts(recordInfo(Op::GouraudShadedTriangle).name);
+          out_.put('(');
+          for (const double v : {x0, y0, k0, x1, y1, k1, x2, y2, k2}) {
+            writeScriptDouble(out_, v);
+            out_.puts(", ");
+          }
+          writeScriptColor(out_, c);
+          out_.puts(")\n");
+        });
+    if (!whole) return false;
+    reader_ = r;
+    if (!reader_.atEnd()) comment(kExtraBytes, static_cast<int32_t>(opcodeOf(Op::ShadedMesh)));
+    return true;
+  }
+
   // A comment on a line of its own or after an item, skipping what is left.
   bool comment(const char* reason, int32_t number) { return commentIn(reason, nullptr, number); }
 
@@ -490,6 +531,12 @@ void MetaDrawImpl::dump(qor::ostream& out) {
     if (!info) {
       printer.comment(kUnknownOpCode, static_cast<int32_t>(span.opcode));
       break;
+    }
+    // A mesh that cannot be read as its triangles is printed as itself, so
+    // that the comment shows where its arguments fall short.
+    if (span.opcode == opcodeOf(Op::ShadedMesh) && printer.writeShadedMesh()) {
+      pos = span.end;
+      continue;
     }
     out.puts(info->name);
     out.put('(');

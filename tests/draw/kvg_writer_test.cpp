@@ -656,6 +656,19 @@ TEST(KvgWriterTest, MalformedRecordsBecomeComments) {
        "PatternColor2(0x000009, 1, 2/* Insufficient input when reading format list xiis at 3, "
        "skipping 8 bytes*/\n"
        "PatternColor2(0x000009, 1, 2, \"abcde\")\n"},
+      // A mesh prints as its triangles only when its arguments fit it.
+      {"shaded mesh",
+       [](MetaDrawImpl& r) {
+         rawRecord(r, opcodeOf(Op::ShadedMesh), {1, 2});
+         rawRecord(r, opcodeOf(Op::ShadedMesh),
+                   {9, 1, high(1.0), low(1.0), high(0.0), low(0.0), 3, high(1.0), low(1.0),
+                    high(2.0), low(2.0), high(3.0), low(3.0), 1, high(0.5), low(0.5), 7, 0, 0,
+                    0, 5, 0, 0, 0, 99});
+       },
+       "ShadedMesh(0x000001, 0x000002/* Insufficient input when reading format list xxddDDI "
+       "at 2, skipping 0 bytes*/\n"
+       "GouraudShadedTriangle(1, 2, 0.5, 1, 2, 0.5, 1, 2, 0.5, 0x000005)\n"
+       "/* Extra bytes following OpCode 25, skipping 4 bytes*/\n"},
       {"unknown path item",
        [](MetaDrawImpl& r) {
          rawRecord(r, opcodeOf(Op::Shape), {1, 1, 0, 7, 5, 6});

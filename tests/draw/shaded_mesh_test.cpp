@@ -1,8 +1,8 @@
 // Shaded meshes: a ShadedMesh record draws on every output exactly as the
-// z colour transforms and shaded triangles it stands for, prints as one KVG
-// line, passes over triangles whose indices lie outside its tables, leaves
-// out a triangle that draws nothing, and is refused for a colour that is no
-// z colour.
+// z colour transforms and shaded triangles it stands for, prints in KVG as
+// those records, passes over triangles whose indices lie outside its tables,
+// leaves out a triangle that draws nothing, and is refused for a colour that
+// is no z colour.
 #include "draw/shaded_mesh.h"
 
 #include <gtest/gtest.h>
@@ -111,24 +111,37 @@ TEST(ShadedMesh, DrawsOnEveryOutputAsItsTrianglesOneByOne) {
     EXPECT_EQ(mesh.png, each.png) << superPixels;
     EXPECT_EQ(mesh.svg, each.svg) << superPixels;
     EXPECT_EQ(mesh.pdf, each.pdf) << superPixels;
-    // The mesh is one record; the triangles one by one are three transforms
-    // and four triangles.
-    EXPECT_EQ(count(mesh.kvg, "ShadedMesh("), 1u);
-    EXPECT_EQ(count(mesh.kvg, "GouraudShadedTriangle("), 0u);
-    EXPECT_EQ(count(each.kvg, "GouraudShadedTriangle("), 4u);
-    EXPECT_EQ(count(each.kvg, "TransformedColor("), 3u);
+    // The script reads as the three transforms and four triangles drawn one
+    // by one, with no line of the mesh itself.
+    EXPECT_EQ(mesh.kvg, each.kvg) << superPixels;
+    EXPECT_EQ(count(mesh.kvg, "ShadedMesh("), 0u);
+    EXPECT_EQ(count(mesh.kvg, "GouraudShadedTriangle("), 4u);
+    EXPECT_EQ(count(mesh.kvg, "TransformedColor("), 3u);
   }
 }
 
-TEST(ShadedMesh, PrintsItsTablesOnOneLine) {
+// The names of a script's lines from the first transform or triangle on.
+std::vector<std::string> lineNames(const std::string& kvg) {
+  std::vector<std::string> names;
+  for (size_t at = 0; at < kvg.size(); at = kvg.find('\n', at) + 1) {
+    const std::string name = kvg.substr(at, kvg.find('(', at) - at);
+    if (!names.empty() || name == "TransformedColor" || name == "GouraudShadedTriangle")
+      names.push_back(name);
+  }
+  return names;
+}
+
+TEST(ShadedMesh, PrintsEachTriangleWithItsNodesFactorsAndColour) {
   const Outputs o = draw(Mesh(), true, false);
-  const size_t at = o.kvg.find("ShadedMesh(");
-  ASSERT_NE(at, std::string::npos);
-  const std::string line = o.kvg.substr(at, o.kvg.find('\n', at) - at);
-  // The nodes, the factors and the plain triangle's colour as written.
-  EXPECT_NE(line.find("[5, 5, 0, 30, 8, 4, 55, 4, 9,"), std::string::npos) << line;
-  EXPECT_NE(line.find("[1, 0.59999"), std::string::npos) << line;
-  EXPECT_NE(line.find(std::to_string(0x3366AA)), std::string::npos) << line;
+  // The flat triangle in its own colour takes no transform.
+  const std::vector<std::string> expected = {
+      "TransformedColor", "GouraudShadedTriangle", "TransformedColor", "GouraudShadedTriangle",
+      "GouraudShadedTriangle", "TransformedColor", "GouraudShadedTriangle"};
+  EXPECT_EQ(lineNames(o.kvg), expected) << o.kvg;
+  // Nodes 1, 2 and 4 with factor 0 at each corner.
+  EXPECT_NE(o.kvg.find("\nGouraudShadedTriangle(30, 8, 1, 55, 4, 1, 32, 55, 1, 0x3366aa)\n"),
+            std::string::npos)
+      << o.kvg;
 }
 
 TEST(ShadedMesh, PassesOverTrianglesOutsideItsTables) {
@@ -136,7 +149,10 @@ TEST(ShadedMesh, PassesOverTrianglesOutsideItsTables) {
   bad.add(0, 1, 6, 0, true, 0, 0, 0);   // node 6 of six
   bad.add(0, 1, 3, 0, true, 0, 0, 4);   // factor 4 of four
   bad.add(-1, 1, 3, 0x00FF00, false, 0, 0, 0);
-  EXPECT_EQ(draw(bad, true, false).png, draw(Mesh(), true, false).png);
+  const Outputs kept = draw(bad, true, false);
+  const Outputs good = draw(Mesh(), true, false);
+  EXPECT_EQ(kept.png, good.png);
+  EXPECT_EQ(kept.kvg, good.kvg);
 }
 
 TEST(ShadedMesh, LeavesOutATriangleThatDrawsNothingAndKeepsTheOthers) {
@@ -170,7 +186,10 @@ TEST(ShadedMesh, IsRefusedForAColourThatIsNoZColour) {
   EXPECT_TRUE(d->shadedMesh(0, DoubleArray(static_cast<int32_t>(plain.nodes.size()), plain.nodes.data()),
                             DoubleArray(static_cast<int32_t>(plain.factors.size()), plain.factors.data()),
                             IntArray(static_cast<int32_t>(plain.triangles.size()), plain.triangles.data())));
-  EXPECT_EQ(count(bytes(d->outKVG2()), "ShadedMesh("), 1u);
+  const std::string kvg = bytes(d->outKVG2());
+  EXPECT_EQ(count(kvg, "GouraudShadedTriangle("), 1u);
+  EXPECT_EQ(count(kvg, "TransformedColor("), 0u);
+  EXPECT_EQ(count(kvg, "ShadedMesh("), 0u);
 }
 
 }  // namespace

@@ -209,32 +209,37 @@ TEST(SurfaceDraw, BackFacingTrianglesTakeTheFixedBackColour) {
   }
 }
 
-// The records as written, shaded meshes not read as their triangles.
-std::vector<KvgRecord> written(SurfaceTestScene& t) {
-  const ByteBlock b = t.d->outKVG2();
-  return test::parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)));
-}
-
 TEST(SurfaceDraw, FilledCellsAreRecordedAsShadedMeshesOverSharedNodes) {
   // 20 x 20 nodes, 722 triangles: one mesh record, no record a triangle,
-  // every node written once.
+  // every node held once.
   SurfaceTestScene t;
   t.prepare(20, 20, [](int32_t i, int32_t j) { return 20 + 10 * std::sin(i * 0.4) * std::cos(j * 0.3); });
   t.draw();
   size_t meshes = 0, single = 0;
-  for (const KvgRecord& r : written(t)) {
-    meshes += r.name == "ShadedMesh";
-    single += r.name == "GouraudShadedTriangle" || r.name == "TransformedColor";
+  for (const test::RecordedRecord& r : test::recordedRecords(t.d)) {
+    if (r.op == Op::ShadedMesh) {
+      ++meshes;
+      EXPECT_EQ(r.meshNodes, 400);
+      EXPECT_EQ(r.meshTriangles, 722);
+    }
+    single += r.op == Op::GouraudShadedTriangle || r.op == Op::TransformedColor;
   }
   EXPECT_EQ(meshes, 1u);
   EXPECT_EQ(single, 0u);
-  EXPECT_EQ(t.count("GouraudShadedTriangle"), 722u);
-  for (const KvgRecord& r : written(t)) {
-    if (r.name != "ShadedMesh") continue;
-    std::string line;
-    for (const std::string& a : r.args) line += a + ", ";
-    EXPECT_EQ(test::kvgArray(line, 0).size(), 3u * 400u);
+  // The script prints the mesh as the records it replays as: a transform of
+  // the z colour before each triangle that takes it, then the triangle.
+  const std::vector<KvgRecord> script = t.records();
+  size_t triangles = 0, transforms = 0;
+  for (size_t k = 0; k < script.size(); ++k) {
+    EXPECT_NE(script[k].name, "ShadedMesh");
+    triangles += script[k].name == "GouraudShadedTriangle";
+    if (script[k].name != "TransformedColor") continue;
+    ++transforms;
+    ASSERT_LT(k + 1, script.size());
+    EXPECT_EQ(script[k + 1].name, "GouraudShadedTriangle");
   }
+  EXPECT_EQ(triangles, 722u);
+  EXPECT_GT(transforms, 0u);
   // With a data grid every shared edge is drawn between two triangles: the
   // triangles between two lines are their own records or short meshes.
   SurfaceTestScene g;

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,9 @@
 #include "axis/color_axis_impl.h"
 #include "chart/value_formatter.h"
 #include "draw/draw_area.h"
+#include "draw/draw_area_impl.h"
+#include "draw/meta_draw_impl.h"
+#include "draw/meta_draw_stream.h"
 #include "draw/shaded_mesh.h"
 #include "support/kvg_records.h"
 #include "support/png_reader.h"
@@ -23,62 +24,35 @@
 
 namespace zd::test {
 
-// The numbers of the KVG array that starts at the n-th '[' of a line.
-inline std::vector<double> kvgArray(const std::string& line, int n) {
-  size_t at = 0;
-  for (int k = 0; k <= n; ++k) at = line.find('[', at) + 1;
-  std::vector<double> out;
-  const char* p = line.c_str() + at;
-  while (*p != ']') {
-    char* end = nullptr;
-    out.push_back(std::strtod(p, &end));
-    p = end;
-    while (*p == ',' || *p == ' ') ++p;
+// The records of a drawing as its recording holds them: the opcode of each
+// and, for a shaded mesh, how many nodes and triangles it holds.
+struct RecordedRecord {
+  Op op{};
+  int32_t meshNodes = 0;
+  int32_t meshTriangles = 0;
+};
+inline std::vector<RecordedRecord> recordedRecords(DrawArea* d) {
+  auto& m = *static_cast<MetaDrawImpl*>(static_cast<DrawAreaImpl*>(d)->getMetaDraw());
+  const int32_t stop = m.closeForReading();
+  std::vector<RecordedRecord> out;
+  for (int32_t pos = 0; pos < stop;) {
+    const RecordSpan span = recordAt(m.stream().words(), pos, stop);
+    if (!span.valid) break;
+    RecordedRecord r{static_cast<Op>(span.opcode)};
+    if (r.op == Op::ShadedMesh) {
+      RecordReader in(m.stream().words(), span);
+      (void)in.readColor();
+      (void)in.readColor();
+      (void)in.readDouble();
+      (void)in.readDouble();
+      r.meshNodes = in.readDoublesInPlace().size() / 3;
+      (void)in.readDoublesInPlace();
+      r.meshTriangles = in.readInts().size() / kMeshTriangleWords;
+    }
+    out.push_back(r);
+    pos = span.end;
   }
   return out;
-}
-
-// A ShadedMesh record as the records it stands for: per triangle the z
-// colour's TransformedColor (when it takes the z colour) and its
-// GouraudShadedTriangle, with the numbers printed in full.
-inline void expandShadedMesh(const KvgRecord& mesh, std::vector<KvgRecord>& out) {
-  std::string line = mesh.name + "(";
-  for (size_t k = 0; k < mesh.args.size(); ++k) line += (k ? ", " : "") + mesh.args[k];
-  const std::vector<double> nodes = kvgArray(line, 0);
-  const std::vector<double> factors = kvgArray(line, 1);
-  const std::vector<double> words = kvgArray(line, 2);
-  auto text = [](double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return std::string(b);
-  };
-  auto hex = [](uint32_t c) {
-    char b[16];
-    std::snprintf(b, sizeof b, "0x%06x", c);
-    return std::string(b);
-  };
-  for (size_t t = 0; t + kMeshTriangleWords <= words.size(); t += kMeshTriangleWords) {
-    const auto first = static_cast<uint32_t>(static_cast<int32_t>(words[t]));
-    const size_t n[3] = {first & ~kMeshZColorFlag, static_cast<size_t>(words[t + 1]),
-                         static_cast<size_t>(words[t + 2])};
-    if (first & kMeshZColorFlag) {
-      const PlaneFit p = fitPlane(nodes[3 * n[0]], nodes[3 * n[0] + 1], nodes[3 * n[0] + 2],
-                                  nodes[3 * n[1]], nodes[3 * n[1] + 1], nodes[3 * n[1] + 2],
-                                  nodes[3 * n[2]], nodes[3 * n[2] + 1], nodes[3 * n[2] + 2]);
-      const MeshTransform m = meshTransform(p, mesh.num(2), mesh.num(3));
-      KvgRecord r{"TransformedColor", {mesh.args[0], mesh.args[1]}};
-      for (const double v : m.m) r.args.push_back(text(v));
-      out.push_back(r);
-    }
-    KvgRecord r{"GouraudShadedTriangle", {}};
-    for (int c = 0; c < 3; ++c) {
-      r.args.push_back(text(nodes[3 * n[c]]));
-      r.args.push_back(text(nodes[3 * n[c] + 1]));
-      r.args.push_back(text(factors[static_cast<size_t>(words[t + 4 + static_cast<size_t>(c)])]));
-    }
-    r.args.push_back(hex(static_cast<uint32_t>(static_cast<int32_t>(words[t + 3]))));
-    out.push_back(r);
-  }
 }
 
 class SurfaceTestScene {
@@ -174,17 +148,10 @@ class SurfaceTestScene {
   }
   void draw(int32_t backCorner = 0) { drawSurface(state, view, backCorner); }
 
-  // The records of the drawing, shaded meshes read as their triangles.
+  // The records of the drawing's script.
   [[nodiscard]] std::vector<KvgRecord> records() {
     const ByteBlock b = d->outKVG2();
-    std::vector<KvgRecord> out;
-    for (const KvgRecord& r : parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)))) {
-      if (r.name == "ShadedMesh")
-        expandShadedMesh(r, out);
-      else
-        out.push_back(r);
-    }
-    return out;
+    return parseKvgRecords(std::string(b.data, static_cast<size_t>(b.len)));
   }
   [[nodiscard]] size_t count(const std::string& name) {
     size_t n = 0;
