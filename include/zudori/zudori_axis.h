@@ -149,8 +149,10 @@ ZUDORI_API void CAxis_setLinearScale2(CAxis* axis, double lower, double upper,
 /* A fixed scale when both limits are given and majorStep is not 0 (lower
  * above upper: a decreasing scale); otherwise auto-scaling within the limits
  * given. A limit of ZUDORI_NO_VALUE is not given; a majorStep of
- * ZUDORI_NO_VALUE fixes the range without ticks; minor ticks come only with
- * a minorStep between 0 and majorStep. */
+ * ZUDORI_NO_VALUE fixes the range without ticks. The ticks run from lower to
+ * upper whichever sign majorStep has (40, 0 with 10 or -10: 40, 30 ... 0);
+ * minor ticks come only with a minorStep of majorStep's sign and smaller
+ * size. */
 ZUDORI_API void CAxis_setLinearScale(CAxis* axis, double lower, double upper, double majorStep,
                                      double minorStep);
 ZUDORI_API void CAxis_setLogScale3(CAxis* axis, const char* format);
@@ -158,9 +160,9 @@ ZUDORI_API void CAxis_setLogScale2(CAxis* axis, double lower, double upper,
                                    const char* const* labels, int count);
 /* As CAxis_setLinearScale on a logarithmic scale; a fixed scale whose limits
  * are not of one sign is ignored, and a negative majorStep fixes it without
- * ticks. The steps are factors (10: a tick at every decade); majorStep
- * 1.5e308 puts ticks at the mantissas 1 to 9 of every decade, 1.6e308 at 1, 2
- * and 5. */
+ * ticks. The steps are factors (10: a tick at every decade), and a factor
+ * and its inverse (10 and 0.1) give the same ticks; majorStep 1.5e308 puts
+ * ticks at the mantissas 1 to 9 of every decade, 1.6e308 at 1, 2 and 5. */
 ZUDORI_API void CAxis_setLogScale(CAxis* axis, double lower, double upper, double majorStep,
                                   double minorStep);
 ZUDORI_API void CAxis_setDateScale3(CAxis* axis, const char* format);

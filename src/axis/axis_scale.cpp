@@ -89,6 +89,21 @@ bool usableRange(double lower, double upper, bool logMapping) {
 
 bool sameSign(double a, double b) { return (a > 0 && b > 0) || (a < 0 && b < 0); }
 
+// A fixed scale's ticks run from its lower limit towards its upper one,
+// whichever sign the step was given with: a step pointing the other way is
+// turned round with its magnitude kept, and the minor step with it, so that
+// it keeps its sense relative to the major one. Equal limits leave the steps
+// as they are.
+bool stepPointsAway(double from, double to, double step) {
+  return (from > to && step > 0) || (from < to && step < 0);
+}
+
+void orientSteps(double from, double to, double& major, double& minor) {
+  if (!stepPointsAway(from, to, major)) return;
+  major = -major;
+  minor = -minor;
+}
+
 }  // namespace
 
 // --- fixed scales ------------------------------------------------------------
@@ -120,6 +135,7 @@ void AxisImpl::setLinearScale(double lower, double upper, double majorStep, doub
   scaleMode_ = kScaleLinear;
   if (majorStep == MissingValue) return;
   const double first = ticksStartAtLower() ? lower : lower - std::fmod(lower, majorStep);
+  orientSteps(lower, upper, majorStep, minorStep);
   LinearTickGenerator gen;
   if (gen.generate(lower, upper, first, majorStep, minorStep)) {
     enterGeneratedTicks(gen.majorTicks(), gen.minorTicks());
@@ -160,6 +176,17 @@ void AxisImpl::setLogScale(double lower, double upper, double majorStep, double 
   }
   const double la = std::log10(a);
   const double lb = std::log10(b);
+  // A factor below 1 on an increasing scale, or above 1 on a decreasing one,
+  // steps towards the upper limit as well. The markers are already turned
+  // with the range; a minor step that asks for no minor ticks still does.
+  if (stepPointsAway(la, lb, major)) {
+    major = -major;
+    if (minorStep > 0 && !isLogMarker(minorStep)) {
+      minor = -minor;
+    } else if (!isLogMarker(minorStep)) {
+      minor = 0;
+    }
+  }
   double first = la;
   if (isLogMarker(std::fabs(major))) {
     first = std::floor(la);
@@ -210,6 +237,7 @@ void AxisImpl::setDateScale(double lower, double upper, double majorStep, double
       first = static_cast<double>(l - l % kDay);
     }
   }
+  orientSteps(lower, upper, majorStep, minorStep);
   TimeTickGenerator gen;
   if (gen.generate(lower, upper, first, majorStep, minorStep)) {
     enterGeneratedTicks(gen.majorTicks(), gen.minorTicks());

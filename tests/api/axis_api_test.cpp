@@ -207,6 +207,74 @@ bool isText(const Record& r, const char* text) {
   return r.name == "Text" && !r.args.empty() && r.args[0] == std::string("\"") + text + "\"";
 }
 
+// A fixed scale walks from its lower limit to its upper one whichever sign
+// its step was given: each such scale draws a label and a grid line at every
+// tick.
+TEST_F(AxisApi, FixedScalesTickTowardsTheUpperLimitWhateverTheStepsSign) {
+  enum Kind { kLinear, kLog, kDate };
+  const double day = 86400;
+  const double t0 = ZUdori_chartTime(2024, 3, 1, 0, 0, 0);
+  const int grid = 0xC0C0C0;
+  struct Case {
+    const char* name;
+    Kind kind;
+    double lower, upper, step;
+    std::vector<double> ticks;  // as CAxis_getTicks reports them, ascending
+    std::vector<const char*> labels;
+  };
+  const std::vector<double> decades = {0, 10, 20, 30, 40};
+  const std::vector<const char*> decadeLabels = {"0", "10", "20", "30", "40"};
+  const std::vector<double> logTicks = {1, 10, 100, 1000};
+  const std::vector<const char*> logLabels = {"1", "10", "100", "1000"};
+  const std::vector<double> days = {t0, t0 + day, t0 + 2 * day, t0 + 3 * day};
+  const std::vector<const char*> dayLabels = {"1", "2", "3", "4"};
+  const Case cases[] = {
+      {"linear down, step up", kLinear, 40, 0, 10, decades, decadeLabels},
+      {"linear down, step down", kLinear, 40, 0, -10, decades, decadeLabels},
+      {"linear up, step down", kLinear, 0, 40, -10, decades, decadeLabels},
+      {"log down, factor up", kLog, 1000, 1, 10, logTicks, logLabels},
+      {"log down, factor down", kLog, 1000, 1, 0.1, logTicks, logLabels},
+      {"log up, factor down", kLog, 1, 1000, 0.1, logTicks, logLabels},
+      {"date down, step up", kDate, t0 + 3 * day, t0, day, days, dayLabels},
+      {"date down, step down", kDate, t0 + 3 * day, t0, -day, days, dayLabels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chart chart(300, 200);
+    CXYChart_setPlotArea(chart.get(), 50, 20, 200, 150, 0xFFFFFF, -1, -1, grid, -1);
+    CAxis* y = chart.y();
+    if (c.kind == kLinear) CAxis_setLinearScale(y, c.lower, c.upper, c.step, 0);
+    if (c.kind == kLog) CAxis_setLogScale(y, c.lower, c.upper, c.step, 0);
+    if (c.kind == kDate) {
+      CAxis_setDateScale(y, c.lower, c.upper, c.step, 0);
+      CAxis_setLabelFormat(y, "{value|d}");
+    }
+    const std::vector<Record> records = drawing(chart);
+    EXPECT_DOUBLE_EQ(CAxis_getMinValue(y), c.lower);
+    EXPECT_DOUBLE_EQ(CAxis_getMaxValue(y), c.upper);
+    const std::vector<double> got = ticks(y);
+    ASSERT_EQ(got.size(), c.ticks.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], c.ticks[i], std::fabs(c.ticks[i]) * 1e-9) << i;
+    // The label of every tick is drawn, and the labels climb the axis from
+    // the lower limit at its foot.
+    int lastTop = 1 << 30;
+    for (size_t i = 0; i < c.labels.size(); ++i) {
+      const size_t k = c.lower > c.upper ? c.labels.size() - 1 - i : i;
+      const int at = find(records, [&](const Record& r) { return isText(r, c.labels[k]); });
+      ASSERT_GE(at, 0) << c.labels[k];
+      const int top = records[static_cast<size_t>(at)].integer(4);
+      EXPECT_LT(top, lastTop) << c.labels[k];
+      lastTop = top;
+    }
+    // One horizontal grid line a tick.
+    int gridLines = 0;
+    for (const Record& r : records)
+      if (isLine(r, grid) && r.integer(1) == r.integer(3)) ++gridLines;
+    EXPECT_EQ(gridLines, static_cast<int>(c.ticks.size()));
+  }
+}
+
 // A chart whose y axis runs 0 ... 100 over a plot from (50, 20) to (250, 170)
 // with one mark at 40.
 struct MarkedChart {

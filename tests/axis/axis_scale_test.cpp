@@ -102,7 +102,16 @@ TEST_F(ScaleFixture, FixedLinearScaleEntersItsTicks) {
       {"starts at lower", 3, 47, 10, 0, -1, series(3, 10, 43), {}, 10},
       {"rounded start", 3, 47, 10, 0, 0, series(10, 10, 40), {}, 10},
       {"decreasing range", 100, 0, -25, 0, -1, series(0, 25, 100), {}, 25},
-      {"step away from the end", 0, 100, -10, 0, -1, {}, {}, 0},
+      // A step's sign never points the walk away from the upper limit.
+      {"decreasing, step up", 40, 0, 10, 0, -1, series(0, 10, 40), {}, 10},
+      {"decreasing, minors with the step", 40, 0, 10, 5, -1, series(0, 10, 40),
+       {5, 15, 25, 35}, 10},
+      {"decreasing, minors of the walk's sign", 40, 0, -10, -5, -1, series(0, 10, 40),
+       {5, 15, 25, 35}, 10},
+      {"decreasing, minor against the step", 40, 0, 10, -5, -1, series(0, 10, 40), {}, 10},
+      {"decreasing, rounded start", 47, 3, 10, 0, 0, series(10, 10, 40), {}, 10},
+      {"decreasing, rounded start, step down", 47, 3, -10, 0, 0, series(10, 10, 40), {}, 10},
+      {"increasing, step down", 0, 100, -10, 0, -1, series(0, 10, 100), {}, 10},
       {"no scale ticks", 0, 100, MissingValue, 0, -1, {}, {}, 0},
   };
   for (const LinearCase& c : cases) {
@@ -252,7 +261,17 @@ TEST_F(ScaleFixture, FixedLogScaleEntersItsTicks) {
        {2, 3, 4, 5, 6, 7, 8, 9, 20, 30, 40, 50, 60, 70, 80, 90}, 9},
       {"mirrored", -1, -1000, 10, 0, {-1000, -100, -10, -1}, {}, 9},
       {"decreasing with a marker", 100, 1, LogStep125, 0, {1, 2, 5, 10, 20, 50, 100}, {}, 1},
-      {"step below one", 1, 1000, 0.5, 0, {}, {}, 0},
+      // A factor below 1 on an increasing range, or above 1 on a decreasing
+      // one, steps towards the upper limit with its size kept.
+      {"step below one", 1, 1000, 0.5, 0, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512}, {}, 1},
+      {"decreasing, factor up", 1000, 1, 10, 0, {1, 10, 100, 1000}, {}, 9},
+      {"decreasing, factor down", 1000, 1, 0.1, 0, {1, 10, 100, 1000}, {}, 9},
+      {"decreasing, minors with the factor", 1000, 1, 10, 2, {1, 10, 100, 1000},
+       {2, 4, 20, 40, 200, 400}, 9},
+      {"decreasing, minors of the walk's sense", 1000, 1, 0.1, 0.5, {1, 10, 100, 1000},
+       {2, 4, 20, 40, 200, 400}, 9},
+      {"decreasing, no minors asked", 10000, 1, 100, -1, {1, 100, 10000}, {}, 99},
+      {"mirrored decreasing", -1000, -1, 10, 0, {-1000, -100, -10, -1}, {}, 9},
       {"step of one", 1, 1000, 1, 0, {}, {}, 0},
       {"step no number", 1, 1000, kNaN, 0, {}, {}, 0},
       {"negative step", 1, 1000, -10, 0, {}, {}, 0},
@@ -394,6 +413,37 @@ TEST_F(ScaleFixture, FixedDateScaleFirstTick) {
     EXPECT_EQ(majors[0], c.firstStored) << c.name;
     EXPECT_EQ(majors[1], c.secondStored) << c.name;
     EXPECT_EQ(a.tickStep(), c.secondStored - c.firstStored) << c.name;
+  }
+}
+
+TEST_F(ScaleFixture, FixedDateScaleTicksTowardsItsUpperLimit) {
+  const double t0 = chartTime(2024, 3, 1, 0, 0, 0);
+  const double t3 = t0 + 3 * kDay;
+  const std::vector<double> days = series(t0, kDay, t3);
+  const std::vector<double> quarters = {t0 + 21600,  t0 + 43200,  t0 + 64800,  t0 + 108000,
+                                        t0 + 129600, t0 + 151200, t0 + 194400, t0 + 216000,
+                                        t0 + 237600};
+  const struct {
+    const char* name;
+    double lower, upper, major, minor;
+    std::vector<double> minors;
+  } cases[] = {
+      {"increasing", t0, t3, kDay, 0, {}},
+      {"increasing, minors", t0, t3, kDay, 21600, quarters},
+      {"increasing, step down", t0, t3, -kDay, 0, {}},
+      {"decreasing, step down", t3, t0, -kDay, 0, {}},
+      {"decreasing, step up", t3, t0, kDay, 0, {}},
+      {"decreasing, minors with the step", t3, t0, kDay, 21600, quarters},
+      {"decreasing, minors of the walk's sign", t3, t0, -kDay, -21600, quarters},
+  };
+  for (const auto& c : cases) {
+    ScaleAxis& a = *another();
+    a.setDateScale(c.lower, c.upper, c.major, c.minor);
+    EXPECT_EQ(a.scaleMin(), c.lower) << c.name;
+    EXPECT_EQ(a.scaleMax(), c.upper) << c.name;
+    EXPECT_EQ(tickValuesWithFlags(a, 8), days) << c.name;
+    EXPECT_EQ(tickValuesWithFlags(a, 13), c.minors) << c.name;
+    EXPECT_EQ(a.tickStep(), kDay) << c.name;
   }
 }
 
