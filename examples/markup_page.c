@@ -27,6 +27,8 @@ int main(void) {
   int failures = writeLogo();
   CDrawArea* page = CDrawArea_create();
   CDrawArea_setSize(page, 820, 620, 0xFFFFFF);
+  /* Grey anti-aliased text, as the other examples draw it. */
+  CDrawArea_setAntiAlias(page, true, 1);
   const char* font = "arial.ttf";
 
   CDrawArea_text(page, "<*size=22*>Big <*size=15*>medium <*size=10*>small <*size=7*>tiny", font,

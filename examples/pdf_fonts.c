@@ -32,6 +32,8 @@ int main(void) {
   CDrawArea* area = CDrawArea_create();
   if (area == NULL) return 1;
   CDrawArea_setSize(area, 760, 420, 0xFFFFFF);
+  /* Grey anti-aliased text, as the other examples draw it. */
+  CDrawArea_setAntiAlias(area, true, 1);
   CDrawArea_text(area, "Embedded fonts", "LiberationSans-Bold.ttf", 18, 20, 14, 0x203050);
   for (int i = 0; i < (int)(sizeof lines / sizeof lines[0]); ++i)
     CDrawArea_text(area, lines[i].text, lines[i].font, 14, 20, 60 + 42 * i, 0x000000);

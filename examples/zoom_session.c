@@ -42,6 +42,7 @@ static void makeData(void) {
  * the sharpest. */
 static CXYChart* makeMainChart(CViewPortManager* vpm) {
   CXYChart* xy = CXYChart_create(640, 300, 0xFFFFFF, 0x909090, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(xy), true, 1);
   CBaseChart* chart = XYChart2BaseChart(xy);
   CBaseChart_addTitle(chart, "Daily load, 2023 and 2024", "bold", 12, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
@@ -59,6 +60,7 @@ static CXYChart* makeMainChart(CViewPortManager* vpm) {
 /* The navigator: the whole range as an area, 600 x 80. */
 static CXYChart* makeNavigator(void) {
   CXYChart* xy = CXYChart_create(600, 80, 0xF4F4F4, ZD_TRANSPARENT, 0);
+  CBaseChart_setAntiAlias(XYChart2BaseChart(xy), true, 1);
   CXYChart_setPlotArea(xy, 20, 4, 560, 54, 0xFFFFFF, -1, 0xA0A0A0, ZD_TRANSPARENT, ZD_TRANSPARENT);
   CAxis_setLabelStyle(CXYChart_xAxis(xy), "normal", 7, 0x404040, 0);
   CAxis_setColors(CXYChart_yAxis(xy), ZD_TRANSPARENT, ZD_TRANSPARENT, ZD_TRANSPARENT, ZD_TRANSPARENT);

@@ -56,7 +56,7 @@ merged.jpg|The merged page as JPEG
 merged.gif|The merged page as GIF
 merged.wbmp|The merged page as WBMP
 library_info.txt|Library version, chart times and resources
-line_chart.png|Line chart: two series, a target mark and a summer zone
+line_chart.png|Line chart: two series, a target mark and a summer zone (its text in the default anti-alias mode, which tints glyph edges for a colour screen; the other examples draw grey text)
 line_road.png|The shortest road from data to an image: PNG bytes in memory
 linear_meter.png|Linear meter: a horizontal tank gauge
 thermometer.png|Linear meter: a thermometer with a frost scale
