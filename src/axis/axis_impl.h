@@ -91,7 +91,6 @@ struct AxisPainter {
 };
 
 class AxisImpl : public virtual Axis {
-  friend class AxisLayoutState;
 
  public:
   // Scale modes: how the scale was set.
@@ -307,6 +306,8 @@ class AxisImpl : public virtual Axis {
     double userLowerLimit = 0;
     bool reversed = false;
     double tickStep = 0;
+    int32_t majorTickSpacing = 0;
+    int32_t minorTickSpacing = 0;
     bool syncApplied = false;
     // The entries without label boxes: those come from the painting.
     std::map<double, TickEntry> ticks;

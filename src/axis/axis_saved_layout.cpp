@@ -1,6 +1,7 @@
 // What a chart's layout and first painting change in an axis, kept while the
 // chart draws: the scale that auto-scaling or the chart chose, the tick map
-// and its label texts, the label format the chart may add, the axis's
+// and its label texts, the tick density the chart may set, the label format
+// the chart may add, the axis's
 // placement and the title's default angle. Taken before the layout starts,
 // given back by swaps and plain copies when it fails, so that the next
 // layout scales the axis afresh.
@@ -23,6 +24,8 @@ void AxisImpl::saveAxis(SavedAxis& saved) {
   saved.userLowerLimit = userLowerLimit_;
   saved.reversed = reversed_;
   saved.tickStep = tickStep_;
+  saved.majorTickSpacing = majorTickSpacing_;
+  saved.minorTickSpacing = minorTickSpacing_;
   saved.syncApplied = syncApplied_;
   for (const auto& [value, entry] : ticks_) {
     TickEntry& copy = saved.ticks[value];
@@ -57,6 +60,8 @@ void AxisImpl::restoreAxis(SavedAxis& saved) noexcept {
   userLowerLimit_ = saved.userLowerLimit;
   reversed_ = saved.reversed;
   tickStep_ = saved.tickStep;
+  majorTickSpacing_ = saved.majorTickSpacing;
+  minorTickSpacing_ = saved.minorTickSpacing;
   syncApplied_ = saved.syncApplied;
   // The entries the drawing made, with their label boxes, go with saved.
   ticks_.swap(saved.ticks);

@@ -48,7 +48,6 @@ struct ColorScale {
                                                             bool logScale);
 
 class ColorAxisImpl : public ColorAxis, public AxisImpl {
-  friend class AxisLayoutState;
 
  public:
   ColorAxisImpl(BaseChartImpl* chart, DrawArea* drawArea, ValueFormatter* formatter);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "axis/axis_layout_state.h"
 #include "chart/field_template.h"
 #include "charts/angular_axis_impl.h"
 #include "charts/polar_chart_radial_axis.h"
@@ -209,7 +208,7 @@ namespace {
 // The radial axis as the layout found it, each layer's border colour before
 // the legend step resolved it, and which steps the drawing was to do first.
 struct SavedPolar final : BaseChartImpl::SavedLayout {
-  std::unique_ptr<AxisLayoutState> radial;
+  std::unique_ptr<Axis::SavedLayout> radial;
   std::vector<int32_t> borderColors;
   bool layoutPending = false;
   bool paintPending = false;
@@ -221,7 +220,7 @@ std::unique_ptr<BaseChartImpl::SavedLayout> PolarChartImpl::saveLayout() {
   auto saved = std::make_unique<SavedPolar>();
   saved->layoutPending = !layoutDone_;
   saved->paintPending = paintIndex() < 0;
-  if (saved->layoutPending) saved->radial = std::make_unique<AxisLayoutState>(*radial_);
+  if (saved->layoutPending) saved->radial = radial_->saveLayout();
   saved->borderColors.reserve(layers_.size());
   for (PolarLayerImpl* layer : layers_) saved->borderColors.push_back(layer->borderColorSetting());
   return saved;
@@ -230,7 +229,7 @@ std::unique_ptr<BaseChartImpl::SavedLayout> PolarChartImpl::saveLayout() {
 void PolarChartImpl::restoreLayout(SavedLayout* saved) noexcept {
   if (!saved) return;
   auto& s = *static_cast<SavedPolar*>(saved);
-  if (s.radial) s.radial->restore();
+  if (s.radial) radial_->restoreLayout(s.radial.get());
   for (size_t k = 0; k < layers_.size() && k < s.borderColors.size(); ++k)
     layers_[k]->undoDrawing(s.borderColors[k], s.layoutPending, s.paintPending);
   if (s.paintPending) angular_->forgetLabelAreas();

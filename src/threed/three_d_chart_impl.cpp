@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "axis/axis_impl.h"
-#include "axis/axis_layout_state.h"
 #include "axis/color_axis_impl.h"
 #include "chart/text_box.h"
 #include "core/effect_codes.h"
@@ -229,14 +228,14 @@ void ThreeDChartImpl::saveView(SavedView& saved) {
   saved.backCorner = backCorner_;
   if (!saved.layoutPending) return;
   AxisImpl* axes[4] = {xAxis_, yAxis_, zAxis_, colorAxis_};
-  for (int k = 0; k < 4; ++k) saved.axes[k] = std::make_unique<AxisLayoutState>(*axes[k]);
+  for (int k = 0; k < 4; ++k) saved.axes[k] = axes[k]->saveLayout();
 }
 
 void ThreeDChartImpl::restoreView(SavedView& saved) noexcept {
   backCorner_ = saved.backCorner;
   if (!saved.layoutPending) return;
-  for (auto& axis : saved.axes)
-    if (axis) axis->restore();
+  AxisImpl* axes[4] = {xAxis_, yAxis_, zAxis_, colorAxis_};
+  for (int k = 0; k < 4; ++k) axes[k]->restoreLayout(saved.axes[k].get());
   // Before any layout there is no scene; the next one makes it.
   scene_.reset();
   sceneProjected_ = false;

@@ -20,13 +20,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "axis/axis.h"
 #include "chart/base_chart_impl.h"
 #include "threed/three_d_chart.h"
 
 namespace zd {
 
 class AxisImpl;
-class AxisLayoutState;
 class ColorAxisImpl;
 class ThreeDScene;
 struct ThreeDPoint;
@@ -103,7 +103,7 @@ class ThreeDChartImpl : public virtual ThreeDChart, public virtual BaseChartImpl
   // chart's saved state extends it.
   struct SavedView : SavedLayout {
     bool layoutPending = false;
-    std::unique_ptr<AxisLayoutState> axes[4];
+    std::unique_ptr<Axis::SavedLayout> axes[4];
     int32_t backCorner = -1;
     SavedView();
     ~SavedView() override;
