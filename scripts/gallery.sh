@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Writes OUT/index.html, one page of everything the examples wrote in OUT:
-# each program's files under its name, PNG, JPEG and GIF images shown at
-# their own size, SVG, PDF and the other files as links, and an image map
-# page (X.html beside X.png) as a link under its image.
+# Writes OUT/index.html, one page of everything the examples wrote in OUT.
+# It opens with a contents block: the programs grouped by chart kind, each
+# with a small thumbnail of its first image, linking to its section. Each
+# program's section below holds its files under its name, with a link to its
+# source: PNG, JPEG and GIF images shown at their own size, SVG, PDF and the
+# other files as links, and an image map page (X.html beside X.png) as a link
+# under its image.
 #
 #   bash scripts/gallery.sh OUT MANIFEST
 #
@@ -13,6 +16,15 @@
 # name. A file the table does not know is still listed, under its file name,
 # and named on stderr, so that a new example's files are not forgotten here;
 # the gallery test fails on that message.
+#
+# The groups are the rows of the table under "## Gallery" in the README of
+# the repository this script sits in (chart kind, then the programs in
+# backquotes), read here so that the table is kept in one place. A program
+# the table does not name still has its place: the docs_* programs, which
+# draw the images of the reference pages in docs/, in a group of their own
+# with a link to their page, and any other in the group "Other". The sources
+# are the repository's examples/NAME.c or .cpp, linked from OUT by a relative
+# path.
 set -euo pipefail
 shopt -u patsub_replacement 2>/dev/null || true
 export LC_ALL=C
@@ -23,6 +35,7 @@ if [ $# -ne 2 ]; then
 fi
 out=$1
 manifest=$2
+root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 
 declare -A title
 while IFS='|' read -r file text; do
@@ -206,6 +219,74 @@ title_of() {
   fi
 }
 
+# A relative path as a link: each part as link() writes it, between slashes.
+path_link() {
+  local s=$1 part sep=
+  while :; do
+    part=${s%%/*}
+    printf '%s' "$sep"
+    link "$part"
+    sep=/
+    [ "$part" = "$s" ] && break
+    s=${s#*/}
+  done
+}
+
+# "width height" of the thumbnail of a WIDTH x HEIGHT image: the image scaled
+# down to fit a box of thumb_width x thumb_height, never scaled up.
+thumb_width=180 thumb_height=120
+thumb_size() {
+  local w=$1 h=$2 tw th
+  if ((w <= thumb_width && h <= thumb_height)); then
+    tw=$w th=$h
+  elif ((w * thumb_height >= h * thumb_width)); then
+    tw=$thumb_width th=$(((2 * h * thumb_width + w) / (2 * w)))
+  else
+    th=$thumb_height tw=$(((2 * w * thumb_height + h) / (2 * h)))
+  fi
+  echo "$((tw > 0 ? tw : 1)) $((th > 0 ? th : 1))"
+}
+
+# The README's gallery table: group g is named kinds[g]; its programs, in
+# the table's order, are the listed[i] whose listed_group[i] is g. A program
+# the table names twice belongs to its first row, once.
+kinds=() listed=() listed_group=()
+declare -A group_of=()
+if [ -f "$root/README.md" ]; then
+  section='' row=0
+  while IFS= read -r line || [ -n "$line" ]; do
+    case $line in
+      '## Gallery') section=1; continue ;;
+      '## '*) [ -n "$section" ] && break ;;
+    esac
+    [ -n "$section" ] || continue
+    if [[ $line != '|'* ]]; then
+      row=0
+      continue
+    fi
+    # The first row of the table names its columns, the second is its rule.
+    ((row += 1))
+    ((row > 2)) || continue
+    cells=${line#|}
+    name=${cells%%|*}
+    name=${name#"${name%%[![:space:]]*}"}
+    name=${name%"${name##*[![:space:]]}"}
+    cells=${cells#*|}
+    g=${#kinds[@]}
+    kinds+=("$name")
+    while [[ $cells =~ \`([^\`]+)\` ]]; do
+      name=${BASH_REMATCH[1]}
+      cells=${cells#*"\`$name\`"}
+      if [ -z "${group_of[$name]+set}" ]; then
+        group_of[$name]=$g
+        listed+=("$name") listed_group+=("$g")
+      fi
+    done
+  done <"$root/README.md"
+fi
+docs_kind='The text languages (docs/)'
+other_kind='Other'
+
 # The programs in their order, and the files of program k: the names in
 # files from first[k], count[k] of them.
 programs=() first=() count=() files=()
@@ -224,6 +305,67 @@ while IFS= read -r -d '' field || [ -n "$field" ]; do
   fi
 done <"$manifest"
 
+# What each program's section and contents entry show: kind[k], the name of
+# its group; source[k] and docs[k], its source file and reference page
+# relative to the repository, or nothing; thumb[k], the image named after
+# it, else its first image, or nothing.
+declare -A index_of=() size=()
+kind=() source=() docs=() thumb=()
+from_out=$(realpath -m --relative-to="$out" -- "$root")
+for k in "${!programs[@]}"; do
+  program=${programs[k]}
+  index_of[$program]=$k
+  if [ -n "${group_of[$program]+set}" ]; then
+    g=${group_of[$program]}
+    kind[k]=${kinds[g]}
+  elif [[ $program == docs_* ]]; then
+    kind[k]=$docs_kind
+  else
+    kind[k]=$other_kind
+  fi
+  source[k]='' docs[k]='' thumb[k]=''
+  for f in "examples/$program.c" "examples/$program.cpp"; do
+    if [ -f "$root/$f" ]; then
+      source[k]=$f
+      break
+    fi
+  done
+  if [[ $program == docs_* ]] && [ -f "$root/docs/${program#docs_}.md" ]; then
+    docs[k]=docs/${program#docs_}.md
+  fi
+  for f in "${files[@]:first[k]:count[k]}"; do
+    f=${f##*/}
+    case $f in
+      *.png | *.jpg | *.gif)
+        size[$f]=$(image_size "$out/$f" || true)
+        [ -n "${thumb[k]}" ] && [ "${f%.*}" != "$program" ] || thumb[k]=$f
+        ;;
+    esac
+  done
+done
+
+# The groups of the contents, in their order, each with the programs it
+# holds: the table's groups, then the docs programs, then the others.
+group_names=() group_members=()
+for g in "${!kinds[@]}"; do
+  members=
+  for i in "${!listed[@]}"; do
+    name=${listed[i]}
+    if [ "${listed_group[i]}" = "$g" ] && [ -n "${index_of[$name]+set}" ]; then
+      members+=" ${index_of[$name]}"
+    fi
+  done
+  [ -z "$members" ] || group_names+=("${kinds[g]}") group_members+=("$members")
+done
+for extra in "$docs_kind" "$other_kind"; do
+  members=
+  for k in "${!programs[@]}"; do
+    [ -n "${group_of[${programs[k]}]+set}" ] || [ "${kind[k]}" != "$extra" ] ||
+      members+=" $k"
+  done
+  [ -z "$members" ] || group_names+=("$extra") group_members+=("$members")
+done
+
 page=$(mktemp -- "$out/.index.XXXXXX")
 trap 'rm -f -- "$page"' EXIT
 {
@@ -236,8 +378,21 @@ trap 'rm -f -- "$page"' EXIT
 <style>
 body { font-family: sans-serif; margin: 1em 2em; color: #203040; }
 h2 { margin-top: 2em; border-bottom: 1px solid #c0c8d8; }
-.programs, .files { padding-left: 1.2em; }
-.programs li { display: inline; margin-right: 1em; }
+/* The groups flow side by side, each as wide as its thumbnails: its name
+   wraps within them rather than widening it. */
+.contents { display: flex; flex-wrap: wrap; gap: 1.2em 2em; align-items: flex-start; }
+.group h3 { width: 0; min-width: 100%; margin: 0 0 0.4em; font-size: 0.95em;
+  border-bottom: 1px solid #c0c8d8; }
+.group h3::first-letter, .about::first-letter { text-transform: uppercase; }
+.thumbs { display: flex; flex-wrap: wrap; gap: 0.8em; list-style: none; margin: 0; padding: 0; }
+.thumbs a { display: flex; flex-direction: column; align-items: center;
+  justify-content: flex-end; width: 184px; height: 145px;
+  text-decoration: none; font-family: monospace; font-size: 0.85em; }
+.thumbs img, .nothumb { border: 1px solid #e0e4ec; margin-bottom: 0.3em; }
+.nothumb { display: flex; align-items: center; justify-content: center;
+  width: 120px; height: 80px; background: #f4f6fa; color: #607080; }
+.about { color: #607080; }
+.files { padding-left: 1.2em; }
 .figures { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-end; }
 .figure { margin: 0; }
 .figure img { max-width: 100%; height: auto; border: 1px solid #e0e4ec; }
@@ -247,21 +402,58 @@ h2 { margin-top: 2em; border-bottom: 1px solid #c0c8d8; }
 <body>
 <h1>zudori examples</h1>
 <p>Every file the example programs wrote in this folder, under the name of the
-program that wrote it (its source is examples/<i>name</i>.c). Select an image
-to see it alone; SVG, PDF and the other files are links.</p>
+program that wrote it, with a link to its source. The contents group the
+programs by what they show; select a thumbnail to go to its program, and an
+image to see it alone. SVG, PDF and the other files are links.</p>
 HEAD
-  echo '<ul class="programs">'
-  for program in "${programs[@]}"; do
-    printf '<li><a href="#%s">%s</a></li>\n' "$(html "$program")" "$(html "$program")"
+  echo '<div class="contents" id="gallery:contents">'
+  for g in "${!group_names[@]}"; do
+    printf '<div class="group">\n<h3>%s</h3>\n<ul class="thumbs">\n' "$(html "${group_names[g]}")"
+    for k in ${group_members[g]}; do
+      program=${programs[k]}
+      printf '<li><a href="#%s">' "$(link "$program")"
+      f=${thumb[k]} width=
+      [ -z "$f" ] || read -r width height <<<"${size[$f]}" || true
+      if [ -n "$width" ]; then
+        read -r width height < <(thumb_size "$width" "$height")
+        printf '<img src="%s" alt="" width="%s" height="%s">' "$(link "$f")" "$width" "$height"
+      else
+        # No image to show: the kinds of files the program wrote instead.
+        declare -A seen=()
+        marks=
+        for f in "${files[@]:first[k]:count[k]}"; do
+          f=${f##*/}
+          mark='file'
+          [[ $f != *.* ]] || mark=${f##*.}
+          mark=${mark^^}
+          [ -n "${seen[$mark]+set}" ] || marks+=${marks:+ }$mark
+          seen[$mark]=1
+        done
+        unset seen
+        printf '<span class="nothumb">%s</span>' "$(html "${marks:-nothing}")"
+      fi
+      printf '%s</a></li>\n' "$(html "$program")"
+    done
+    printf '</ul>\n</div>\n'
   done
-  echo '</ul>'
+  echo '</div>'
 
   for k in "${!programs[@]}"; do
     program=${programs[k]}
     written=("${files[@]:first[k]:count[k]}")
     declare -A wrote=()
     for f in "${written[@]}"; do wrote[${f##*/}]=1; done
-    printf '<h2 id="%s">%s</h2>\n' "$(html "$program")" "$(html "$program")"
+    printf '<h2 id="%s">%s</h2>\n' "$(link "$program")" "$(html "$program")"
+    printf '<p class="about">%s' "$(html "${kind[k]}")"
+    if [ -n "${source[k]}" ]; then
+      printf ' &middot; source <a href="%s">%s</a>' \
+        "$(path_link "$from_out/${source[k]}")" "$(html "${source[k]}")"
+    fi
+    if [ -n "${docs[k]}" ]; then
+      printf ' &middot; reference page <a href="%s">%s</a>' \
+        "$(path_link "$from_out/${docs[k]}")" "$(html "${docs[k]}")"
+    fi
+    printf ' &middot; <a href="#gallery:contents">contents</a></p>\n'
     shown=() linked=()
     for f in "${written[@]}"; do
       f=${f##*/}
@@ -276,11 +468,12 @@ HEAD
       echo '<div class="figures">'
       for f in "${shown[@]}"; do
         text=$(title_of "$f")
-        read -r width height < <(image_size "$out/$f") || true
-        size=
-        [ -n "${width:-}" ] && size=" width=\"$width\" height=\"$height\""
-        printf '<div class="figure"><a href="%s"><img src="%s" alt="%s"%s></a>\n' \
-          "$(link "$f")" "$(link "$f")" "$(html "$text")" "$size"
+        width=
+        read -r width height <<<"${size[$f]}" || true
+        attrs=
+        [ -n "$width" ] && attrs=" width=\"$width\" height=\"$height\""
+        printf '<div class="figure"><a href="%s"><img src="%s" alt="%s"%s loading="lazy"></a>\n' \
+          "$(link "$f")" "$(link "$f")" "$(html "$text")" "$attrs"
         printf '<p>%s<br><span class="file">%s</span>' "$(html "$text")" "$(html "$f")"
         if [ -n "${wrote[${f%.*}.html]+set}" ]; then
           printf ' &middot; <a href="%s">with its image map</a>' "$(link "${f%.*}.html")"

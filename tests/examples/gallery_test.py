@@ -7,7 +7,11 @@
       scripts/setup.sh does, writes the page and checks it: xmllint has
       nothing to say, every file is linked under its program, every image
       is shown with a title and its true size, nothing else is linked, and
-      every file has a title in the table.
+      every file has a title in the table; the contents hold every program
+      once, in the group README.md's gallery table gives it, each with a
+      thumbnail of one of its images leading to its section; and each
+      section links to the program's source (and a docs_* program to its
+      page in docs/), a file that exists.
   gallery_test.py odd_names GALLERY_SCRIPT
       a program and a file whose names hold the characters HTML and links
       treat specially: the page stays well formed and names them exactly.
@@ -16,12 +20,21 @@
       and & and <, in an output folder named -out: the page is written
       without a complaint, is valid UTF-8 that xmllint accepts, shows every
       image, and every link and image source names a file that exists.
+  gallery_test.py groups GALLERY_SCRIPT
+      the script copied into a repository of its own with a small README
+      table, sources and a docs page: the contents hold the table's groups
+      in its order (a program named in two rows, or twice in one, shown once
+      in the first; a row whose programs did not run left out), then the
+      docs_* programs, then the others; the thumbnail is the image named
+      after its program; every section links to its source and docs page by
+      the path from out/.
 """
 
 import concurrent.futures
 import html.parser
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -58,40 +71,195 @@ def image_size(path):
 
 class Page(html.parser.HTMLParser):
     """The images and links of the page, each with the program heading it
-    stands under."""
+    stands under (None above the first: the contents), the contents' groups
+    and the ids of the page."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
         self.section = None
-        self.in_heading = False
+        self.in_heading = None  # "h2" or "h3" while its text is read
         self.headings = []
+        self.heading_id = None
+        self.heading_ids = {}  # id of a program heading -> its text
+        self.ids = []
+        self.groups = []  # [name, [[href, text, image attributes or None]]]
         self.images = []  # (section, attributes)
         self.links = []  # (section, href, text)
         self.link = None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
+        if "id" in attrs:
+            self.ids.append(attrs["id"])
         if tag == "h2":
-            self.in_heading = True
+            self.in_heading = "h2"
             self.headings.append("")
+            self.heading_id = attrs.get("id")
+        elif tag == "h3" and self.section is None:
+            self.in_heading = "h3"
+            self.groups.append(["", []])
         elif tag == "img":
             self.images.append((self.section, attrs))
+            if self.link is not None and self.section is None and self.groups:
+                self.groups[-1][1][-1][2] = attrs
         elif tag == "a" and "href" in attrs:
             self.link = [attrs["href"], ""]
+            if self.section is None and self.groups:
+                self.groups[-1][1].append([attrs["href"], "", None])
 
     def handle_endtag(self, tag):
-        if tag == "h2":
-            self.in_heading = False
+        if tag == "h2" and self.in_heading == "h2":
+            self.in_heading = None
             self.section = self.headings[-1]
+            if self.heading_id is not None:
+                self.heading_ids[self.heading_id] = self.section
+        elif tag == "h3":
+            self.in_heading = None
         elif tag == "a" and self.link is not None:
             self.links.append((self.section, self.link[0], self.link[1]))
+            if self.section is None and self.groups:
+                self.groups[-1][1][-1][1] = self.link[1]
             self.link = None
 
     def handle_data(self, data):
-        if self.in_heading:
+        if self.in_heading == "h2":
             self.headings[-1] += data
+        elif self.in_heading == "h3":
+            self.groups[-1][0] += data
         if self.link is not None:
             self.link[1] += data
+
+    def target(self, href):
+        """The id a link within the page leads to, as a browser finds it:
+        the fragment as written, else percent-decoded; None when no element
+        has it."""
+        fragment = href[1:]
+        for name in (fragment, urllib.parse.unquote(fragment)):
+            if name in self.ids:
+                return name
+        return None
+
+
+def readme_groups(readme):
+    """The rows of the table under "## Gallery" in README.md: (chart kind,
+    the programs it names)."""
+    rows = []
+    section = False
+    for line in readme.read_text(encoding="utf-8").splitlines():
+        if line.startswith("## "):
+            if section:
+                break
+            section = line == "## Gallery"
+        elif section and line.startswith("|") and not re.fullmatch(r"[|:\- ]+", line):
+            kind, names = line[1:].split("|", 1)
+            rows.append((kind.strip(), re.findall(r"`([^`]+)`", names)))
+    return rows[1:]  # the first row names the columns
+
+
+DOCS_GROUP = "The text languages (docs/)"
+
+
+def expected_contents(rows, programs):
+    """The groups the contents should hold for these programs (in the order
+    they ran) under these README rows: each row's programs in its order, a
+    program in its first row only, then the docs_* programs, then the
+    others; no empty group."""
+    placed = {}
+    groups = []
+    for kind, names in rows:
+        groups.append((kind, []))
+        for name in names:
+            if name not in placed:
+                placed[name] = kind
+                if name in programs:
+                    groups[-1][1].append(name)
+    groups.append((DOCS_GROUP, [p for p in programs
+                                if p not in placed and p.startswith("docs_")]))
+    groups.append(("Other", [p for p in programs
+                             if p not in placed and not p.startswith("docs_")]))
+    return [(kind, names) for kind, names in groups if names]
+
+
+def check_contents(page, out, written, expected):
+    """The contents hold the expected groups, every program once, each entry
+    leading to its program's section with a thumbnail of one of its images
+    (the image scaled down, never up) or, without one, no image; and every
+    link within the page lands on an id."""
+    for section, href, _ in page.links:
+        if href.startswith("#") and page.target(href) is None:
+            fail(f"link {href!r} under {section} leads to no id of the page")
+    listed = []
+    for name, entries in page.groups:
+        programs = []
+        for href, text, image in entries:
+            program = page.heading_ids.get(page.target(href)) if href.startswith("#") else None
+            if program is None:
+                fail(f"contents entry {href!r} ({text!r}) under {name!r} leads to no program")
+                continue
+            programs.append(program)
+            if program not in text:
+                fail(f"contents entry for {program!r} reads {text!r}")
+            images = [f for f in written.get(program, [])
+                      if f.endswith((".png", ".jpg", ".gif"))]
+            if image is None:
+                if images:
+                    fail(f"contents entry for {program!r} has no thumbnail of {images}")
+                continue
+            src = os.fsdecode(urllib.parse.unquote_to_bytes(image.get("src", "")))
+            if src not in images:
+                fail(f"thumbnail {src!r} of {program!r} is not one of its images {images}")
+                continue
+            if image.get("alt") is None:
+                fail(f"thumbnail {src!r} has no alternative text")
+            w, h = image_size(out / src)
+            try:
+                tw, th = int(image["width"]), int(image["height"])
+            except (KeyError, ValueError):
+                fail(f"thumbnail {src!r} has no size: {image}")
+                continue
+            # Small but big enough to see, never larger than the image, and
+            # of its shape to a pixel.
+            if not (0 < tw <= min(w, 200) and 0 < th <= min(h, 150)) or \
+                    not (tw >= min(w, 100) or th >= min(h, 60)) or \
+                    abs(tw * h - th * w) > max(w, h):
+                fail(f"thumbnail of {src!r} ({w} x {h}) shown as {tw} x {th}")
+        listed += programs
+    for program in written:
+        if listed.count(program) != 1:
+            fail(f"contents list {program!r} {listed.count(program)} times")
+    got = [(name, [page.heading_ids.get(page.target(href)) for href, _, _ in entries])
+           for name, entries in page.groups]
+    if got != expected:
+        fail(f"contents {got}, expected {expected}")
+
+
+def outside_links(page, section):
+    """The links under a program's heading that leave the output folder:
+    none of its files, whose links hold no slash."""
+    return [href for s, href, _ in page.links
+            if s == section and not href.startswith("#") and "/" in href]
+
+
+def check_sources(page, out, root, programs, complete):
+    """Under each program's heading, the links that leave the output folder
+    lead, from there, to its source examples/NAME.c or .cpp and, for a
+    docs_* program, to its page docs/NAME.md in the repository at root, and
+    nowhere else. With complete, each program must have both."""
+    for program in programs:
+        sources = [root / "examples" / (program + ext) for ext in (".c", ".cpp")]
+        wanted = [p for p in sources if p.is_file()][:1]
+        if complete and not wanted:
+            fail(f"{program} has no source in {root / 'examples'}")
+        if program.startswith("docs_"):
+            page_md = root / "docs" / (program[len("docs_"):] + ".md")
+            if page_md.is_file():
+                wanted.append(page_md)
+            elif complete:
+                fail(f"{program} has no page {page_md}")
+        got = [(out / os.fsdecode(urllib.parse.unquote_to_bytes(href))).resolve()
+               for href in outside_links(page, program)]
+        if got != wanted:
+            fail(f"{program} links to {got} from its section, expected {wanted}")
 
 
 def write_page(gallery, out, programs, cwd=None):
@@ -164,10 +332,11 @@ def every_file(programs_dir, gallery):
         if page.headings != list(written):
             fail(f"program headings {page.headings}, expected {list(written)}")
         links = {(section, urllib.parse.unquote(href)) for section, href, _ in page.links
-                 if not href.startswith("#")}
+                 if section is not None and not href.startswith("#") and "/" not in href}
         images = {}
         for section, attrs in page.images:
-            images[(section, urllib.parse.unquote(attrs.get("src", "")))] = attrs
+            if section is not None:
+                images[(section, urllib.parse.unquote(attrs.get("src", "")))] = attrs
         for f, name in owner.items():
             if (name, f) not in links:
                 fail(f"{f} of {name} is not linked under {name}")
@@ -186,6 +355,18 @@ def every_file(programs_dir, gallery):
             if owner.get(target) != section:
                 fail(f"{target} is linked under {section} but that program did not write it")
 
+        root = pathlib.Path(gallery).resolve().parent.parent
+        rows = readme_groups(root / "README.md")
+        if not rows:
+            fail("README.md has no gallery table")
+        for kind, names in rows:
+            for name in names:
+                if name not in written:
+                    fail(f"README.md's gallery table names {name} under {kind!r}, "
+                         "which is no example program")
+        check_contents(page, out, written, expected_contents(rows, list(written)))
+        check_sources(page, out, root, written, complete=True)
+
 
 def odd_names(gallery):
     program = "a<b>&\"c'd"
@@ -202,10 +383,11 @@ def odd_names(gallery):
         if page.headings != [program]:
             fail(f"heading {page.headings}, expected {[program]}")
         shown = [(urllib.parse.unquote(a.get("src", "")), a.get("alt"), a.get("width"),
-                  a.get("height")) for _, a in page.images]
+                  a.get("height")) for s, a in page.images if s is not None]
         if shown != [(name, name, "3", "2")]:
             fail(f"images {shown}, expected {name!r} as source and text, 3 x 2")
         hrefs = [href for _, href, _ in page.links if not href.startswith("#")]
+        check_contents(page, out, {program: [name]}, [("Other", [program])])
         if len(hrefs) != 1:
             fail(f"links {hrefs}, expected one to the image")
         for href in hrefs:
@@ -237,13 +419,78 @@ def unusual_names(gallery):
             if not path.is_file() or path.parent != out:
                 fail(f"{target!r} names no file in the output folder")
         shown = [(os.fsdecode(urllib.parse.unquote_to_bytes(a.get("src", ""))), a.get("width"))
-                 for _, a in page.images]
+                 for s, a in page.images if s is not None]
         expected = [(name, str(3 + i)) for i, name in enumerate(names)]
         if shown != expected:
             fail(f"images {shown!r}, expected {expected!r}")
         linked = [os.fsdecode(urllib.parse.unquote_to_bytes(href)) for href in hrefs]
         if linked != names:
             fail(f"links {linked!r}, expected {names!r}")
+        check_contents(page, out, {"program": names}, [("Other", ["program"])])
+
+
+def groups(gallery):
+    with tempfile.TemporaryDirectory() as tmp:
+        repo = pathlib.Path(tmp) / "repo"
+        (repo / "scripts").mkdir(parents=True)
+        shutil.copy(gallery, repo / "scripts" / "gallery.sh")
+        (repo / "README.md").write_text(
+            "# A library\n\n## Install\n\n| early | `a_prog` |\n\n"
+            "## Gallery\n\nWhich example shows what:\n\n"
+            "| chart kind | example |\n|---|---|\n"
+            "| lines & <bars> | `b_prog`, `a_prog` |\n"
+            "| pies | `pie`, `a_prog`, `pie` |\n"
+            "| maps | `unbuilt` |\n"
+            "| tall, wide and tiny | `tall`, `wide`, `tiny` |\n\n"
+            "## Next\n\n| late | `c_prog` |\n", encoding="utf-8")
+        (repo / "examples").mkdir()
+        for source in ["a_prog.c", "b_prog.cpp", "c_prog.c", "pie.cpp", "docs_markup.c",
+                       "docs_output.c"]:
+            (repo / "examples" / source).write_text("int main(void) { return 0; }\n")
+        (repo / "docs").mkdir()
+        (repo / "docs" / "markup.md").write_text("# Markup\n")
+        out = repo / "out"
+        out.mkdir()
+        sizes = {"a_prog": (600, 400), "b_prog": (1000, 200), "pie": (400, 400),
+                 "docs_markup": (640, 480), "docs_output": (90, 60), "tall": (50, 300),
+                 "wide": (2000, 100), "tiny": (3, 2)}
+        for program, (w, h) in sizes.items():
+            (out / (program + ".png")).write_bytes(
+                b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + struct.pack(">II", w, h) +
+                b"\x08\x02\x00\x00\x00")
+        (out / "a_slice.png").write_bytes((out / "a_prog.png").read_bytes())
+        (out / "report.pdf").write_bytes(b"%PDF-1.4\n")
+        order = ["c_prog", "a_prog", "docs_markup", "pie", "docs_output", "zz", "b_prog",
+                 "tall", "wide", "tiny"]
+        written = {p: [p + ".png"] if p in sizes else [] for p in order}
+        written["c_prog"] = ["report.pdf"]
+        written["pie"] = ["a_slice.png", "pie.png"]
+        # Run from the repository with out/ named as setup.sh names it.
+        page, messages = write_page(repo / "scripts" / "gallery.sh", "out", written, cwd=repo)
+        unexpected = [m for m in messages.splitlines() if "no title for" not in m]
+        if unexpected:
+            fail(f"gallery.sh said {unexpected}")
+        check_contents(page, out, written, [
+            ("lines & <bars>", ["b_prog", "a_prog"]),
+            ("pies", ["pie"]),
+            ("tall, wide and tiny", ["tall", "wide", "tiny"]),
+            (DOCS_GROUP, ["docs_markup", "docs_output"]),
+            ("Other", ["c_prog", "zz"]),
+        ])
+        # The thumbnail is the image named after its program when there is one.
+        thumbs = {page.heading_ids.get(page.target(href)): image and image.get("src")
+                  for _, entries in page.groups for href, _, image in entries}
+        if thumbs.get("pie") != "pie.png":
+            fail(f"the thumbnail of pie is {thumbs.get('pie')!r}, expected 'pie.png'")
+        check_sources(page, out, repo, order, complete=False)
+        for program, hrefs in [("a_prog", ["../examples/a_prog.c"]),
+                               ("pie", ["../examples/pie.cpp"]),
+                               ("docs_markup", ["../examples/docs_markup.c",
+                                                "../docs/markup.md"]),
+                               ("docs_output", ["../examples/docs_output.c"]),
+                               ("zz", [])]:
+            if outside_links(page, program) != hrefs:
+                fail(f"{program} links to {outside_links(page, program)}, expected {hrefs}")
 
 
 if __name__ == "__main__":
@@ -253,6 +500,8 @@ if __name__ == "__main__":
         odd_names(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "unusual_names":
         unusual_names(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "groups":
+        groups(sys.argv[2])
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
