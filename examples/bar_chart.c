@@ -7,8 +7,9 @@
  *   bar_chart_horizontal: one series per region as horizontal bars lit along
  *     their length, with their values;
  *   bar_chart_cylinders: 3D cylinders with their caps.
- * Each image goes beside an HTML page (bar_chart_*.html) whose areas lead to
- * a page per bar segment, with a tooltip naming the series and the value. */
+ * Each image goes beside an HTML page (bar_chart_*.html) with an area per
+ * bar segment: a tooltip naming the series and the value, and a click that
+ * shows the segment's fields on the page. */
 #include <stdio.h>
 
 #include "map_page.h"
@@ -23,7 +24,7 @@ static const double kWest[12] = {25, 31, 28, 35, 41, 38, 45, 50, 47, 39, 36, 52}
 /* Renders the chart to name.png with its page name.html, and ends it. */
 static bool finish(CXYChart* xy, const char* name) {
   CBaseChart* chart = XYChart2BaseChart(xy);
-  const bool ok = writeNamedMapPage(chart, name, "sales", "Sales", "Sales", "sales.html",
+  const bool ok = writeNamedMapPage(chart, name, "sales", "Sales", "Sales", "#sale",
                                     "series={dataSetName}&x={xLabel}",
                                     "title='{dataSetName}, {xLabel}: {value}'");
   if (!ok) fprintf(stderr, "bar_chart: writing %s.png or %s.html failed\n", name, name);

@@ -43,7 +43,7 @@ int main(void) {
   CLayer_setLineWidth(layer, 2);
 
   const bool ok = writeNamedMapPage(
-      chart, "box_whisker", "delivery", "Delivery times", "Delivery times", "warehouse.html",
+      chart, "box_whisker", "delivery", "Delivery times", "Delivery times", "#warehouse",
       "site={xLabel}",
       "title='{xLabel}: median {med} h, quartiles {bottom} to {top} h, range {min} to {max} h'");
   if (!ok) fprintf(stderr, "box_whisker: writing box_whisker.png or box_whisker.html failed\n");

@@ -5,8 +5,8 @@
  *   contour_scatter.png   500 scattered measurements, triangulated, on a
  *                         stepped colour scale, with z bounds;
  * Each image comes with an HTML page (same name, .html) holding its image
- * map: one dynamic area over the plot whose tooltip template is filled in
- * where the pointer is by the viewer. */
+ * map: one dynamic area over the plot, whose template the page holds filled
+ * in over a grid of cells, each with the x, y and z of its centre. */
 #include <math.h>
 #include <stdio.h>
 
@@ -18,7 +18,7 @@
 #define SCATTERED 500
 
 static bool writePage(const char* stem, CBaseChart* chart) {
-  return writeMapPage(chart, stem, stem, "", "",
+  return writeMapPage(chart, stem, stem, "#point", "x={x|2}&y={y|2}&z={z|2}",
                       "title='x={x|2} y={y|2} z={z|2}'");
 }
 

@@ -22,7 +22,7 @@ static const char* const kHours[COLS] = {"0h",  "2h",  "4h",  "6h",  "8h",  "10h
                                          "12h", "14h", "16h", "18h", "20h", "22h"};
 
 static bool writePage(const char* stem, CBaseChart* chart, const char* tooltip) {
-  return writeMapPage(chart, stem, stem, "cell.html", "", tooltip);
+  return writeMapPage(chart, stem, stem, "#cell", "", tooltip);
 }
 
 /* A chart with the day and hour labels on its axes. */

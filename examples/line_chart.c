@@ -14,7 +14,7 @@ int main(void) {
   CBaseChart* chart = makeOrdersChart();
 
   const bool ok = writeNamedMapPage(chart, "line_chart", "orders", "Orders", "Orders by month",
-                                    "orders.html", "series={dataSetName}&month={xLabel}",
+                                    "#order", "series={dataSetName}&month={xLabel}",
                                     "title='{dataSetName}, {xLabel}: {value} thousand'");
   if (!ok) fprintf(stderr, "line_chart: writing line_chart.png or line_chart.html failed\n");
   CBaseChart_destroy(chart);

@@ -7,8 +7,8 @@
  *                       their sectors by elbowed lines;
  *   pie_chart_shadow.png  a pie in shadow mode, extruded down and right.
  * Each image comes with an HTML page (same name, .html) holding its image
- * map: one area per sector and one per label, linking to a page per source
- * with a tooltip giving its value. */
+ * map: one area per sector and one per label, with a tooltip giving its
+ * value and a click that shows the source on the page. */
 #include <stdio.h>
 #include <string.h>
 
@@ -24,7 +24,7 @@ static const char* const kSources[8] = {"Gas", "Other", "Coal", "Biomass",
 static const double kShares[8] = {30, 2, 22, 4, 15, 6, 12, 9};
 
 static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
-  return writeMapPage(chart, stem, title, "source.html", "source={label}",
+  return writeMapPage(chart, stem, title, "#source", "source={label}",
                       "title='{label}: {value} TWh ({percent|1}%)'");
 }
 

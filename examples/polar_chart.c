@@ -81,7 +81,7 @@ static bool circular(void) {
   CPolarLayer_setLineWidth(splineBase, 2);
 
   const bool ok = writeNamedMapPage(chart, "polar_circular", "wind", "Wind", "Wind",
-                                    "reading.html", "", "title='{value} m/s at {x} degrees'");
+                                    "#reading", "", "title='{value} m/s at {x} degrees'");
   CBaseChart_destroy(chart);
   return ok;
 }

@@ -68,7 +68,7 @@ static CXYChart* makeChart(const struct Prices* p, const char* title) {
 static bool output(CXYChart* xy, const char* stem) {
   CBaseChart* chart = XYChart2BaseChart(xy);
   const bool ok = writeNamedMapPage(
-      chart, stem, "prices", "Prices", "Daily prices", "day.html", "day={xLabel}",
+      chart, stem, "prices", "Prices", "Daily prices", "#day", "day={xLabel}",
       "title='{xLabel}: open {open|2}, high {high|2}, low {low|2}, close {close|2}'");
   if (!ok) fprintf(stderr, "price_chart: writing %s.png or %s.html failed\n", stem, stem);
   CBaseChart_destroy(chart);

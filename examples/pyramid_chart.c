@@ -23,7 +23,7 @@ static const char* const kStages[5] = {"Leads", "Contacted", "Proposals", "Negot
 static const double kCounts[5] = {40, 25, 18, 10, 7};
 
 static bool writePage(const char* stem, CBaseChart* chart) {
-  return writeMapPage(chart, stem, stem, "stage.html", "",
+  return writeMapPage(chart, stem, stem, "#stage", "",
                       "title='{label}: {value}'");
 }
 

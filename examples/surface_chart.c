@@ -54,7 +54,7 @@ static int hillChart(void) {
   CSurfaceChart_addSurfaceLine(c, px, 60, py, 60, 0xD02020, 3, 0);
   CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
   const bool ok = writeNamedMapPage(b, "surface_chart", "surface", "Two hills", "Two hills",
-                                    "point.html", "", "title='({x|1}, {y|1}): {z|0} m'");
+                                    "#point", "", "title='({x|1}, {y|1}): {z|0} m'");
   if (!ok)
     fprintf(stderr, "surface_chart: writing surface_chart.png or surface_chart.html failed\n");
   CBaseChart_destroy(b);

@@ -20,7 +20,7 @@
 enum { kPoints = 40 };
 
 static bool writePage(const char* stem, CBaseChart* chart) {
-  return writeMapPage(chart, stem, stem, "point.html", "",
+  return writeMapPage(chart, stem, stem, "#point", "",
                       "title='{name}: ({x}, {y}, {z})'");
 }
 

@@ -28,7 +28,7 @@ static const double kValues[5][4] = {
 static const int kCounts[5] = {4, 4, 4, 3, 2};
 
 static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
-  return writeMapPage(chart, stem, title, "position.html", "name={label}&sector={parent.label}",
+  return writeMapPage(chart, stem, title, "#position", "name={label}&sector={parent.label}",
                       "title='{label} ({parent.label}): {value} million'");
 }
 

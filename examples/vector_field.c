@@ -44,7 +44,7 @@ int main(void) {
   CAxis_setLinearScale(CXYChart_xAxis(c), -1, NX, 1, 0);
   CAxis_setLinearScale(CXYChart_yAxis(c), -1, NY, 1, 0);
   const bool ok = writeNamedMapPage(base, "vector_field", "vf", "Flow around a cylinder",
-                                    "Flow around a cylinder", "point.html", "",
+                                    "Flow around a cylinder", "#arrow", "",
                                     "title='speed {len|1} px, bearing {dir|0}'");
   if (!ok) fprintf(stderr, "vector_field: writing vector_field.png or vector_field.html failed\n");
   CBaseChart_destroy(base);

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core locales
   libxml2-utils librsvg2-bin gzip qpdf poppler-utils ghostscript
-  fonts-freefont-otf fonttools python3-fonttools
+  fonts-freefont-otf fonttools python3-fonttools nodejs
 )
 
 missing=()

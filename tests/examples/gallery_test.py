@@ -11,7 +11,16 @@
       once, in the group README.md's gallery table gives it, each with a
       thumbnail of one of its images leading to its section; and each
       section links to the program's source (and a docs_* program to its
-      page in docs/), a file that exists.
+      page in docs/), a file that exists. Every HTML page an example
+      writes is accepted by xmllint, each of its links and image sources is
+      a fragment of the page, a data URL or a file in the output folder, its
+      image names a map it holds, and each area of a map has a tooltip with
+      no template left in it.
+  gallery_test.py map_clicks EXAMPLE_PROGRAMS
+      the script of every image-map page an example writes, run by node
+      over a stand-in for the page: a click on each area shows that area's
+      title and the fields of its link in the page's box, as text, and so
+      does a click on a link whose fields hold markup and broken escapes.
   gallery_test.py odd_names GALLERY_SCRIPT
       a program and a file whose names hold the characters HTML and links
       treat specially: the page stays well formed and names them exactly.
@@ -32,7 +41,9 @@
 
 import concurrent.futures
 import html.parser
+import json
 import os
+import re
 import pathlib
 import re
 import shutil
@@ -262,6 +273,82 @@ def check_sources(page, out, root, programs, complete):
             fail(f"{program} links to {got} from its section, expected {wanted}")
 
 
+class ExamplePage(html.parser.HTMLParser):
+    """What a page an example wrote refers to: its links and sources, its
+    maps and the maps its images use, its areas, element ids and scripts."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.targets = []  # (tag, attribute, value)
+        self.maps = set()
+        self.usemaps = []
+        self.areas = []  # attributes
+        self.ids = set()
+        self.scripts = []
+        self.in_script = False
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        for name in ("href", "src"):
+            if attrs.get(name) is not None:
+                self.targets.append((tag, name, attrs[name]))
+        if tag == "map":
+            self.maps.add(attrs.get("name"))
+        if attrs.get("usemap") is not None:
+            self.usemaps.append(attrs["usemap"])
+        if tag == "area":
+            self.areas.append(attrs)
+        if attrs.get("id") is not None:
+            self.ids.add(attrs["id"])
+        if tag == "script":
+            self.in_script = True
+            self.scripts.append("")
+
+    def handle_endtag(self, tag):
+        if tag == "script":
+            self.in_script = False
+
+    def handle_data(self, data):
+        if self.in_script:
+            self.scripts[-1] += data
+
+
+def read_example_page(path):
+    page = ExamplePage()
+    page.feed(path.read_text(encoding="utf-8"))
+    page.close()
+    return page
+
+
+def check_example_pages(out):
+    """The pages in out that the examples wrote (all but the gallery's)."""
+    for path in sorted(out.glob("*.html")):
+        if path.name == "index.html":
+            continue
+        lint = subprocess.run(["xmllint", "--html", "--noout", str(path)],
+                              capture_output=True, text=True, errors="replace")
+        if lint.returncode != 0 or lint.stdout or lint.stderr:
+            fail(f"xmllint --html on {path.name}: " + lint.stdout + lint.stderr)
+        page = read_example_page(path)
+        for tag, attribute, value in page.targets:
+            if value.startswith("#") or value.startswith("data:"):
+                continue
+            parts = urllib.parse.urlsplit(value)
+            target = out / urllib.parse.unquote(parts.path)
+            if (parts.scheme or parts.netloc or not parts.path or not target.is_file() or
+                    target.resolve().parent != out.resolve()):
+                fail(f"{path.name}: <{tag} {attribute}={value!r}> names no file in the output "
+                     "folder")
+        for usemap in page.usemaps:
+            if not usemap.startswith("#") or usemap[1:] not in page.maps:
+                fail(f"{path.name}: usemap {usemap!r} names no map of the page")
+        for area in page.areas:
+            title = area.get("title")
+            if not title or "{" in title or "{" in urllib.parse.unquote(area.get("href", "")):
+                fail(f"{path.name}: area with title {title!r} and link {area.get('href')!r} "
+                     "has no tooltip, or a template left in it")
+
+
 def write_page(gallery, out, programs, cwd=None):
     """Writes the manifest of programs (a dict: program -> its file names) in
     the form scripts/setup.sh writes it, runs the gallery script on out (as
@@ -302,29 +389,37 @@ def run_example(program, folder):
     return program.name, run.returncode, run.stderr
 
 
-def every_file(programs_dir, gallery):
+def run_examples(programs_dir, tmp):
+    """Runs every example program, each in an empty folder of its own, and
+    gathers their files in tmp/out. Returns the folder, each program's files
+    and each file's program."""
     programs = sorted(p for p in pathlib.Path(programs_dir).resolve().iterdir()
                       if p.is_file() and os.access(p, os.X_OK))
     if not programs:
         fail(f"no example programs in {programs_dir}")
+    out = tmp / "out"
+    out.mkdir()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        runs = list(pool.map(lambda p: run_example(p, tmp / ("run-" + p.name)), programs))
+    written = {}  # program -> its files
+    owner = {}  # file -> program
+    for name, returncode, stderr in runs:
+        if returncode != 0:
+            fail(f"example {name} exited with {returncode}: {stderr}")
+        files = sorted(f.name for f in (tmp / ("run-" + name)).iterdir())
+        for f in files:
+            if f in owner:
+                fail(f"{name} and {owner[f]} both write {f}")
+            owner[f] = name
+            shutil.move(str(tmp / ("run-" + name) / f), str(out / f))
+        written[name] = files
+    return out, written, owner
+
+
+def every_file(programs_dir, gallery):
     with tempfile.TemporaryDirectory() as tmp:
-        tmp = pathlib.Path(tmp)
-        out = tmp / "out"
-        out.mkdir()
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            runs = list(pool.map(lambda p: run_example(p, tmp / ("run-" + p.name)), programs))
-        written = {}  # program -> its files
-        owner = {}  # file -> program
-        for name, returncode, stderr in runs:
-            if returncode != 0:
-                fail(f"example {name} exited with {returncode}: {stderr}")
-            files = sorted(f.name for f in (tmp / ("run-" + name)).iterdir())
-            for f in files:
-                if f in owner:
-                    fail(f"{name} and {owner[f]} both write {f}")
-                owner[f] = name
-                shutil.move(str(tmp / ("run-" + name) / f), str(out / f))
-            written[name] = files
+        out, written, owner = run_examples(programs_dir, pathlib.Path(tmp))
+        check_example_pages(out)
         page, messages = write_page(gallery, out, written)
         if messages:
             fail("gallery.sh reported: " + messages)
@@ -366,6 +461,98 @@ def every_file(programs_dir, gallery):
                          "which is no example program")
         check_contents(page, out, written, expected_contents(rows, list(written)))
         check_sources(page, out, root, written, complete=True)
+
+
+# A stand-in for the browser: the page's areas with their links resolved as
+# a browser resolves them, its element ids, and a box whose text the script
+# sets. Reads {script, ids, areas, clicks} as JSON and writes the box's text
+# once the page has loaded and after each click.
+CLICK_RUNNER = r"""
+const vm = require('vm');
+const input = JSON.parse(require('fs').readFileSync(0, 'utf8'));
+const base = 'file:///gallery/page.html';
+const boxes = {};
+for (const id of input.ids) boxes[id] = {textContent: ''};
+const areas = input.areas.map(a => ({hash: new URL(a.href, base).hash, title: a.title}));
+const listeners = [];
+const context = {
+  location: {hash: ''},
+  document: {
+    getElementsByTagName: tag => (tag === 'area' ? areas : []),
+    getElementById: id => boxes[id] || null,
+  },
+  window: {addEventListener: (type, f) => { if (type === 'hashchange') listeners.push(f); }},
+};
+vm.runInNewContext(input.script, context);
+const shown = [Object.values(boxes).map(b => b.textContent).join('')];
+for (const href of input.clicks) {
+  context.location.hash = new URL(href, base).hash;
+  for (const f of listeners) f();
+  shown.push(Object.values(boxes).map(b => b.textContent).join(''));
+}
+console.log(JSON.stringify(shown));
+"""
+
+
+def shown_for(area_title, href):
+    """The box's text after a click on a link: the area's title, then each
+    field of the link's query decoded."""
+    fragment = href.partition("#")[2]
+    query = fragment.partition("?")[2] if "?" in fragment else None
+    lines = [area_title] if area_title else []
+    for pair in query.split("&") if query is not None else []:
+        key, eq, value = pair.partition("=")
+        lines.append(urllib.parse.unquote(key) + ": " + urllib.parse.unquote(value) if eq
+                     else urllib.parse.unquote(pair))
+    return "\n".join(lines)
+
+
+def map_clicks(programs_dir):
+    node = shutil.which("node") or shutil.which("nodejs")
+    if not node:
+        fail("node is not installed")
+        return
+    # Markup in a field name and value, an escape that is not UTF-8 (shown
+    # as written) and a field without a value.
+    hostile = ("#x?%3Cb%3E=%26lt%3Bi%3E%22%27&bad=%E0%A4&plain",
+               "<b>: &lt;i>\"'\nbad: %E0%A4\nplain")
+    with tempfile.TemporaryDirectory() as tmp:
+        out, _, _ = run_examples(programs_dir, pathlib.Path(tmp))
+        checked = 0
+        for path in sorted(out.glob("*.html")):
+            page = read_example_page(path)
+            linked = [a for a in page.areas if a.get("href")]
+            # Pages whose areas are tooltips only (the viewer's) have nothing
+            # to show in a box.
+            if not linked:
+                continue
+            checked += 1
+            if len(page.scripts) != 1:
+                fail(f"{path.name}: {len(page.scripts)} scripts, expected the one of its map")
+                continue
+            first_title = {}
+            for a in linked:
+                first_title.setdefault(a["href"], a.get("title", ""))
+            clicks = [a["href"] for a in linked] + [hostile[0]]
+            run = subprocess.run(
+                [node, "-e", CLICK_RUNNER],
+                input=json.dumps({"script": page.scripts[0], "ids": sorted(page.ids),
+                                  "areas": [{"href": a["href"], "title": a.get("title", "")}
+                                            for a in linked],
+                                  "clicks": clicks}),
+                capture_output=True, text=True)
+            if run.returncode != 0:
+                fail(f"{path.name}: the script failed: {run.stderr}")
+                continue
+            shown = json.loads(run.stdout)
+            if not shown[0] or "\n" in shown[0]:
+                fail(f"{path.name}: before a click the box shows {shown[0]!r}")
+            expected = [shown_for(first_title[h], h) for h in clicks[:-1]] + [hostile[1]]
+            wrong = [(c, s, e) for c, s, e in zip(clicks, shown[1:], expected) if s != e]
+            for click, got, want in wrong[:3]:
+                fail(f"{path.name}: a click on {click!r} shows {got!r}, expected {want!r}")
+        if not checked:
+            fail("no example wrote a page whose image map links anywhere")
 
 
 def odd_names(gallery):
@@ -496,6 +683,8 @@ def groups(gallery):
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "every_file":
         every_file(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] == "map_clicks":
+        map_clicks(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "odd_names":
         odd_names(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "unusual_names":
