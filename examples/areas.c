@@ -35,6 +35,15 @@ int main(void) {
   CLayer* sl = AreaLayer2Layer(s);
   addProducts(sl, a, b, c);
   CLayer_setDataLabelFormat(sl, "{value}");
+  /* Each value in the middle of its band, those of the first and last
+   * quarter kept a few pixels inside the plot's edges. A label at the left
+   * edge reaches to the right, where the bands have risen: every label is
+   * lifted by two pixels, which keeps the 6 of the thin first band clear of
+   * the band's lower line. */
+  CTextBox* labels = CLayer_setDataLabelStyle(sl, "", 8, ZD_TEXT_COLOR, 0);
+  CTextBox_setAlignment(labels, ZD_CENTER);
+  CTextBox_setMargin2(labels, 4, 4, -1, -1);
+  CBox_setPos(TextBox2Box(labels), 0, -2);
   CAreaLayer_setMinLabelSize(s, 12);
 
   CXYChart* percent = newChart(350, "Percentage");

@@ -1,7 +1,8 @@
 /* Linear meters:
  *   linear_meter.png  a horizontal tank gauge from 0 to 100 %: ticks
- *                     across the box, labels below it, a red, amber and
- *                     green zone and a pointer sliding on the rail above;
+ *                     rising from the box's lower edge, labels below it,
+ *                     a red, amber and green zone named in the free upper
+ *                     half and a pointer sliding on the rail above;
  *   thermometer.png   a vertical thermometer from -20 to 50 degrees with
  *                     a lit red bar up to the reading and a blue colour
  *                     scale beside the box marking the frost range. */
@@ -19,12 +20,16 @@ static bool tank(void) {
   CLinearMeter_setMeter(m, 30, 34, 340, 30, 2, false);
   CBaseMeter_setScale(base, 0, 100, 10, 5, 1);
   CBaseMeter_setLabelFormat(base, "{value}%");
-  CLinearMeter_addZone(m, 0, 20, 0xF08080, "Low");
+  /* The ticks fill the lower half of the box only, so that the zone names
+   * in the upper half stand clear of them. */
+  CBaseMeter_setTickLength(base, -14, -9, -5);
+  CTextBox* low = CLinearMeter_addZone(m, 0, 20, 0xF08080, "Low");
+  CTextBox_setAlignment(low, ZD_TOP);
   CLinearMeter_addZone(m, 20, 40, 0xFFD080, "");
   /* The pointer reads 63, near the middle of this zone: its label keeps to
    * the zone's far end. */
   CTextBox* normal = CLinearMeter_addZone(m, 40, 100, 0x90D890, "Normal");
-  CTextBox_setAlignment(normal, ZD_RIGHT);
+  CTextBox_setAlignment(normal, ZD_TOP_RIGHT);
   CTextBox_setMargin2(normal, 0, 8, 0, 0);
   CBaseChart_addTitle(chart, "Fuel tank", "bold", 10, 0x303840, TRANSPARENT, TRANSPARENT);
   CBaseMeter_addPointer(base, 63, 0x2050C0, -1);

@@ -35,8 +35,9 @@ static inline CBaseChart* makeOrdersChart(void) {
   CAxis_setLinearScale(y, 0, 100, 20, 10);
   CMark* target = CAxis_addMark(y, 80, 0xC03030, "Target 80", "bold", 8);
   CMark_setLineWidth(target, 2);
-  /* The label on the line at its right end, above it. */
-  CTextBox_setAlignment(Mark2TextBox(target), ZD_TOP_RIGHT);
+  /* The label on the line at its left end, above it: the first months lie
+   * well below the target, while Online climbs through it in December. */
+  CTextBox_setAlignment(Mark2TextBox(target), ZD_TOP_LEFT);
 
   CLineLayer* lines = CXYChart_addLineLayer2(xy, 0, 0);
   CLayer* layer = LineLayer2Layer(lines);

@@ -33,6 +33,14 @@ static void style(CSurfaceChart* c, const char* title) {
   CAxis_setTitle(CThreeDChart_xAxis(t), "East (km)", "", 10, 0x203040);
   CAxis_setTitle(CThreeDChart_yAxis(t), "North (km)", "", 10, 0x203040);
   CAxis_setTitle(CThreeDChart_zAxis(t), "Height (m)", "", 10, 0x203040);
+  /* The box ends where the land measured ends, 5 km each way, and the
+   * labels stand at the even kilometres inside it (the ticks are not rounded
+   * out to the box's ends): none at the corners where the axes meet. */
+  CAxis* ground[2] = {CThreeDChart_xAxis(t), CThreeDChart_yAxis(t)};
+  for (int i = 0; i < 2; ++i) {
+    CAxis_setRounding(ground[i], false, false);
+    CAxis_setLinearScale(ground[i], -5, 5, 2, 1);
+  }
 }
 
 static int hillChart(void) {

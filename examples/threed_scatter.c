@@ -68,6 +68,15 @@ static bool scatter(void) {
   return ok;
 }
 
+/* A fixed scale from 0 whose two end ticks are minor ticks without a
+ * label: in the small views a label at a corner of the box would crowd the
+ * end label of the axis that meets it there. */
+static void unlabelledEnds(CAxis* axis, double upper, double step) {
+  CAxis_setLinearScale(axis, 0, upper, step, step / 2);
+  CAxis_addLabel(axis, 0, "-~");
+  CAxis_addLabel(axis, upper, "-~");
+}
+
 /* One view of the first sample's box, a member of the page of views. */
 static CBaseChart* view(const char* title, double elevation, double rotation, bool floorOnly) {
   CThreeDScatterChart* c = CThreeDScatterChart_create(380, 310, 0xFFFFFF, ZD_TRANSPARENT, 0);
@@ -79,6 +88,8 @@ static CBaseChart* view(const char* title, double elevation, double rotation, bo
   CThreeDChart_setViewAngle(t, elevation, rotation, 0);
   if (floorOnly) CThreeDChart_setWallVisibility(t, true, false, false);
   styleAxes(t);
+  unlabelledEnds(CThreeDChart_xAxis(t), 6, 1);
+  unlabelledEnds(CThreeDChart_yAxis(t), 8, 2);
   CThreeDScatterGroup* group = CThreeDScatterChart_addScatterGroup(
       c, ax, kPoints, ay, kPoints, az, kPoints, "", 2 /* diamond */, 9, 0x3060D0, -1);
   CThreeDScatterGroup_setDropLine(group, 0x7090C0, 1);

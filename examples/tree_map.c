@@ -5,7 +5,9 @@
  *                        each position labelled with its name, its value
  *                        and, in small print, its sector ("{parent.label}");
  *   tree_map_slices.png  the same tree laid out in slices: sectors side by
- *                        side, positions stacked inside each.
+ *                        side, positions stacked inside each, on a taller
+ *                        chart, so that the smallest slices still hold the
+ *                        three lines of their labels.
  * Each image comes with an HTML page (same name, .html) holding its image
  * map: one area per position, linking to a page per position with a tooltip
  * naming it and its sector. */
@@ -32,12 +34,12 @@ static bool writePage(const char* stem, const char* title, CBaseChart* chart) {
                       "title='{label} ({parent.label}): {value} million'");
 }
 
-static CTreeMapChart* newChart(const char* title) {
-  CTreeMapChart* tm = CTreeMapChart_create(640, 440, 0xFFFFFF, 0x909090, 0);
+static CTreeMapChart* newChart(const char* title, int height) {
+  CTreeMapChart* tm = CTreeMapChart_create(640, height, 0xFFFFFF, 0x909090, 0);
   CBaseChart_setAntiAlias(TreeMapChart2BaseChart(tm), true, 1);
   CBaseChart_addTitle(TreeMapChart2BaseChart(tm), title, "bold", 14, 0x203040, ZD_TRANSPARENT,
                       ZD_TRANSPARENT);
-  CTreeMapChart_setPlotArea(tm, 10, 35, 620, 395);
+  CTreeMapChart_setPlotArea(tm, 10, 35, 620, height - 45);
   CTreeMapNode* root = CTreeMapChart_getRootNode(tm);
   CTreeMapNode_setData(root, NULL, 0, kSectors, 5, kSectorColors, 5);
   for (int i = 0; i < 5; ++i)
@@ -61,11 +63,14 @@ static CTreeMapChart* newChart(const char* title) {
 int main(void) {
   bool ok = true;
 
-  CTreeMapChart* squarify = newChart("Fund holdings (squarify)");
+  CTreeMapChart* squarify = newChart("Fund holdings (squarify)", 440);
   ok = writePage("tree_map", "Fund holdings", TreeMapChart2BaseChart(squarify)) && ok;
   CBaseChart_destroy(TreeMapChart2BaseChart(squarify));
 
-  CTreeMapChart* slices = newChart("Fund holdings (slices)");
+  /* A slice is as high as its share of its sector: Devices, 12 of the 117
+   * million in Technology, gets a tenth of the plot's height, and the three
+   * lines of its label need some 40 pixels of it. */
+  CTreeMapChart* slices = newChart("Fund holdings (slices)", 540);
   CTreeMapNode_setLayoutMethod(CTreeMapChart_getRootNode(slices), 5, 0, 0);
   ok = writePage("tree_map_slices", "Fund holdings in slices", TreeMapChart2BaseChart(slices)) &&
        ok;
