@@ -2,9 +2,9 @@
  * each with its own data symbol and line width, a legend above the plot, a
  * title, axis titles, month labels, a target mark on the value axis with its
  * label, and a shaded zone marking the summer months. Writes line_chart.png
- * and line_chart.html beside it: the image with an HTML image map whose
- * areas lead to a page per point, with a tooltip naming the series, month
- * and value. */
+ * and line_chart.html beside it: the image with an HTML image map, one area
+ * per point with a tooltip naming the series, month and value, whose click
+ * shows the point's fields under the image. */
 #include <stdio.h>
 
 #include "map_page.h"

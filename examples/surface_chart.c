@@ -10,8 +10,9 @@
  *   surface_wireframe.png   the same measurements as a wire frame of
  *                           triangles.
  * The first comes with an HTML page (surface_chart.html) holding its image
- * map: one area over the chart whose fields the viewer fills at the
- * pointer. */
+ * map: the chart's area, whose fields a viewer fills at the pointer, written
+ * as a grid of small cells filled for their centres, so that a click shows
+ * the surface's x, y and z there under the image. */
 #include <math.h>
 #include <stdio.h>
 

@@ -9,8 +9,8 @@
  *                        chart, so that the smallest slices still hold the
  *                        three lines of their labels.
  * Each image comes with an HTML page (same name, .html) holding its image
- * map: one area per position, linking to a page per position with a tooltip
- * naming it and its sector. */
+ * map: one area per position with a tooltip naming it and its sector, whose
+ * click shows the position's fields under the image. */
 #include <stdio.h>
 
 #include "zudori/zudori.h"
