@@ -30,7 +30,7 @@ static bool drawBars(void) {
 
   CLayer* layer = BarLayer2Layer(CXYChart_addBarLayer2(xy, 0, 0));
   CLayer_addDataSet(layer, sales, 6, 0x4A7FC0, "Sales");
-  /* Each bar's value with one decimal above it. */
+  /* Each bar's value with one decimal, at the top of the bar. */
   CLayer_setDataLabelFormat(layer, "{value|1}k");
   /* end bars */
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,8 @@ std::string formatted(CBaseChart* chart, double value, const std::string& format
 }
 
 // Checks each row's last cell against what print(row) gives.
-void checkRows(const char* table, const std::function<std::string(const std::vector<std::string>&)>& print) {
+void checkRows(const char* table,
+               const std::function<std::string(const std::vector<std::string>&)>& print) {
   const Table& t = page().table(table);
   ASSERT_FALSE(t.rows.empty()) << table;
   for (const auto& row : t.rows) {
@@ -70,21 +72,24 @@ void checkRows(const char* table, const std::function<std::string(const std::vec
 
 // --- fields read back through the image map ------------------------------------------
 
-// The decoded value of the attribute v of the first area whose attribute id
-// is id, in a chart's image map made with the extra attributes
-// id='idTemplate' v='field'.
-std::string areaField(CBaseChart* chart, const std::string& idTemplate, const std::string& id,
-                      const std::string& field) {
-  const std::string extra = "id='" + idTemplate + "' v='" + field + "'";
-  const char* map = CBaseChart_getHTMLImageMap(chart, "", "", extra.c_str(), 0, 0);
+// The decoded attribute v of the area with id="id" in an image map.
+std::string mapField(const char* map, const std::string& id) {
   if (!map) return "(no map)";
   const std::string text = map;
   const std::string key = " id=\"" + id + "\" v=\"";
   const size_t at = text.find(key);
   if (at == std::string::npos) return "(no area " + id + ")";
   const size_t begin = at + key.size();
-  const size_t end = text.find('"', begin);
-  return test::decodeHtml(text.substr(begin, end - begin));
+  return test::decodeHtml(text.substr(begin, text.find('"', begin) - begin));
+}
+
+// The decoded value of the attribute v of the first area whose attribute id
+// is id, in a chart's image map made with the extra attributes
+// id='idTemplate' v='field'.
+std::string areaField(CBaseChart* chart, const std::string& idTemplate, const std::string& id,
+                      const std::string& field) {
+  const std::string extra = "id='" + idTemplate + "' v='" + field + "'";
+  return mapField(CBaseChart_getHTMLImageMap(chart, "", "", extra.c_str(), 0, 0), id);
 }
 
 void checkFields(const char* table, CBaseChart* chart, const std::string& idTemplate,
@@ -184,6 +189,28 @@ TEST(TemplatesPage, FieldsOfOtherChartKinds) {
   checkFields("polar-fields", Chart(PolarChart2BaseChart(polar)).get(), "{i}", "1");
 }
 
+TEST(TemplatesPage, AxisAndLegendFields) {
+  CXYChart* xy = nullptr;
+  Chart chart = stackedBars(false, &xy);
+  const char* notes[] = {"north note", "south note"};
+  CBaseChart_addExtraField(chart.get(), notes, 2);
+  CLegendBox* legend = CBaseChart_addLegend(chart.get(), 10, 10, false, "", 8);
+  CLegendBox_addKey(legend, "Target", 0x0000FF, 0, nullptr);
+  ASSERT_TRUE(CBaseChart_makeChart(chart.get(), nullptr));
+  checkRows("axis-fields", [&](const auto& row) {
+    const std::string extra = "id='{value}' v='" + code(row[0]) + "'";
+    return mapField(CAxis_getHTMLImageMap(CXYChart_xAxis(xy), "", "", extra.c_str(), 0, 0), "1");
+  });
+  // A key has no data set: its id attribute keeps the field as written.
+  const std::map<std::string, std::string> ids = {{"South", "1"}, {"Target", "{dataSet}"}};
+  checkRows("legend-fields", [&](const auto& row) -> std::string {
+    const auto id = ids.find(row[0]);
+    if (id == ids.end()) return "(no entry " + row[0] + ")";
+    const std::string extra = "id='{dataSet}' v='" + code(row[1]) + "'";
+    return mapField(CLegendBox_getHTMLImageMap(legend, "", "", extra.c_str(), 0, 0), id->second);
+  });
+}
+
 TEST(TemplatesPage, ExtraFields) {
   CXYChart* xy = CXYChart_create(300, 200, 0xFFFFFF, -1, 0);
   CXYChart_setPlotArea(xy, 30, 20, 250, 150, -1, -1, -1, -1, -1);
@@ -202,14 +229,14 @@ TEST(TemplatesPage, ExtraFields) {
 
 TEST(TemplatesPage, SyntaxComputedFieldsAndNumbers) {
   Chart chart = plainChart();
-  checkRows("syntax", [&](const auto& row) { return formatted(chart.get(), 1234.5, code(row[0])); });
+  checkRows("syntax",
+            [&](const auto& row) { return formatted(chart.get(), 1234.5, code(row[0])); });
   checkRows("computed", [&](const auto& row) { return formatted(chart.get(), 0.1, code(row[0])); });
   checkRows("numbers", [&](const auto& row) {
     return formatted(chart.get(), number(row[0]), formatCell(row[1]));
   });
-  checkRows("number-parts", [&](const auto& row) {
-    return formatted(chart.get(), number(row[4]), code(row[3]));
-  });
+  checkRows("number-parts",
+            [&](const auto& row) { return formatted(chart.get(), number(row[4]), code(row[3])); });
 }
 
 // The three characters of a cell such as `',' '.' '-'`.
@@ -230,18 +257,22 @@ TEST(TemplatesPage, NumberSettings) {
 
 TEST(TemplatesPage, DateFormats) {
   Chart chart = plainChart();
-  checkRows("date-codes", [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
-  checkRows("date-formats", [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
+  checkRows("date-codes",
+            [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
+  checkRows("date-formats",
+            [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
   checkRows("date-times", [&](const auto& row) {
     return formatted(chart.get(), chartTime(row[0]), code(row[1]));
   });
   const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                           "July",    "August",   "September", "October", "November", "December"};
-  const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                        "Thursday", "Friday", "Saturday"};
   CBaseChart_setMonthNames(chart.get(), months, 12);
   CBaseChart_setWeekDayNames(chart.get(), days, 7);
   CBaseChart_setAMPM(chart.get(), "a.m.", "p.m.");
-  checkRows("date-names", [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
+  checkRows("date-names",
+            [&](const auto& row) { return formatted(chart.get(), tableDate(), code(row[0])); });
 }
 
 // --- escaping --------------------------------------------------------------------------
@@ -269,7 +300,8 @@ TEST(TemplatesPage, Escaping) {
   checkRows("escaping", [&](const auto& row) -> std::string {
     const std::string templ = code(row[1]);
     if (row[0] == "queryFormat")
-      return areaAttributes(CBaseChart_getHTMLImageMap(chart.get(), "p.html", templ.c_str(), "", 0, 0));
+      return areaAttributes(
+          CBaseChart_getHTMLImageMap(chart.get(), "p.html", templ.c_str(), "", 0, 0));
     if (row[0] == "extraAttr")
       return areaAttributes(CBaseChart_getHTMLImageMap(chart.get(), "", "", templ.c_str(), 0, 0));
     return "(unknown argument " + row[0] + ")";
@@ -425,9 +457,13 @@ TEST(TemplatesPage, Defaults) {
       {"date and time in a number extra field",
        [](const std::string& format) { EXPECT_EQ(extraDate(1, ""), extraDate(1, format)); }},
       {"date given to CAxis_getFormattedLabel",
-       [](const std::string& format) { EXPECT_EQ(axisDate(0, nullptr), axisDate(0, format.c_str())); }},
+       [](const std::string& format) {
+         EXPECT_EQ(axisDate(0, nullptr), axisDate(0, format.c_str()));
+       }},
       {"date and time given to CAxis_getFormattedLabel",
-       [](const std::string& format) { EXPECT_EQ(axisDate(1, nullptr), axisDate(1, format.c_str())); }},
+       [](const std::string& format) {
+         EXPECT_EQ(axisDate(1, nullptr), axisDate(1, format.c_str()));
+       }},
   };
   const Table& t = page().table("defaults");
   ASSERT_FALSE(t.rows.empty());
@@ -444,10 +480,11 @@ TEST(TemplatesPage, Defaults) {
 
 TEST(TemplatesPage, EveryTableIsChecked) {
   const std::set<std::string> checked = {
-      "syntax",       "xy-fields",        "price-fields",  "box-fields",      "pie-fields",
-      "pyramid-fields", "treemap-fields", "polar-fields",  "scatter3d-fields", "extra-fields",
-      "computed",     "escaping",         "number-parts",  "numbers",         "number-settings",
-      "date-codes",   "date-formats",     "date-names",    "date-times",      "defaults"};
+      "syntax",         "xy-fields",      "price-fields", "box-fields",       "pie-fields",
+      "pyramid-fields", "treemap-fields", "polar-fields", "scatter3d-fields", "extra-fields",
+      "computed",       "escaping",       "number-parts", "numbers",          "number-settings",
+      "date-codes",     "date-formats",   "date-names",   "date-times",       "defaults",
+      "axis-fields",    "legend-fields"};
   for (const Table& t : page().tables)
     EXPECT_TRUE(checked.count(t.name)) << "no test reads table " << t.name;
 }
