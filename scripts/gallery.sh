@@ -118,6 +118,8 @@ zoom_4.png|Zoom session 4: the navigator's box dragged
 zoom_5.png|Zoom session 5: a selection drawn on the navigator
 zoom_6.png|Zoom session 6: the selection made the new view
 zoom_7.png|Zoom session 7: a click on the navigator centres the box
+docs_templates_bars.png|Label templates: bar values with one decimal over months written mmm yyyy
+docs_templates.txt|What the samples of docs/templates.md print
 TABLE
 
 # Text for HTML: valid UTF-8, with the five characters that could end a text

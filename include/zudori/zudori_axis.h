@@ -36,23 +36,24 @@ ZUDORI_API CTextBox* CAxis_setLabelStyle(CAxis* axis, const char* font, double f
 /* One number or date pattern, or template with {value} fields, for every
  * label the scale makes; replaces the formats given before unless
  * CAxis_setMultiFormat2 or CAxis_setFormatCondition were used, in which case
- * it is added to them. */
+ * it is added to them. (templates: docs/templates.md) */
 ZUDORI_API void CAxis_setLabelFormat(CAxis* axis, const char* format);
 /* The label text of a value: its explicit label when it has one, else the
  * value formatted (NULL or empty format: a date format for values between
  * 1800 and 2200 as chart times, otherwise the chart's number format). Held by
- * the chart's formatter, which its next formatting on that chart rewrites. */
+ * the chart's formatter, which its next formatting on that chart rewrites.
+ * (templates: docs/templates.md) */
 ZUDORI_API const char* CAxis_getFormattedLabel(CAxis* axis, double value, const char* format);
 /* Pixels between the tick marks and the labels. */
 ZUDORI_API void CAxis_setLabelGap(CAxis* axis, int gap);
 /* CAxis_setMultiFormat2 with filter1 and format1, then with filter2 and
- * format2. */
+ * format2. (templates: docs/templates.md) */
 ZUDORI_API void CAxis_setMultiFormat(CAxis* axis, int filter1, const char* format1, int filter2,
                                      const char* format2, int labelSpan, bool promote);
 /* A format for the ticks that the filter (ZUdori_encodeFilter) selects, such
  * as the first tick of each month. labelSpan is how many neighbouring ticks
  * on each side its labels keep free (below 1: 1); promote lets the first of
- * its labels take the place of a higher one. */
+ * its labels take the place of a higher one. (templates: docs/templates.md) */
 ZUDORI_API void CAxis_setMultiFormat2(CAxis* axis, int filter, const char* format, int labelSpan,
                                       bool promote);
 /* A condition on the ticks (a word such as "align", or a comparison with
@@ -124,7 +125,7 @@ ZUDORI_API CTextBox* CAxis_setLabels(CAxis* axis, const char* const* labels, int
 /* A label scale of values at the positions 0 ... count-1, each formatted by
  * format (NULL or empty: by the label formats). ZUDORI_NO_VALUE leaves its
  * position without a label, -1.7e308 makes it a minor tick without label.
- * Returns the label style box, owned by the axis. */
+ * Returns the label style box, owned by the axis. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CAxis_setLabels2(CAxis* axis, const double* values, int count,
                                       const char* format);
 /* The labels as the cells of a markup table (one column on a vertical axis,
@@ -140,7 +141,8 @@ ZUDORI_API CGFMLTable* CAxis_getLabelTable(CAxis* axis);
 ZUDORI_API void CAxis_setLabelStep(CAxis* axis, int majorStep, int minorStep, int majorOffset,
                                    int minorOffset);
 /* Only the kind of scale (linear, logarithmic, date) that auto-scaling
- * makes, with format, when not NULL or empty, as the label format. */
+ * makes, with format, when not NULL or empty, as the label format.
+ * (templates: docs/templates.md) */
 ZUDORI_API void CAxis_setLinearScale3(CAxis* axis, const char* format);
 /* A fixed scale from lower to upper with the texts as labels spread evenly
  * over it. */
@@ -210,13 +212,13 @@ ZUDORI_API const char* CAxis_getLabel(CAxis* axis, double value);
  * "{default}" in it also stands for) and extraAttr are templates whose {value} and {label} fields take the piece's
  * value; offsetX and offsetY shift every area. NULL when url is
  * "{disable}". The text is held by the axis, which its next image-map call
- * rewrites. */
+ * rewrites. (templates: docs/templates.md) */
 ZUDORI_API const char* CAxis_getAxisImageMap(CAxis* axis, int segments, int width,
                                              const char* url, const char* queryFormat,
                                              const char* extraAttr, int offsetX, int offsetY);
 /* One area over every label the axis painted (or over every label cell of
  * its label table), its fields taking the label's value; otherwise as
- * CAxis_getAxisImageMap. Empty when no label was painted. */
+ * CAxis_getAxisImageMap. Empty when no label was painted. (templates: docs/templates.md) */
 ZUDORI_API const char* CAxis_getHTMLImageMap(CAxis* axis, const char* url,
                                              const char* queryFormat, const char* extraAttr,
                                              int offsetX, int offsetY);

@@ -14,6 +14,7 @@
  * candlestick) or {top}, {bottom}, {max}, {min}, {med} (box-whisker).
  * Colours are 0xTTRRGGBB. The functions test nothing: a handle must be a
  * live object of the function's interface; only the casts accept NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_BOXLAYER_H
 #define ZUDORI_BOXLAYER_H

@@ -106,7 +106,7 @@ ZUDORI_API CLine* CBaseChart_addLine(CBaseChart* chart, int x1, int y1, int x2, 
 ZUDORI_API CGFMLTable* CBaseChart_addTable(CBaseChart* chart, int x, int y, int alignment,
                                            int columns, int rows);
 /* Columns of texts or numbers that label templates show as field0,
- * field1 ... in the order they were added. Copied. */
+ * field1 ... in the order they were added. Copied. (templates: docs/templates.md) */
 ZUDORI_API void CBaseChart_addExtraField(CBaseChart* chart, const char* const* texts, int count);
 ZUDORI_API void CBaseChart_addExtraField2(CBaseChart* chart, const double* numbers, int count);
 
@@ -145,16 +145,16 @@ ZUDORI_API void CBaseChart_setDefaultFonts(CBaseChart* chart, const char* normal
                                            const char* italic, const char* boldItalic);
 ZUDORI_API void CBaseChart_setFontTable(CBaseChart* chart, int index, const char* font);
 
-/* Number and date formatting of the chart's labels. */
+/* Number and date formatting of the chart's labels. (templates: docs/templates.md) */
 ZUDORI_API void CBaseChart_setNumberFormat(CBaseChart* chart, char thousandSeparator,
                                            char decimalPoint, char negativeSign);
-/* Twelve month names and seven day names (Sunday first); copied. */
+/* Twelve month names and seven day names (Sunday first); copied. (templates: docs/templates.md) */
 ZUDORI_API void CBaseChart_setMonthNames(CBaseChart* chart, const char* const* names, int count);
 ZUDORI_API void CBaseChart_setWeekDayNames(CBaseChart* chart, const char* const* names, int count);
 ZUDORI_API void CBaseChart_setAMPM(CBaseChart* chart, const char* am, const char* pm);
 /* A value by a number or date pattern, or by a template with {value}
  * fields. The text is held by the chart until its next formatValue or
- * getChartMetrics. */
+ * getChartMetrics. (templates: docs/templates.md) */
 ZUDORI_API const char* CBaseChart_formatValue(CBaseChart* chart, double value, const char* format);
 
 /* Lays the legend, then the whole chart, out now instead of at the first
@@ -180,7 +180,8 @@ ZUDORI_API bool CBaseChart_makeChart2(CBaseChart* chart, int format, const char*
 ZUDORI_API CDrawArea* CBaseChart_makeChart3(CBaseChart* chart);
 /* The chart model read by the browser-side viewer; held until the next call. */
 ZUDORI_API const char* CBaseChart_getJsChartModel(CBaseChart* chart);
-/* The HTML image map of the whole chart; held until the next call. */
+/* The HTML image map of the whole chart; held until the next call.
+ * (templates: docs/templates.md) */
 ZUDORI_API const char* CBaseChart_getHTMLImageMap(CBaseChart* chart, const char* url,
                                                   const char* queryFormat, const char* extraAttr,
                                                   int offsetX, int offsetY);

@@ -43,7 +43,7 @@ ZUDORI_API void CContourLayer_setContourColor(CContourLayer* layer, int color, i
 /* Contour widths; -1 as minorWidth takes width, -1 as width keeps it. */
 ZUDORI_API void CContourLayer_setContourWidth(CContourLayer* layer, int width, int minorWidth);
 /* Contour labels from this template: {value} or {z} the level (with an
- * optional |format), {label} the colour axis's label of it. */
+ * optional |format), {label} the colour axis's label of it. (templates: docs/templates.md) */
 ZUDORI_API void CContourLayer_setContourLabelFormat(CContourLayer* layer, const char* format);
 /* The label style; returns the label box (owned by the layer). A font
  * colour of 0xFF000000 turns the labels off. */

@@ -143,7 +143,7 @@ ZUDORI_API void CLegendBox_setKeyBorder(CLegendBox* legend, int edgeColor, int r
 ZUDORI_API const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int offsetX,
                                                int offsetY);
 /* One area per entry, or NULL for a legend that is not placed; held by the
- * legend until its next such call. */
+ * legend until its next such call. (templates: docs/templates.md) */
 ZUDORI_API const char* CLegendBox_getHTMLImageMap(CLegendBox* legend, const char* url,
                                                   const char* queryFormat, const char* extraAttr,
                                                   int offsetX, int offsetY);

@@ -66,7 +66,8 @@ ZUDORI_API CDataSet* CLayer_addDataSet(CLayer* layer, const double* data, int co
 /* Starts a data group: the data sets added from now on belong to it. */
 ZUDORI_API void CLayer_addDataGroup(CLayer* layer, const char* name);
 /* Columns of texts or numbers, one entry per data position, that the layer's
- * label templates show as field0, field1 ... in the order added. Copied. */
+ * label templates show as field0, field1 ... in the order added. Copied.
+ * (templates: docs/templates.md) */
 ZUDORI_API void CLayer_addExtraField(CLayer* layer, const char* const* texts, int count);
 ZUDORI_API void CLayer_addExtraField2(CLayer* layer, const double* numbers, int count);
 /* Data set i in the order added; getDataSetByZ counts from the last one
@@ -123,13 +124,13 @@ ZUDORI_API const char* CLayer_getImageCoor2(CLayer* layer, int dataItem, int off
 /* One <area> element per point: href from url merged with queryFormat (a
  * template; NULL or "": the layer's default query "x={x}&xLabel=...&value=
  * {value}"), extraAttr a template of further attributes. NULL when the
- * layer's own URL is "{disable}". Held by the layer as above. */
+ * layer's own URL is "{disable}". Held by the layer as above. (templates: docs/templates.md) */
 ZUDORI_API const char* CLayer_getHTMLImageMap(CLayer* layer, const char* url,
                                               const char* queryFormat, const char* extraAttr,
                                               int offsetX, int offsetY);
 /* The layer's own templates, used in place of the chart's image-map
  * arguments; "{default}" inside them stands for the chart's, "{disable}" as
- * url leaves the layer out of the map. NULL: none. */
+ * url leaves the layer out of the map. NULL: none. (templates: docs/templates.md) */
 ZUDORI_API void CLayer_setHTMLImageMap(CLayer* layer, const char* url, const char* queryFormat,
                                        const char* extraAttr);
 /* Labels at the layer's points. A template is GFML text with fields such as
@@ -141,12 +142,12 @@ ZUDORI_API void CLayer_setHTMLImageMap(CLayer* layer, const char* url, const cha
  * when no colour was set, and a style colour of 0xFF000000 switches them off.
  * The Style functions return the layer's style box, owned by the layer, to
  * style the labels further. Data sets may have labels of their own
- * (CDataSet_setDataLabelFormat). */
+ * (CDataSet_setDataLabelFormat). (templates: docs/templates.md) */
 ZUDORI_API void CLayer_setDataLabelFormat(CLayer* layer, const char* format);
 ZUDORI_API CTextBox* CLayer_setDataLabelStyle(CLayer* layer, const char* font, double fontSize,
                                               int fontColor, double fontAngle);
 /* The same for the aggregate labels: one per x position, for the total of
- * a stack or a group. */
+ * a stack or a group. (templates: docs/templates.md) */
 ZUDORI_API void CLayer_setAggregateLabelFormat(CLayer* layer, const char* format);
 ZUDORI_API CTextBox* CLayer_setAggregateLabelStyle(CLayer* layer, const char* font,
                                                    double fontSize, int fontColor,
@@ -201,7 +202,7 @@ ZUDORI_API const char* CDataSet_getLegendIcon(CDataSet* dataSet);
 ZUDORI_API void CDataSet_setLineWidth(CDataSet* dataSet, int width);
 /* The template of the data set's labels at its points; it switches the
  * labels on in the palette text colour when no style has given them a
- * colour. */
+ * colour. (templates: docs/templates.md) */
 ZUDORI_API void CDataSet_setDataLabelFormat(CDataSet* dataSet, const char* format);
 /* Font, size in points, colour and angle in degrees of the data set's
  * labels; returns their style box, owned by the data set, to style them

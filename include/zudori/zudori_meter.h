@@ -83,7 +83,7 @@ ZUDORI_API void CBaseMeter_getTicks(CBaseMeter* meter, const double** ticks, int
 ZUDORI_API CTextBox* CBaseMeter_setLabelStyle(CBaseMeter* meter, const char* font,
                                               double fontSize, int fontColor, double fontAngle);
 ZUDORI_API void CBaseMeter_setLabelPos(CBaseMeter* meter, bool labelInside, int labelOffset);
-/* The template of "^" labels, with {value} fields. */
+/* The template of "^" labels, with {value} fields. (templates: docs/templates.md) */
 ZUDORI_API void CBaseMeter_setLabelFormat(CBaseMeter* meter, const char* format);
 /* Negative lengths point into the meter. ZUDORI_NOT_GIVEN for minorLen or
  * microLen: 0.6 of the major length and half the minor one. */

@@ -14,6 +14,7 @@
  * computed fields. Colours are 0xTTRRGGBB; 0xFFFF0007 stands for the
  * sector's own colour. The functions test nothing: a handle must be a live
  * object of the function's interface; only the cast accepts NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_PIECHART_H
 #define ZUDORI_PIECHART_H
@@ -69,7 +70,7 @@ ZUDORI_API void CPieChart_setExplodeGroup(CPieChart* chart, int first, int last,
 
 /* Labels. */
 /* The label template of every sector (empty: the default, name and
- * percentage). */
+ * percentage). (templates: docs/templates.md) */
 ZUDORI_API void CPieChart_setLabelFormat(CPieChart* chart, const char* format);
 /* The labels' font, size and colour (0xFF000000 hides them); returns the
  * label style, owned by the chart, for further styling. */
@@ -99,7 +100,8 @@ ZUDORI_API void CPieChart_setData(CPieChart* chart, const double* data, int coun
 /* Sector i, NULL outside the sectors. */
 ZUDORI_API CSector* CPieChart_sector(CPieChart* chart, int i);
 
-/* Sectors, owned by their chart. */
+/* Sectors, owned by their chart. A sector's label format is a template of
+ * the fields above (templates: docs/templates.md). */
 ZUDORI_API void CSector_setExplode(CSector* sector, int distance);
 ZUDORI_API void CSector_setLabelFormat(CSector* sector, const char* format);
 /* Styles this sector's label, which then keeps its own style; the box is

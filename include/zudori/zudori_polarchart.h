@@ -21,6 +21,7 @@
  * Colours are 0xTTRRGGBB; 0xFFFF0007 stands for the layer's own colour. The
  * functions test nothing: a handle must be a live object of the function's
  * interface; only the casts accept NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_POLARCHART_H
 #define ZUDORI_POLARCHART_H
@@ -103,7 +104,7 @@ ZUDORI_API void CAngularAxis_setLabelGap(CAngularAxis* axis, int gap);
 ZUDORI_API CTextBox* CAngularAxis_setLabels(CAngularAxis* axis, const char* const* labels,
                                             int count);
 /* The values formatted (format NULL or empty: "{value}") as the labels 0 ..
- * count - 1; a ZUDORI_NO_VALUE gives an invisible label. */
+ * count - 1; a ZUDORI_NO_VALUE gives an invisible label. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CAngularAxis_setLabels2(CAngularAxis* axis, const double* values, int count,
                                              const char* format);
 /* The scale from lowerLimit to upperLimit with the labels spread evenly.
@@ -132,14 +133,14 @@ ZUDORI_API void CAngularAxis_addZone2(CAngularAxis* axis, double startValue, dou
 /* An image map of noOfSegments (2 to 3600) segments of a ring mapWidth
  * pixels wide round the rim, each carrying the value at its middle. The
  * text is held by the axis until its next image-map call; NULL for the url
- * "{disable}". */
+ * "{disable}". (templates: docs/templates.md) */
 ZUDORI_API const char* CAngularAxis_getAxisImageMap(CAngularAxis* axis, int noOfSegments,
                                                     int mapWidth, const char* url,
                                                     const char* queryFormat,
                                                     const char* extraAttr, int offsetX,
                                                     int offsetY);
 /* An image map of the labels drawn round the rim (empty before the chart
- * is drawn). */
+ * is drawn). (templates: docs/templates.md) */
 ZUDORI_API const char* CAngularAxis_getHTMLImageMap(CAngularAxis* axis, const char* url,
                                                     const char* queryFormat,
                                                     const char* extraAttr, int offsetX,
@@ -178,16 +179,17 @@ ZUDORI_API const char* CPolarLayer_getHTMLImageMap(CPolarLayer* layer, const cha
                                                    const char* extraAttr, int offsetX,
                                                    int offsetY);
 /* Wins over the arguments of getHTMLImageMap ("{default}" stands for
- * them); the url "{disable}" switches the layer's areas off. */
+ * them); the url "{disable}" switches the layer's areas off. (templates: docs/templates.md) */
 ZUDORI_API void CPolarLayer_setHTMLImageMap(CPolarLayer* layer, const char* url,
                                             const char* queryFormat, const char* extraAttr);
-/* Turns the data labels on with this template ("{value}" when empty). */
+/* Turns the data labels on with this template ("{value}" when empty).
+ * (templates: docs/templates.md) */
 ZUDORI_API void CPolarLayer_setDataLabelFormat(CPolarLayer* layer, const char* format);
 ZUDORI_API CTextBox* CPolarLayer_setDataLabelStyle(CPolarLayer* layer, const char* font,
                                                    double fontSize, int fontColor,
                                                    double fontAngle);
 /* The label of point i, shown even when the others are off; owned by the
- * layer. */
+ * layer. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CPolarLayer_addCustomDataLabel(CPolarLayer* layer, int i, const char* label,
                                                     const char* font, double fontSize,
                                                     int fontColor, double fontAngle);

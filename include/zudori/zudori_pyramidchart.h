@@ -13,6 +13,7 @@
  * {percent}, {index} and the chart's extra fields. Colours are 0xTTRRGGBB.
  * The functions test nothing: a handle must be a live object of the
  * function's interface; only the cast accepts NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_PYRAMIDCHART_H
 #define ZUDORI_PYRAMIDCHART_H
@@ -50,7 +51,7 @@ ZUDORI_API void CPyramidChart_setData(CPyramidChart* chart, const double* data, 
 /* The chart-wide labels: a NULL template empties the text, "{skip}" keeps
  * it; a NULL or "{skip}" font, a size below 0 and a colour of -1 keep
  * theirs. Each returns the label, owned by the chart, for further styling;
- * every layer's label inherits what it was not given. */
+ * every layer's label inherits what it was not given. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CPyramidChart_setCenterLabel(CPyramidChart* chart, const char* label,
                                                   const char* font, double fontSize,
                                                   int fontColor);

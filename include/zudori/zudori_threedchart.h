@@ -23,6 +23,7 @@
  * CBaseChart_destroy, which deletes its axes and groups with it. Colours
  * are 0xTTRRGGBB. The functions test nothing: a handle must be a live
  * object of the function's interface; only the casts accept NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_THREEDCHART_H
 #define ZUDORI_THREEDCHART_H

@@ -19,6 +19,7 @@
  * chart's. Colours are 0xTTRRGGBB. The functions test nothing: a handle must
  * be a live object of the function's interface; only the cast accepts
  * NULL.
+ * The templates and their formats: docs/templates.md.
  */
 #ifndef ZUDORI_TREEMAP_H
 #define ZUDORI_TREEMAP_H
@@ -58,7 +59,8 @@ ZUDORI_API void CTreeMapNode_setData(CTreeMapNode* node, const double* values, i
                                      const char* const* labels, int labelCount,
                                      const int* colors, int colorCount);
 /* Columns of texts or numbers that the children's templates show as
- * {field0}, {field1} ... (by child) and {dsField0} ... (by this node). */
+ * {field0}, {field1} ... (by child) and {dsField0} ... (by this node).
+ * (templates: docs/templates.md) */
 ZUDORI_API void CTreeMapNode_addExtraField(CTreeMapNode* node, const char* const* texts,
                                            int count);
 ZUDORI_API void CTreeMapNode_addExtraField2(CTreeMapNode* node, const double* numbers,
@@ -70,7 +72,7 @@ ZUDORI_API void CTreeMapNode_setColors(CTreeMapNode* node, int fillColor, int ed
                                        int raisedEffect);
 /* The node's label: a template drawn in its rectangle at a keypad
  * alignment, cut at the rectangle's edges and wrapped at its width. Returns
- * the label, owned by the node, for further styling. */
+ * the label, owned by the node, for further styling. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CTreeMapNode_setLabelFormat(CTreeMapNode* node, const char* format,
                                                  const char* font, int fontSize, int fontColor,
                                                  int alignment);
