@@ -405,6 +405,15 @@ TEST_F(OutputPage, OptionsLastUntilTheNextVectorOutput) {
   CDrawArea_setOutputOptions(area, "noxmldecl;nodoctype");
   CDrawArea_setOutputOptions(area, "-noxmldecl");
   EXPECT_EQ(svgOf(area, nullptr).rfind("<?xml", 0), 0u);
+  // A KVG script and a PDF document empty them too.
+  CDrawArea_setOutputOptions(area, "noxmldecl");
+  (void)kvgOf(area);
+  EXPECT_EQ(svgOf(area, nullptr).rfind("<?xml", 0), 0u);
+  CDrawArea_setOutputOptions(area, "noxmldecl");
+  const char* data = nullptr;
+  int length = 0;
+  EXPECT_TRUE(CDrawArea_outPDF2(area, &data, &length));
+  EXPECT_EQ(svgOf(area, nullptr).rfind("<?xml", 0), 0u);
   CDrawArea_destroy(area);
 }
 
