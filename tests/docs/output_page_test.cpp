@@ -202,6 +202,14 @@ TEST_F(OutputPage, FormatsTableGivesEachCodeAndEndingItsBytes) {
     int length = 0;
     ASSERT_TRUE(CBaseChart_makeChart2(chart, format, &data, &length));
     EXPECT_EQ(bytesOf(data, length).substr(0, start.size()), start);
+    const std::string written = bytesOf(data, length);
+    const size_t quality = row[4].find("quality ");
+    if (quality != std::string::npos) {
+      // The JPEG of the chart's surface at the quality the row names.
+      const int q = std::stoi(row[4].substr(quality + 8));
+      ASSERT_TRUE(CDrawArea_outJPG2(CBaseChart_makeChart3(chart), &data, &length, q));
+      EXPECT_EQ(bytesOf(data, length), written) << "quality " << q;
+    }
     for (const std::string& ending : spansOf(row[2])) {
       for (const bool upper : {false, true}) {
         std::string name = "chart" + ending;
@@ -470,6 +478,10 @@ TEST_F(OutputPage, RasterSettingsTableRowsHaveTheirEffect) {
   checks["CDrawArea_setTransparentColor(a, 0xFFFFFF)"] = [] {
     CDrawArea* flat = smallArea();
     EXPECT_EQ(pngOf(flat).find("tRNS"), std::string::npos);
+    const char* plainGif = nullptr;
+    int plainLength = 0;
+    ASSERT_TRUE(CDrawArea_outGIF2(flat, &plainGif, &plainLength));
+    EXPECT_EQ(bytesOf(plainGif, plainLength).substr(0, 6), "GIF87a");
     CDrawArea_setTransparentColor(flat, 0xFFFFFF);
     const std::string png = pngOf(flat);
     EXPECT_NE(png.find("tRNS"), std::string::npos);
@@ -479,6 +491,10 @@ TEST_F(OutputPage, RasterSettingsTableRowsHaveTheirEffect) {
     EXPECT_EQ(static_cast<uint32_t>(CDrawArea_getPixel(decoded, 20, 20)), 0xFFCC00u)
         << "the square is not";
     CDrawArea_destroy(decoded);
+    const char* gif = nullptr;
+    int length = 0;
+    ASSERT_TRUE(CDrawArea_outGIF2(flat, &gif, &length));
+    EXPECT_EQ(bytesOf(gif, length).substr(0, 6), "GIF89a") << "a GIF with a transparent index";
     CDrawArea_destroy(flat);
   };
   checks["CDrawArea_outJPG2(a, &data, &length, 20)"] = [] {
@@ -539,6 +555,25 @@ TEST_F(OutputPage, AreaTableIsTheFirstAreaOfTheChartsMap) {
   const char* moved =
       CBaseChart_getHTMLImageMap(chart, "detail.php", "", "title='{xLabel}: {value}'", 5, 7);
   EXPECT_EQ(attributesOf(linesOf(moved)[0])[1].second, "230,84,294,177");
+  CBaseChart_destroy(chart);
+
+  // A drop shadow offset by 3 with a blur of 10 moves the chart 7 pixels
+  // right and down inside the image, and its areas with it.
+  chart = salesChart();
+  CBaseChart_setDropShadow(chart, 0x808080, 3, 3, 10);
+  ASSERT_TRUE(CBaseChart_makeChart(chart, nullptr));
+  map = CBaseChart_getHTMLImageMap(chart, "detail.php", "", "", 0, 0);
+  EXPECT_EQ(attributesOf(linesOf(map)[0])[1].second, "232,84,296,177");
+  CBaseChart_destroy(chart);
+}
+
+// The legend's areas are its own: the chart's map holds the data items only.
+TEST_F(OutputPage, LegendAreasAreNotInTheChartsMap) {
+  CBaseChart* chart = salesChart();
+  CLegendBox* legend = CBaseChart_addLegend(chart, 40, 180, false, "", 8);
+  ASSERT_TRUE(CBaseChart_makeChart(chart, nullptr));
+  EXPECT_EQ(linesOf(CBaseChart_getHTMLImageMap(chart, "p", "", "", 0, 0)).size(), 3u);
+  EXPECT_EQ(linesOf(CLegendBox_getHTMLImageMap(legend, "p", "", "", 0, 0)).size(), 1u);
   CBaseChart_destroy(chart);
 }
 
@@ -789,6 +824,25 @@ TEST_F(OutputPage, RecordsTableLinesAreWrittenForTheirDrawings) {
     EXPECT_TRUE(written) << example << "\nis not a line of\n" << script.substr(0, 3000);
   }
   EXPECT_EQ(opcode, 25);
+}
+
+// The argument forms the page describes: twenty significant digits with a
+// '.', flags, quoted text with escapes, one Text record per line of text.
+TEST_F(OutputPage, ScriptArgumentForms) {
+  CDrawArea* area = CDrawArea_create();
+  CDrawArea_setSize(area, 60, 60, 0xFFFFFF);
+  CDrawArea_line(area, 0.1, 0, 1, 1, 0x000000, 1);
+  CDrawArea_text(area, "a\"b\nc", "arial.ttf", 10, 5, 20, 0x000000);
+  const double x[3] = {10, 20, 15};
+  const double y[3] = {10, 10, 20};
+  CDrawArea_polygon(area, x, 3, y, 3, 0x000000, 0x00CC00);
+  const std::vector<std::string> lines = linesOf(kvgOf(area));
+  CDrawArea_destroy(area);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "Line(0.10000000000000000555, 0, 1, 1, 0x000000, 1)");
+  EXPECT_EQ(lines[3].rfind("Text(\"a\\\"b\", 0, 3, ", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4].rfind("Text(\"c\", 0, 1, ", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[5].rfind("Shape(0x00cc00, false, false, Line, ", 0), 0u) << lines[5];
 }
 
 TEST_F(OutputPage, ColoursTablePrintsEachColour) {
