@@ -68,6 +68,15 @@ static int writeMap(CBaseChart* chart, FILE* out) {
   return map ? 0 : 1;
 }
 
+static int writeModel(CBaseChart* chart, FILE* out) {
+  fprintf(out, "== model ==\n");
+  /* sample model */
+  fprintf(out, "%s\n", CBaseChart_getChartMetrics(chart));
+  fprintf(out, "%s\n", CBaseChart_getJsChartModel(chart));
+  /* end model */
+  return 0;
+}
+
 /* The first lines of the chart's KVG script. */
 static int writeScript(CBaseChart* chart, FILE* out) {
   fprintf(out, "== kvg ==\n");
@@ -91,6 +100,7 @@ int main(void) {
   int failures = writeFiles(chart);
   failures += writeMemory(chart, out);
   failures += writeMap(chart, out);
+  failures += writeModel(chart, out);
   failures += writeScript(chart, out);
   CBaseChart_destroy(chart);
   failures += fclose(out) != 0;

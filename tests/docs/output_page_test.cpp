@@ -679,6 +679,37 @@ TEST_F(OutputPage, DefaultsTableGivesTheQueryOfEachPart) {
   }
 }
 
+// A layer's own templates stand in for the chart's arguments, "{default}"
+// in them for the argument, and the url "{disable}" leaves the layer out.
+TEST_F(OutputPage, LayerTemplatesReplaceTheChartsArguments) {
+  static const double kValues[1] = {42};
+  CXYChart* xy = CXYChart_create(200, 150, 0xFFFFFF, ZD_TRANSPARENT, 0);
+  CXYChart_setPlotArea(xy, 30, 10, 150, 110, 0xFFFFFF, ZD_TRANSPARENT, ZD_TRANSPARENT,
+                       ZD_TRANSPARENT, ZD_TRANSPARENT);
+  CLayer* own = BarLayer2Layer(CXYChart_addBarLayer(xy, kValues, 1, 0x2F6DB5, "Own", 0));
+  CLayer* off = BarLayer2Layer(CXYChart_addBarLayer(xy, kValues, 1, 0xE08A2E, "Off", 0));
+  CLayer_setHTMLImageMap(own, "{default}?own=1", "v={value}", "");
+  CLayer_setHTMLImageMap(off, "{disable}", "", "");
+  CBaseChart* chart = XYChart2BaseChart(xy);
+  ASSERT_TRUE(CBaseChart_makeChart(chart, nullptr));
+  const char* map = CBaseChart_getHTMLImageMap(chart, "page.php", "q=1", "", 0, 0);
+  EXPECT_EQ(linesOf(map).size(), 1u) << map;
+  EXPECT_EQ(firstHref(map), "page.php?own=1&v=42");
+  CBaseChart_destroy(chart);
+}
+
+// Chart metrics and the chart model of a chart type without one.
+TEST_F(OutputPage, ChartModelOfAPieIsEmpty) {
+  static const double kValues[2] = {3, 5};
+  CPieChart* pie = CPieChart_create(400, 300, 0xFFFFFF, ZD_TRANSPARENT, 0);
+  CPieChart_setData(pie, kValues, 2, nullptr, 0);
+  CBaseChart* chart = PieChart2BaseChart(pie);
+  ASSERT_TRUE(CBaseChart_makeChart(chart, nullptr));
+  EXPECT_STREQ(CBaseChart_getJsChartModel(chart), "{}");
+  EXPECT_STREQ(CBaseChart_getChartMetrics(chart), "w=400&h=300&vl=0&vt=0&vw=399&vh=299");
+  CBaseChart_destroy(chart);
+}
+
 // --- the KVG script ---------------------------------------------------------------------------
 
 // Each record's drawing, as the records table names it.
