@@ -225,8 +225,9 @@ ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outSVG(CDrawArea* area, const char* fileName, const char* options);
 /* The drawing as a one-page PDF 1.4 document, placed by the output options
  * "width", "height", "pagewidth", "pageheight", "leftx", "topy", "dpi" (96),
- * "bitmap" and "precisetext"; text in the standard Type1 fonts. The output
- * options are emptied afterwards. (output: docs/output.md) */
+ * "bitmap" and "precisetext"; each font it can read embedded as a subset,
+ * the standard Type1 fonts otherwise. The output options are emptied
+ * afterwards. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outPDF(CDrawArea* area, const char* fileName);
 /* The drawing as a KVG script, to a file or into the surface's output buffer
  * (valid until the next output to memory); false when nothing was written.

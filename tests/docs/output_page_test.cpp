@@ -224,6 +224,18 @@ TEST_F(OutputPage, FormatsTableGivesEachCodeAndEndingItsBytes) {
   CBaseChart_destroy(chart);
 }
 
+// PDF embeds the fonts it reads; SVG names them.
+TEST_F(OutputPage, FontsOfVectorOutput) {
+  CDrawArea* area = smallArea();
+  const std::string pdf = pdfOf(area, nullptr);
+  EXPECT_NE(pdf.find("/FontFile2"), std::string::npos) << "an embedded TrueType font";
+  const std::string svg = svgOf(area, nullptr);
+  EXPECT_NE(svg.find("font-family:'"), std::string::npos);
+  EXPECT_EQ(svg.find("@font-face"), std::string::npos);
+  EXPECT_EQ(svg.find("base64"), std::string::npos);
+  CDrawArea_destroy(area);
+}
+
 // --- output options -------------------------------------------------------------------
 
 // Each option's stated effect, observed with and without it.
@@ -413,6 +425,9 @@ TEST_F(OutputPage, OptionsLastUntilTheNextVectorOutput) {
   CDrawArea_setOutputOptions(area, "noxmldecl;nodoctype");
   CDrawArea_setOutputOptions(area, "-noxmldecl");
   EXPECT_EQ(svgOf(area, nullptr).rfind("<?xml", 0), 0u);
+  // A name the library does not read changes nothing.
+  const size_t plain = svgOf(area, nullptr).size();
+  EXPECT_EQ(svgOf(area, "frobnicate=1").size(), plain);
   // A KVG script and a PDF document empty them too.
   CDrawArea_setOutputOptions(area, "noxmldecl");
   (void)kvgOf(area);
@@ -870,6 +885,14 @@ TEST_F(OutputPage, ScriptArgumentForms) {
   const std::vector<std::string> lines = linesOf(kvgOf(area));
   CDrawArea_destroy(area);
   ASSERT_EQ(lines.size(), 6u);
+  // An empty drawing has no script.
+  CDrawArea* empty = CDrawArea_create();
+  const char* data = "";
+  int length = -1;
+  EXPECT_FALSE(CDrawArea_outKVG2(empty, &data, &length));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(length, 0);
+  CDrawArea_destroy(empty);
   EXPECT_EQ(lines[2], "Line(0.10000000000000000555, 0, 1, 1, 0x000000, 1)");
   EXPECT_EQ(lines[3].rfind("Text(\"a\\\"b\", 0, 3, ", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4].rfind("Text(\"c\", 0, 1, ", 0), 0u) << lines[4];
