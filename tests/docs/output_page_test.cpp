@@ -218,6 +218,16 @@ TEST_F(OutputPage, FormatsTableGivesEachCodeAndEndingItsBytes) {
         const std::string path = dir.path() + "/" + name;
         ASSERT_TRUE(CBaseChart_makeChart(chart, path.c_str())) << name;
         EXPECT_EQ(fileBytes(path).substr(0, start.size()), start) << name;
+        // Independent tools accept the files they read.
+        static const std::map<int, std::string> kTools = {
+            {ZD_SVG, "xmllint --noout "},
+            {ZD_SVGZ, "xmllint --noout "}, {ZD_PDF, "qpdf --check "}};
+        const auto tool = kTools.find(format);
+        if (tool != kTools.end()) {
+          int status = -1;
+          const std::string report = test::runTool(tool->second + "'" + path + "'", &status);
+          EXPECT_EQ(status, 0) << tool->second << name << ": " << report;
+        }
       }
     }
   }
