@@ -118,8 +118,13 @@ zoom_4.png|Zoom session 4: the navigator's box dragged
 zoom_5.png|Zoom session 5: a selection drawn on the navigator
 zoom_6.png|Zoom session 6: the selection made the new view
 zoom_7.png|Zoom session 7: a click on the navigator centres the box
-docs_templates_bars.png|Label templates: bar values with one decimal over months written mmm yyyy
-docs_templates.txt|What the samples of docs/templates.md print
+docs_templates_bars.png|docs/templates.md: bar values with one decimal over months written mmm yyyy
+docs_templates.txt|docs/templates.md: the printouts the page quotes
+docs_output.png|docs/output.md: the bar chart whose image map and KVG script the page shows
+docs_output.svg|docs/output.md: the same chart as SVG
+docs_output.pdf|docs/output.md: the same chart on an A4 PDF page
+docs_output.kvg|docs/output.md: the same chart as a KVG script
+docs_output.txt|docs/output.md: the printouts the page quotes
 TABLE
 
 # Text for HTML: valid UTF-8, with the five characters that could end a text

@@ -212,13 +212,14 @@ ZUDORI_API const char* CAxis_getLabel(CAxis* axis, double value);
  * "{default}" in it also stands for) and extraAttr are templates whose {value} and {label} fields take the piece's
  * value; offsetX and offsetY shift every area. NULL when url is
  * "{disable}". The text is held by the axis, which its next image-map call
- * rewrites. (templates: docs/templates.md) */
+ * rewrites. (output: docs/output.md; templates: docs/templates.md) */
 ZUDORI_API const char* CAxis_getAxisImageMap(CAxis* axis, int segments, int width,
                                              const char* url, const char* queryFormat,
                                              const char* extraAttr, int offsetX, int offsetY);
 /* One area over every label the axis painted (or over every label cell of
  * its label table), its fields taking the label's value; otherwise as
- * CAxis_getAxisImageMap. Empty when no label was painted. (templates: docs/templates.md) */
+ * CAxis_getAxisImageMap. Empty when no label was painted. (output: docs/output.md;
+ * templates: docs/templates.md) */
 ZUDORI_API const char* CAxis_getHTMLImageMap(CAxis* axis, const char* url,
                                              const char* queryFormat, const char* extraAttr,
                                              int offsetX, int offsetY);

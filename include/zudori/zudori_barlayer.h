@@ -36,7 +36,7 @@ ZUDORI_API void CBarLayer_setBarWidth(CBarLayer* layer, int barWidth, int subBar
  * default): every segment gets one when it fits the segment. */
 ZUDORI_API void CBarLayer_setMinLabelSize(CBarLayer* layer, int size);
 /* The least length in pixels of a bar's hot spot along the value axis
- * (default 5). */
+ * (default 5). (output: docs/output.md) */
 ZUDORI_API void CBarLayer_setMinImageMapSize(CBarLayer* layer, int size);
 /* The outline of the bars of a data group at a data position (-1: any) as a
  * shape code (CBarLayer_setBarShape; a circle makes cylinders) or as (x, y)

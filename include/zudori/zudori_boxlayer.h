@@ -46,7 +46,7 @@ ZUDORI_API void CBaseBoxLayer_setDataWidth(CBaseBoxLayer* layer, int width);
 ZUDORI_API void CBaseBoxLayer_setRoundedCorners(CBaseBoxLayer* layer, int r1, int r2, int r3,
                                                 int r4);
 /* The least extent of an item's image-map area along the value axis
- * (default 5 pixels). */
+ * (default 5 pixels). (output: docs/output.md) */
 ZUDORI_API void CBaseBoxLayer_setMinImageMapSize(CBaseBoxLayer* layer, int size);
 
 /* HLOC layers: a line from high to low, a tick to the earlier side at the

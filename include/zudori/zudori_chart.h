@@ -60,7 +60,7 @@ ZUDORI_API void CBaseChart_setBgImage(CBaseChart* chart, const char* fileName, i
 ZUDORI_API void CBaseChart_setDropShadow(CBaseChart* chart, int color, int offsetX, int offsetY,
                                          int blur);
 /* Settings of the chart's surface (see the CDrawArea_ functions of the same
- * names). */
+ * names). (output: docs/output.md) */
 ZUDORI_API void CBaseChart_setTransparentColor(CBaseChart* chart, int color);
 ZUDORI_API void CBaseChart_setAntiAlias(CBaseChart* chart, bool shapeAntiAlias, int textAntiAlias);
 ZUDORI_API void CBaseChart_setSearchPath(CBaseChart* chart, const char* path);
@@ -162,32 +162,33 @@ ZUDORI_API const char* CBaseChart_formatValue(CBaseChart* chart, double value, c
  * nothing. layoutLegend returns the legend, or NULL without one. */
 ZUDORI_API CLegendBox* CBaseChart_layoutLegend(CBaseChart* chart);
 ZUDORI_API void CBaseChart_layout(CBaseChart* chart);
-/* Options of the chart's surface for its next outputs. */
+/* Options of the chart's surface for its next outputs. (output: docs/output.md) */
 ZUDORI_API void CBaseChart_setOutputOptions(CBaseChart* chart, const char* options);
 /* Renders, then writes the file in the format of its name's extension (as
  * CDrawArea_out, which tells when a failed write leaves an older file as it
  * was). A NULL or empty name renders only and answers true. A
  * chart whose size its surface refused (more than 2^28 pixels at the raster
- * scale) answers false here and in makeChart2, and nothing is written. */
+ * scale) answers false here and in makeChart2, and nothing is written. (output: docs/output.md) */
 ZUDORI_API bool CBaseChart_makeChart(CBaseChart* chart, const char* fileName);
 /* Renders, then the output of the format code: 0 PNG, 1 GIF, 2 JPEG, 3 WBMP,
  * 4 BMP, 5 SVG, 6 SVGZ, 7 PDF, 8 KVG, 9 uncompressed PNG or BMP; others PNG.
  * *data and *length are valid until the next output to memory from the
- * chart's surface or the chart's end; on failure NULL, 0 and false. */
+ * chart's surface or the chart's end; on failure NULL, 0 and false. (output: docs/output.md) */
 ZUDORI_API bool CBaseChart_makeChart2(CBaseChart* chart, int format, const char** data,
                                       int* length);
 /* Renders and lends the chart's surface for the chart's lifetime. */
 ZUDORI_API CDrawArea* CBaseChart_makeChart3(CBaseChart* chart);
-/* The chart model read by the browser-side viewer; held until the next call. */
+/* The chart model read by the browser-side viewer; held until the next call.
+ * (output: docs/output.md) */
 ZUDORI_API const char* CBaseChart_getJsChartModel(CBaseChart* chart);
 /* The HTML image map of the whole chart; held until the next call.
- * (templates: docs/templates.md) */
+ * (output: docs/output.md; templates: docs/templates.md) */
 ZUDORI_API const char* CBaseChart_getHTMLImageMap(CBaseChart* chart, const char* url,
                                                   const char* queryFormat, const char* extraAttr,
                                                   int offsetX, int offsetY);
 /* "w=..&h=..&vl=..&vt=..&vw=..&vh=..": the image size and the plot area.
  * Held in the chart's one text buffer, which the next getChartMetrics, or
- * formatValue with a template, rewrites. */
+ * formatValue with a template, rewrites. (output: docs/output.md) */
 ZUDORI_API const char* CBaseChart_getChartMetrics(CBaseChart* chart);
 
 /* Multi-charts. */

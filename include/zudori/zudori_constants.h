@@ -112,7 +112,8 @@
 #define ZD_TOP ZD_TOP_CENTER
 
 /* ---- Output formats -----------------------------------------------------
- * The format codes of CBaseChart_makeChart2; any other code gives PNG. */
+ * The format codes of CBaseChart_makeChart2; any other code gives PNG.
+ * (output: docs/output.md) */
 #define ZD_PNG 0
 #define ZD_GIF 1
 #define ZD_JPG 2 /* quality 80 */

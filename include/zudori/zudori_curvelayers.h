@@ -84,7 +84,8 @@ ZUDORI_API double CTrendLayer_getSlope(CTrendLayer* layer);
 ZUDORI_API double CTrendLayer_getIntercept(CTrendLayer* layer);
 ZUDORI_API double CTrendLayer_getCorrelation(CTrendLayer* layer);
 ZUDORI_API double CTrendLayer_getStdError(CTrendLayer* layer);
-/* Half width of the image-map band around the curve (default 5; 0 none). */
+/* Half width of the image-map band around the curve (default 5; 0 none).
+ * (output: docs/output.md) */
 ZUDORI_API void CTrendLayer_setImageMapWidth(CTrendLayer* layer, int width);
 /* The fitted curve as a line for CXYChart_addInterLineLayer; owned by the
  * layer. */

@@ -206,14 +206,14 @@ ZUDORI_API void CDrawArea_waveTransform(CDrawArea* area, int period, int mode, d
  * device such as /dev/null, a file with several hard links, another user's
  * file written by a process other than root, a file in a folder the process
  * may not write, a path too long for the 22 bytes the temporary name adds.
- * A symbolic link stays. */
+ * A symbolic link stays. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_out(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outGIF(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outPNG(CDrawArea* area, const char* fileName);
 /* quality: 0 to 100; a negative value keeps the JPEG library's default.
- * Progressive when interlace is set. */
+ * Progressive when interlace is set. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outJPG(CDrawArea* area, const char* fileName, int quality);
-/* Black and white WBMP, reduced by lightness with the dither method. */
+/* Black and white WBMP, reduced by lightness with the dither method. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outWMP(CDrawArea* area, const char* fileName);
 ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
 /* The drawing as an SVG document. options (NULL keeps the output options
@@ -221,19 +221,21 @@ ZUDORI_API bool CDrawArea_outBMP(CDrawArea* area, const char* fileName);
  * embedded raster), "noxmldecl", "nodoctype", "width" and "height" (a
  * number with an optional unit px, pt, mm, cm, in, em or %; "0" leaves the
  * attribute out), "precisetext" (0 never fixes text lengths, 2 always).
- * The output options are emptied afterwards. */
+ * The output options are emptied afterwards. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outSVG(CDrawArea* area, const char* fileName, const char* options);
 /* The drawing as a one-page PDF 1.4 document, placed by the output options
  * "width", "height", "pagewidth", "pageheight", "leftx", "topy", "dpi" (96),
- * "bitmap" and "precisetext"; text in the standard Type1 fonts. The output
- * options are emptied afterwards. */
+ * "bitmap" and "precisetext"; each font it can read embedded as a subset,
+ * the standard Type1 fonts otherwise. The output options are emptied
+ * afterwards. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outPDF(CDrawArea* area, const char* fileName);
 /* The drawing as a KVG script, to a file or into the surface's output buffer
- * (valid until the next output to memory); false when nothing was written. */
+ * (valid until the next output to memory); false when nothing was written.
+ * (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outKVG(CDrawArea* area, const char* fileName);
 /* GIF, PNG, JPEG, WBMP or BMP bytes in the surface's output buffer: *data
  * and *length are valid until the next output to memory from this surface;
- * on failure they are NULL and 0 and the result is false. */
+ * on failure they are NULL and 0 and the result is false. (output: docs/output.md) */
 ZUDORI_API bool CDrawArea_outGIF2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outPNG2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outJPG2(CDrawArea* area, const char** data, int* length, int quality);
@@ -244,18 +246,18 @@ ZUDORI_API bool CDrawArea_outSVG2(CDrawArea* area, const char** data, int* lengt
 ZUDORI_API bool CDrawArea_outPDF2(CDrawArea* area, const char** data, int* length);
 ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* length);
 /* Options for the next SVG, PDF or KVG output, e.g. "compress;dpi=300";
- * "bmpscale=2" draws raster output at twice the size. */
+ * "bmpscale=2" draws raster output at twice the size. (output: docs/output.md) */
 ZUDORI_API void CDrawArea_setOutputOptions(CDrawArea* area, const char* options);
 /* Makes the surface exactly as large as the markup text (Arial, 8 points) on
  * a transparent background and draws the text in black; drawing on the
  * surface afterwards reaches no output. */
 ZUDORI_API void CDrawArea_renderGFML(CDrawArea* area, const char* text);
 
-/* Raster settings, applied to every later raster output. */
+/* Raster settings, applied to every later raster output. (output: docs/output.md) */
 ZUDORI_API void CDrawArea_setPaletteMode(CDrawArea* area, int mode);
 ZUDORI_API void CDrawArea_setDitherMethod(CDrawArea* area, int method);
 /* The colour written as transparent (0xFF000000: none). A palette entry is
- * taken with the colour it has at the moment of the call. */
+ * taken with the colour it has at the moment of the call. (output: docs/output.md) */
 ZUDORI_API void CDrawArea_setTransparentColor(CDrawArea* area, int color);
 ZUDORI_API void CDrawArea_setAntiAliasText(CDrawArea* area, int mode);
 ZUDORI_API void CDrawArea_setAntiAlias(CDrawArea* area, bool shapes, int textMode);

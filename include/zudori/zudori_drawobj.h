@@ -56,7 +56,7 @@ ZUDORI_API int CBox_getTopY(CBox* box);
 ZUDORI_API int CBox_getWidth(CBox* box);
 ZUDORI_API int CBox_getHeight(CBox* box);
 /* The shape and coords attributes of an image-map area covering the box,
- * moved by the offset; held by the box until its next such call. */
+ * moved by the offset; held by the box until its next such call. (output: docs/output.md) */
 ZUDORI_API const char* CBox_getImageCoor(CBox* box, int offsetX, int offsetY);
 
 /* Text boxes: one piece of markup text inside a box. */
@@ -139,11 +139,13 @@ ZUDORI_API void CLegendBox_setKeySize(CLegendBox* legend, int width, int height,
 ZUDORI_API void CLegendBox_setKeySpacing(CLegendBox* legend, int keySpacing, int lineSpacing);
 ZUDORI_API void CLegendBox_setKeyBorder(CLegendBox* legend, int edgeColor, int raisedEffect);
 /* The image-map shape and coords of entry index, or NULL; held by the legend
- * until its next such call. The whole legend's area is CBox_getImageCoor. */
+ * until its next such call. The whole legend's area is CBox_getImageCoor.
+ * (output: docs/output.md) */
 ZUDORI_API const char* CLegendBox_getImageCoor(CLegendBox* legend, int index, int offsetX,
                                                int offsetY);
 /* One area per entry, or NULL for a legend that is not placed; held by the
- * legend until its next such call. (templates: docs/templates.md) */
+ * legend until its next such call. (output: docs/output.md;
+ * templates: docs/templates.md) */
 ZUDORI_API const char* CLegendBox_getHTMLImageMap(CLegendBox* legend, const char* url,
                                                   const char* queryFormat, const char* extraAttr,
                                                   int offsetX, int offsetY);

@@ -33,7 +33,7 @@ ZUDORI_HANDLE(ImageMapHandler)
 ZUDORI_BEGIN_DECLS
 
 /* A new handler over a copy of the map text (NULL reads as empty), owned by
- * the caller. */
+ * the caller. (output: docs/output.md) */
 ZUDORI_API CImageMapHandler* CImageMapHandler_create(const char* imageMap);
 /* Deletes the handler; NULL does nothing. */
 ZUDORI_API void CImageMapHandler_destroy(CImageMapHandler* handler);

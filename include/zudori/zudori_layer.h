@@ -116,7 +116,7 @@ ZUDORI_API int CLayer_yZoneColor2(CLayer* layer, double threshold, int belowColo
                                   CAxis* axis);
 /* After the chart is laid out: the HTML area attributes (shape="..."
  * coords="...") of one point moved by the offsets, dataSet -1 for all data
- * sets at the item (getImageCoor2); NULL when the point has no area. */
+ * sets at the item (getImageCoor2); NULL when the point has no area. (output: docs/output.md) */
 ZUDORI_API const char* CLayer_getImageCoor(CLayer* layer, int dataSet, int dataItem, int offsetX,
                                            int offsetY);
 ZUDORI_API const char* CLayer_getImageCoor2(CLayer* layer, int dataItem, int offsetX,
@@ -124,13 +124,15 @@ ZUDORI_API const char* CLayer_getImageCoor2(CLayer* layer, int dataItem, int off
 /* One <area> element per point: href from url merged with queryFormat (a
  * template; NULL or "": the layer's default query "x={x}&xLabel=...&value=
  * {value}"), extraAttr a template of further attributes. NULL when the
- * layer's own URL is "{disable}". Held by the layer as above. (templates: docs/templates.md) */
+ * layer's own URL is "{disable}". Held by the layer as above. (output: docs/output.md;
+ * templates: docs/templates.md) */
 ZUDORI_API const char* CLayer_getHTMLImageMap(CLayer* layer, const char* url,
                                               const char* queryFormat, const char* extraAttr,
                                               int offsetX, int offsetY);
 /* The layer's own templates, used in place of the chart's image-map
  * arguments; "{default}" inside them stands for the chart's, "{disable}" as
- * url leaves the layer out of the map. NULL: none. (templates: docs/templates.md) */
+ * url leaves the layer out of the map. NULL: none. (output: docs/output.md;
+ * templates: docs/templates.md) */
 ZUDORI_API void CLayer_setHTMLImageMap(CLayer* layer, const char* url, const char* queryFormat,
                                        const char* extraAttr);
 /* Labels at the layer's points. A template is GFML text with fields such as
@@ -234,7 +236,7 @@ ZUDORI_API void CLineLayer_setGapColor(CLineLayer* layer, int lineColor, int lin
  * most four points per pixel column, which draws the same outline. */
 ZUDORI_API void CLineLayer_setFastLineMode(CLineLayer* layer, bool fast);
 /* Width of each point's image-map band along the line (default 10); 0 or
- * less: a rectangle around the symbol. */
+ * less: a rectangle around the symbol. (output: docs/output.md) */
 ZUDORI_API void CLineLayer_setImageMapWidth(CLineLayer* layer, int width);
 /* The line of data set i, filled when the chart is laid out (for a band
  * between lines); NULL for no such data set. Owned by the layer. */

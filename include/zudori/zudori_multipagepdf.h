@@ -17,12 +17,12 @@ ZUDORI_API void CMultiPagePDF_destroy(CMultiPagePDF* pdf);
 /* Adds the surface's drawing as the next page, placed by its output options
  * ("width", "height", "pagewidth", "pageheight", "leftx", "topy", "dpi",
  * "bitmap"), which are emptied afterwards. The surface may change or be
- * destroyed once the call returns. */
+ * destroyed once the call returns. (output: docs/output.md) */
 ZUDORI_API void CMultiPagePDF_addPage(CMultiPagePDF* pdf, CDrawArea* area);
 /* Writes every page added so far into a file, as CDrawArea_out writes one;
  * false before any page or when the file cannot be written, and a file
  * already at that name is then left as it was if it was to be replaced
- * through a temporary name (CDrawArea_out tells when). */
+ * through a temporary name (CDrawArea_out tells when). (output: docs/output.md) */
 ZUDORI_API bool CMultiPagePDF_outPDF(CMultiPagePDF* pdf, const char* fileName);
 /* The document in the document's own buffer, valid until the next call or
  * CMultiPagePDF_destroy: returns the length (also stored in *length), 0 with

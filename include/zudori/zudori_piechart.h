@@ -119,7 +119,7 @@ ZUDORI_API void CSector_setStyle(CSector* sector, int shading, int edgeColor, in
 /* The shape and coords attributes of the sector's image-map area (a donut's
  * hole included) or of its label, moved by the offset; NULL for a missing
  * value or a sector without label. Held by the sector until the next call
- * of the same function. */
+ * of the same function. (output: docs/output.md) */
 ZUDORI_API const char* CSector_getImageCoor(CSector* sector, int offsetX, int offsetY);
 ZUDORI_API const char* CSector_getLabelCoor(CSector* sector, int offsetX, int offsetY);
 

@@ -133,14 +133,14 @@ ZUDORI_API void CAngularAxis_addZone2(CAngularAxis* axis, double startValue, dou
 /* An image map of noOfSegments (2 to 3600) segments of a ring mapWidth
  * pixels wide round the rim, each carrying the value at its middle. The
  * text is held by the axis until its next image-map call; NULL for the url
- * "{disable}". (templates: docs/templates.md) */
+ * "{disable}". (output: docs/output.md; templates: docs/templates.md) */
 ZUDORI_API const char* CAngularAxis_getAxisImageMap(CAngularAxis* axis, int noOfSegments,
                                                     int mapWidth, const char* url,
                                                     const char* queryFormat,
                                                     const char* extraAttr, int offsetX,
                                                     int offsetY);
 /* An image map of the labels drawn round the rim (empty before the chart
- * is drawn). (templates: docs/templates.md) */
+ * is drawn). (output: docs/output.md; templates: docs/templates.md) */
 ZUDORI_API const char* CAngularAxis_getHTMLImageMap(CAngularAxis* axis, const char* url,
                                                     const char* queryFormat,
                                                     const char* extraAttr, int offsetX,
@@ -168,10 +168,10 @@ ZUDORI_API void CPolarLayer_setSymbolOffset(CPolarLayer* layer, int offsetX, int
  * units, otherwise pixels; sizes are held to 4096 pixels. */
 ZUDORI_API void CPolarLayer_setSymbolScale(CPolarLayer* layer, const double* zData, int count,
                                            int scaleType);
-/* The size of the image-map area of a point without a symbol (10). */
+/* The size of the image-map area of a point without a symbol (10). (output: docs/output.md) */
 ZUDORI_API void CPolarLayer_setImageMapWidth(CPolarLayer* layer, int width);
 /* The area of one point, or NULL. This text and that of getHTMLImageMap lie
- * in one buffer of the layer, rewritten by the next of these calls. */
+ * in one buffer of the layer, rewritten by the next of these calls. (output: docs/output.md) */
 ZUDORI_API const char* CPolarLayer_getImageCoor(CPolarLayer* layer, int dataItem, int offsetX,
                                                 int offsetY);
 ZUDORI_API const char* CPolarLayer_getHTMLImageMap(CPolarLayer* layer, const char* url,
@@ -179,7 +179,8 @@ ZUDORI_API const char* CPolarLayer_getHTMLImageMap(CPolarLayer* layer, const cha
                                                    const char* extraAttr, int offsetX,
                                                    int offsetY);
 /* Wins over the arguments of getHTMLImageMap ("{default}" stands for
- * them); the url "{disable}" switches the layer's areas off. (templates: docs/templates.md) */
+ * them); the url "{disable}" switches the layer's areas off. (output: docs/output.md;
+ * templates: docs/templates.md) */
 ZUDORI_API void CPolarLayer_setHTMLImageMap(CPolarLayer* layer, const char* url,
                                             const char* queryFormat, const char* extraAttr);
 /* Turns the data labels on with this template ("{value}" when empty).
