@@ -105,6 +105,9 @@ zoom_4.png|Zoom session 4: the navigator's box dragged
 zoom_5.png|Zoom session 5: a selection drawn on the navigator
 zoom_6.png|Zoom session 6: the selection made the new view
 zoom_7.png|Zoom session 7: a click on the navigator centres the box
+docs_markup_runs.png|Markup reference: run tags for size, colour, font, sub- and superscript, underline, background and offsets
+docs_markup_blocks.png|Markup reference: blocks, symbols and a picture in a line, right-to-left text
+docs_markup.txt|Markup reference: the measured sizes the page prints
 TABLE
 
 # Text for HTML: valid UTF-8, with the five characters that could end a text
