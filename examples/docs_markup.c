@@ -37,7 +37,7 @@ static int drawRuns(void) {
 
 static int drawBlocks(void) {
   CDrawArea* area = CDrawArea_create();
-  CDrawArea_setSize(area, 600, 250, 0xFFFFFF);
+  CDrawArea_setSize(area, 600, 246, 0xFFFFFF);
   CDrawArea_setAntiAlias(area, true, 1);
   /* sample logo */
   /* A picture that texts of this surface show as <*img=@/logo*>. */
@@ -72,7 +72,7 @@ static int drawBlocks(void) {
                  "Hebrew in a line: \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 123 "
                  "<*block,rtl=2,bgcolor=F0F0F0,margin=4*>\xD7\x9E\xD7\x97\xD7\x99\xD7\xA8: 42 "
                  "(\xD7\xA9\xD7\xA7\xD7\x9C)<*/*>",
-                 font, 14, 12, 200, 0x000000);
+                 font, 14, 12, 210, 0x000000);
   /* end blocks */
   const int failed =
       report(CDrawArea_outPNG(area, "docs_markup_blocks.png"), "docs_markup_blocks.png");

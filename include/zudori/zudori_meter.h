@@ -68,8 +68,8 @@ ZUDORI_API void CBaseMeter_setScale3(CBaseMeter* meter, double lowerLimit, doubl
 ZUDORI_API void CBaseMeter_addColorScale(CBaseMeter* meter, const double* stops, int count,
                                          int startPos, int startWidth, int endPos, int endWidth,
                                          int edgeColor);
-/* Sets the label at exactly pos; NULL or "" removes it. A NaN position is
- * refused. */
+/* Sets the label (markup: docs/markup.md) at exactly pos; NULL or ""
+ * removes it. A NaN position is refused. */
 ZUDORI_API void CBaseMeter_addLabel(CBaseMeter* meter, double pos, const char* label);
 /* The label at exactly pos, held by the meter until the labels change;
  * NULL when there is none. */

@@ -99,7 +99,8 @@ ZUDORI_API CTextBox* CAngularAxis_setLabelStyle(CAngularAxis* axis, const char* 
 /* Pixels between the rim and the labels (10 by default). */
 ZUDORI_API void CAngularAxis_setLabelGap(CAngularAxis* axis, int gap);
 /* Label i at value i of the scale 0 .. count, clockwise from the start
- * angle; no labels change nothing. Returns the label style. */
+ * angle; no labels change nothing. Returns the label style (markup:
+ * docs/markup.md). */
 ZUDORI_API CTextBox* CAngularAxis_setLabels(CAngularAxis* axis, const char* const* labels,
                                             int count);
 /* The values formatted (format NULL or empty: "{value}") as the labels 0 ..
@@ -117,7 +118,7 @@ ZUDORI_API void CAngularAxis_setLinearScale2(CAngularAxis* axis, double lowerLim
 ZUDORI_API void CAngularAxis_setLinearScale(CAngularAxis* axis, double lowerLimit,
                                             double upperLimit, double majorTickInc,
                                             double minorTickInc);
-/* A label at exactly pos. "^" alone shows the value by the label style's
+/* A label (markup: docs/markup.md) at exactly pos. "^" alone shows the value by the label style's
  * template; a leading "-" makes a minor tick and "~" a label without a
  * spoke; "-~" or "~~" first hides the label but for image maps and {label}
  * fields; a backslash before "-" or "~" writes it literally. */

@@ -416,8 +416,9 @@ TEST(MarkupPage, BlockAttributesDoWhatTheTableSays) {
                 sized.height != plain.height)
         << name << " changes nothing";
     const std::string fallback = code(row[2]);
-    if (fallback == "left" || fallback == "baseline" ||
-        (!fallback.empty() && std::all_of(fallback.begin(), fallback.end(), ::isdigit))) {
+    const bool word = fallback == "left" || fallback == "right" || fallback == "center" ||
+                      fallback == "top" || fallback == "bottom" || fallback == "baseline";
+    if (word || (!fallback.empty() && std::all_of(fallback.begin(), fallback.end(), ::isdigit))) {
       std::string withDefault = bare;
       withDefault.insert(withDefault.find("<*block") + 7, "," + name + "=" + fallback);
       EXPECT_EQ(differing(draw(withDefault), draw(bare)), 0) << "default " << fallback;
