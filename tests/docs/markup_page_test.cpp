@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "docs/doc_page.h"
+#include "support/temp_dir.h"
 #include "zudori/zudori.h"
 
 namespace zd::docs {
@@ -43,17 +44,30 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
-Picture draw(const std::vector<Piece>& pieces) {
+CDrawArea* blankSurface() {
   CDrawArea* area = CDrawArea_create();
   CDrawArea_setSize(area, kWidth, kHeight, kWhite);
   CDrawArea_setAntiAlias(area, true, 1);
-  for (const Piece& p : pieces)
-    CDrawArea_text2(area, p.text.c_str(), p.font.c_str(), 0, p.width, p.height, 0, false,
-                    kX + p.dx, kY + p.dy, p.colour, ZD_TOP_LEFT);
+  return area;
+}
+
+Picture pictureOf(CDrawArea* area) {
   Picture picture;
   picture.pixels.reserve(static_cast<size_t>(kWidth * kHeight));
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(CDrawArea_getPixel(area, x, y) & 0xFFFFFF);
+  return picture;
+}
+
+void drawOn(CDrawArea* area, const Piece& p) {
+  CDrawArea_text2(area, p.text.c_str(), p.font.c_str(), 0, p.width, p.height, 0, false, kX + p.dx,
+                  kY + p.dy, p.colour, ZD_TOP_LEFT);
+}
+
+Picture draw(const std::vector<Piece>& pieces) {
+  CDrawArea* area = blankSurface();
+  for (const Piece& p : pieces) drawOn(area, p);
+  Picture picture = pictureOf(area);
   CDrawArea_destroy(area);
   return picture;
 }
@@ -544,6 +558,133 @@ TEST(MarkupPage, SymbolsAreWhatTheTableSays) {
     }
     seen.push_back(drawn);
   }
+}
+
+// A 40 × 40 picture to show in text: blue with a yellow square inside, or
+// the other way round.
+CDrawArea* picture(bool yellowOutside) {
+  CDrawArea* pic = CDrawArea_create();
+  const int outside = yellowOutside ? 0xFFC020 : 0x2050A0;
+  const int inside = yellowOutside ? 0x2050A0 : 0xFFC020;
+  CDrawArea_setSize(pic, 40, 40, outside);
+  CDrawArea_rect(pic, 10, 10, 29, 29, inside, inside, 0);
+  return pic;
+}
+
+// The picture as a text showing it at (kX, kY) should draw it.
+Picture merged(CDrawArea* pic) {
+  CDrawArea* area = blankSurface();
+  CDrawArea_merge(area, pic, kX, kY, ZD_TOP_LEFT, 0);
+  Picture drawn = pictureOf(area);
+  CDrawArea_destroy(area);
+  return drawn;
+}
+
+Picture drawWith(const std::string& name, CDrawArea* image, const std::string& markup) {
+  CDrawArea* area = blankSurface();
+  CDrawArea_setResource2(area, name.c_str(), image);
+  drawOn(area, Piece{markup});
+  Picture drawn = pictureOf(area);
+  CDrawArea_destroy(area);
+  return drawn;
+}
+
+TEST(MarkupPage, PictureSourcesShowWhatTheTableSays) {
+  const Page page = loadPage("markup.md");
+  const Table& table = page.table("image-sources");
+  ASSERT_EQ(table.rows.size(), 5u);
+  test::TempDir dir("markup-page-");
+  CDrawArea* pic = picture(false);
+  const Picture expected = merged(pic);
+  const std::string file = dir.file("pic.png");
+  ASSERT_TRUE(CDrawArea_outPNG(pic, file.c_str()));
+  for (const auto& row : table.rows) {
+    ASSERT_EQ(row.size(), 2u);
+    const std::vector<Span> spans = spansOf(row[0]);
+    const std::string form = spans.empty() ? row[0] : spans.front().code;
+    SCOPED_TRACE(form);
+    if (form == "@name") {
+      const Picture star = draw("<*img=@star(5),size=20,color=CC0000*>");
+      EXPECT_EQ(star.at(kX + 10, kY + 10), 0xCC0000);
+      EXPECT_NE(differing(star, draw("<*img=@star(7),size=20,color=CC0000*>")), 0);
+      EXPECT_NE(differing(star, draw("<*img=@square,size=20,color=CC0000*>")), 0);
+    } else if (form == "@/name") {
+      EXPECT_TRUE(has(row[1], "CDrawArea_setResource2") && has(row[1], "CDrawArea_setResource"));
+      EXPECT_EQ(differing(drawWith("pic", pic, "<*img=@/pic*>"), expected), 0) << "a surface";
+      // PNG bytes, registered without a copy.
+      const char* bytes = nullptr;
+      int length = 0;
+      ASSERT_TRUE(CDrawArea_outPNG2(pic, &bytes, &length));
+      const std::string png(bytes, static_cast<size_t>(length));
+      CDrawArea* area = blankSurface();
+      CDrawArea_setResource(area, "pic.png", png.data(), static_cast<int>(png.size()));
+      drawOn(area, Piece{"<*img=@/pic.png*>"});
+      EXPECT_EQ(differing(pictureOf(area), expected), 0) << "bytes";
+      CDrawArea_destroy(area);
+    } else if (form == "@@n") {
+      EXPECT_TRUE(has(row[1], "CLayer_getLegendIcon"));
+      // The key of a red line layer, in a free text of its chart.
+      CXYChart* xy = CXYChart_create(240, 120, 0xFFFFFF, ZD_TRANSPARENT, 0);
+      CBaseChart* chart = XYChart2BaseChart(xy);
+      CXYChart_setPlotArea(xy, 120, 10, 100, 100, 0xFFFFFF, -1, ZD_TRANSPARENT, ZD_TRANSPARENT,
+                           ZD_TRANSPARENT);
+      const double data[] = {1, 2, 3};
+      CLayer* layer = LineLayer2Layer(CXYChart_addLineLayer(xy, data, 3, 0xCC0000, "Sales", 0));
+      const std::string icon = CLayer_getLegendIcon(layer, 0);
+      EXPECT_TRUE(startsWith(icon, "<*img=@@")) << icon;
+      CBaseChart_addText(chart, 10, 10, icon.c_str(), kFont, 12, 0x000000, ZD_TOP_LEFT, 0, false);
+      CDrawArea* drawn = CBaseChart_makeChart3(chart);
+      int red = 0;
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) red += (CDrawArea_getPixel(drawn, x, y) & 0xFFFFFF) == 0xCC0000;
+      EXPECT_GT(red, 3) << "the key's red beside the plot";
+      CBaseChart_destroy(chart);
+    } else if (form == "*file.png") {
+      // The surface keeps a file it loaded by name: written anew, the file
+      // still shows as it was, unless the name begins with '*'.
+      CDrawArea* area = blankSurface();
+      drawOn(area, Piece{"<*img=" + file + "*>"});
+      CDrawArea* other = picture(true);
+      const std::string otherFile = dir.file("changing.png");
+      ASSERT_TRUE(CDrawArea_outPNG(pic, otherFile.c_str()));
+      drawOn(area, Piece{"<*img=" + otherFile + "*>"});
+      ASSERT_TRUE(CDrawArea_outPNG(other, otherFile.c_str()));
+      CDrawArea_rect(area, 0, 0, kWidth - 1, kHeight - 1, kWhite, kWhite, 0);
+      drawOn(area, Piece{"<*img=" + otherFile + "*>"});
+      EXPECT_EQ(differing(pictureOf(area), expected), 0) << "kept";
+      drawOn(area, Piece{"<*img=*" + otherFile + "*>"});
+      EXPECT_EQ(differing(pictureOf(area), merged(other)), 0) << "loaded again";
+      CDrawArea_destroy(other);
+      CDrawArea_destroy(area);
+    } else if (form == "anything else") {
+      EXPECT_EQ(differing(draw("<*img=" + file + "*>"), expected), 0);
+      EXPECT_EQ(measure("<*img=" + file + ",width=20*>").width, 20);
+      EXPECT_EQ(measure("<*img=" + file + ",width=20*>").height, 20) << "in proportion";
+      EXPECT_EQ(measure("<*img=" + file + ",height=10*>").width, 10) << "in proportion";
+      EXPECT_EQ(measure("<*img=" + file + ",width=20,height=10*>").height, 10);
+      // The other kinds of file the row names.
+      for (const char* kind : {"GIF", "JPEG", "BMP"}) {
+        EXPECT_TRUE(has(row[1], kind)) << kind;
+        const std::string ending = std::string(kind) == "JPEG" ? ".jpg" : "." + lowered(kind);
+        const std::string other = dir.file(std::string("pic") + ending);
+        ASSERT_TRUE(CDrawArea_out(pic, other.c_str())) << other;
+        EXPECT_EQ(measure("<*img=" + other + "*>").width, 40) << other;
+        // JPEG loses a little: the middle is yellow within a few steps.
+        const int middle = draw("<*img=" + other + "*>").at(kX + 20, kY + 20);
+        for (int shift : {0, 8, 16})
+          EXPECT_LE(std::abs(((middle >> shift) & 255) - ((0xFFC020 >> shift) & 255)), 24) << other;
+      }
+      // Looked for in the search path.
+      CDrawArea* area = blankSurface();
+      CDrawArea_setSearchPath(area, dir.path().c_str());
+      drawOn(area, Piece{"<*img=pic.png*>"});
+      EXPECT_EQ(differing(pictureOf(area), expected), 0) << "found in the search path";
+      CDrawArea_destroy(area);
+    } else {
+      ADD_FAILURE() << "no check for the source " << form;
+    }
+  }
+  CDrawArea_destroy(pic);
 }
 
 TEST(MarkupPage, RightToLeftTextIsOrderedAsTheTableSays) {
