@@ -107,7 +107,8 @@ ZUDORI_API CTextBox* CAngularAxis_setLabels(CAngularAxis* axis, const char* cons
  * count - 1; a ZUDORI_NO_VALUE gives an invisible label. */
 ZUDORI_API CTextBox* CAngularAxis_setLabels2(CAngularAxis* axis, const double* values, int count,
                                              const char* format);
-/* The scale from lowerLimit to upperLimit with the labels spread evenly.
+/* The scale from lowerLimit to upperLimit with the labels (markup:
+ * docs/markup.md) spread evenly.
  * Equal or non-finite limits change nothing. */
 ZUDORI_API void CAngularAxis_setLinearScale2(CAngularAxis* axis, double lowerLimit,
                                              double upperLimit, const char* const* labels,

@@ -5,8 +5,10 @@
 // a row whose words this test cannot check fails, so that no row goes
 // unchecked.
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
