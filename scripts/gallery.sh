@@ -125,6 +125,9 @@ docs_output.svg|docs/output.md: the same chart as SVG
 docs_output.pdf|docs/output.md: the same chart on an A4 PDF page
 docs_output.kvg|docs/output.md: the same chart as a KVG script
 docs_output.txt|docs/output.md: the printouts the page quotes
+docs_markup_runs.png|docs/markup.md: run tags for size, colour, font, sub- and superscript, underline, background and offsets
+docs_markup_blocks.png|docs/markup.md: blocks, symbols and a picture in a line, right-to-left text
+docs_markup.txt|docs/markup.md: the printouts the page quotes
 TABLE
 
 # Text for HTML: valid UTF-8, with the five characters that could end a text

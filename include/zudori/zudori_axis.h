@@ -61,7 +61,7 @@ ZUDORI_API void CAxis_setMultiFormat2(CAxis* axis, int filter, const char* forma
  * NULL or empty condition or an operand of ZUDORI_NO_VALUE adds none. */
 ZUDORI_API void CAxis_setFormatCondition(CAxis* axis, const char* condition, double operand);
 /* Title text, font (NULL or empty: "bold"), size in points and colour;
- * returns the title box, owned by the axis. */
+ * returns the title box, owned by the axis (markup: docs/markup.md). */
 ZUDORI_API CTextBox* CAxis_setTitle(CAxis* axis, const char* text, const char* font,
                                     double fontSize, int fontColor);
 /* Keypad alignment code of the title and pixels between labels and title. */
@@ -117,7 +117,8 @@ ZUDORI_API void CAxis_setTickDensity(CAxis* axis, int majorSpacing, int minorSpa
 ZUDORI_API void CAxis_setReverse(CAxis* axis, bool reverse);
 /* The smallest major step auto-scaling may choose. */
 ZUDORI_API void CAxis_setMinTickInc(CAxis* axis, double increment);
-/* A label scale: the texts at the positions 0 ... count-1. A text beginning
+/* A label scale: the texts (markup: docs/markup.md) at the positions
+ * 0 ... count-1. A text beginning
  * with '-' marks a minor tick, '~' a tick without mark, and either followed
  * by '~' also no label; '\' before them makes them plain text. Returns the
  * label style box, owned by the axis. */
@@ -181,10 +182,11 @@ ZUDORI_API void CAxis_syncAxis(CAxis* axis, CAxis* source, double slope, double 
 ZUDORI_API void CAxis_syncScale(CAxis* axis, CAxis* source, double slope, double intercept);
 ZUDORI_API void CAxis_copyAxis(CAxis* axis, CAxis* source);
 /* An explicit label at a value, replacing what stands there (the markers of
- * CAxis_setLabels apply); NULL or empty text removes the label there. */
+ * CAxis_setLabels apply); NULL or empty text removes the label there
+ * (markup: docs/markup.md). */
 ZUDORI_API void CAxis_addLabel(CAxis* axis, double pos, const char* text);
-/* A mark at value: a line of lineColor across the plot with text as its
- * label in font at fontSize points, the label beside the axis until its
+/* A mark at value: a line of lineColor across the plot with text (markup:
+ * docs/markup.md) as its label in font at fontSize points, the label beside the axis until its
  * alignment is set (zudori_mark.h). Owned by the axis. */
 ZUDORI_API CMark* CAxis_addMark(CAxis* axis, double value, int lineColor, const char* text,
                                 const char* font, double fontSize);

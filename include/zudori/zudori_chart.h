@@ -66,7 +66,8 @@ ZUDORI_API void CBaseChart_setAntiAlias(CBaseChart* chart, bool shapeAntiAlias, 
 ZUDORI_API void CBaseChart_setSearchPath(CBaseChart* chart, const char* path);
 
 /* Titles: a text box along the side of the alignment code (8: top centre);
- * addTitle is addTitle2 with alignment 8. Owned by the chart. */
+ * addTitle is addTitle2 with alignment 8. Owned by the chart (markup:
+ * docs/markup.md). */
 ZUDORI_API CTextBox* CBaseChart_addTitle2(CBaseChart* chart, int alignment, const char* text,
                                           const char* font, double fontSize, int fontColor,
                                           int bgColor, int edgeColor);
@@ -95,7 +96,7 @@ ZUDORI_API CDrawArea* CBaseChart_initDynamicLayer(CBaseChart* chart);
 ZUDORI_API void CBaseChart_removeDynamicLayer(CBaseChart* chart);
 
 /* Free markup text, its point of the alignment code at (x, y), turned by
- * angle degrees. Owned by the chart. */
+ * angle degrees. Owned by the chart (markup: docs/markup.md). */
 ZUDORI_API CTextBox* CBaseChart_addText(CBaseChart* chart, int x, int y, const char* text,
                                         const char* font, double fontSize, int fontColor,
                                         int alignment, double angle, bool vertical);
@@ -140,7 +141,7 @@ ZUDORI_API int CBaseChart_radialGradientColor2(CBaseChart* chart, int cx, int cy
                                                const int* stops, int count, bool periodic);
 
 /* Fonts of the chart's surface (see CDrawArea_setDefaultFonts and
- * CDrawArea_setFontTable). */
+ * CDrawArea_setFontTable; font names: docs/markup.md). */
 ZUDORI_API void CBaseChart_setDefaultFonts(CBaseChart* chart, const char* normal, const char* bold,
                                            const char* italic, const char* boldItalic);
 ZUDORI_API void CBaseChart_setFontTable(CBaseChart* chart, int index, const char* font);

@@ -54,8 +54,8 @@ ZUDORI_API CTextBox* CContourLayer_setContourLabelStyle(CContourLayer* layer, co
  * label widths). */
 ZUDORI_API void CContourLayer_setContourLabelSpacing(CContourLayer* layer, int spacing,
                                                      int minLength);
-/* A contour at z in its own colour and width, labelled when label is not
- * empty; it replaces a colour-scale level at the same value. The mark
+/* A contour at z in its own colour and width, labelled when label (markup:
+ * docs/markup.md) is not empty; it replaces a colour-scale level at the same value. The mark
  * belongs to the layer. */
 ZUDORI_API CMark* CContourLayer_addCustomContour(CContourLayer* layer, double z, int lineColor,
                                                  int lineWidth, const char* label,

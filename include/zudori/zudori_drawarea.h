@@ -99,8 +99,8 @@ ZUDORI_API void CDrawArea_ring(CDrawArea* area, int cx, int cy, int rx, int ry, 
 ZUDORI_API void CDrawArea_fill2(CDrawArea* area, int x, int y, int color, int borderColor);
 ZUDORI_API void CDrawArea_fill(CDrawArea* area, int x, int y, int color);
 
-/* Text. Every text is GFML markup: UTF-8, or 32-bit characters in the w
- * forms. font is a font file or family name ("arial.ttf", "Liberation Sans
+/* Text. Every text is GFML markup (markup: docs/markup.md): UTF-8, or
+ * 32-bit characters in the w forms. font is a font file or family name ("arial.ttf", "Liberation Sans
  * Bold"), a ';' list of names (later ones supply missing characters), or a
  * style name of the font table; faceIndex picks a face inside a font
  * collection; fontSize is the font's width and fontHeight its height in
@@ -114,13 +114,14 @@ ZUDORI_API void CDrawArea_text2(CDrawArea* area, const char* text, const char* f
 ZUDORI_API void CDrawArea_text2w(CDrawArea* area, const wchar_t* text, const char* font,
                                  int faceIndex, double fontSize, double fontHeight, double angle,
                                  bool vertical, int x, int y, int color, int alignment);
-/* The text's top-left corner at (x, y). */
+/* The text's top-left corner at (x, y) (markup: docs/markup.md). */
 ZUDORI_API void CDrawArea_text(CDrawArea* area, const char* text, const char* font, double fontSize,
                                int x, int y, int color);
 ZUDORI_API void CDrawArea_textw(CDrawArea* area, const wchar_t* text, const char* font,
                                 double fontSize, int x, int y, int color);
 /* Laid-out text to measure and draw (CTTFText_); owned by the caller, who
- * ends it with CTTFText_destroy or CDrawArea_close before the surface. */
+ * ends it with CTTFText_destroy or CDrawArea_close before the surface
+ * (markup: docs/markup.md). */
 ZUDORI_API CTTFText* CDrawArea_text4w(CDrawArea* area, const wchar_t* text, const char* font,
                                       int faceIndex, double fontSize, double fontHeight,
                                       double angle, bool vertical);
@@ -250,7 +251,7 @@ ZUDORI_API bool CDrawArea_outKVG2(CDrawArea* area, const char** data, int* lengt
 ZUDORI_API void CDrawArea_setOutputOptions(CDrawArea* area, const char* options);
 /* Makes the surface exactly as large as the markup text (Arial, 8 points) on
  * a transparent background and draws the text in black; drawing on the
- * surface afterwards reaches no output. */
+ * surface afterwards reaches no output (markup: docs/markup.md). */
 ZUDORI_API void CDrawArea_renderGFML(CDrawArea* area, const char* text);
 
 /* Raster settings, applied to every later raster output. (output: docs/output.md) */
@@ -316,7 +317,8 @@ ZUDORI_API void CDrawArea_setResource(CDrawArea* area, const char* name, const c
  * ends. */
 ZUDORI_API void CDrawArea_setResource2(CDrawArea* area, const char* name, CDrawArea* image);
 
-/* Laid-out text (from CDrawArea_text3, CDrawArea_text4 and their w forms). */
+/* Laid-out text (from CDrawArea_text3, CDrawArea_text4 and their w forms;
+ * markup: docs/markup.md). */
 /* Ends the text; null is ignored. */
 ZUDORI_API void CTTFText_destroy(CTTFText* text);
 /* Size of the laid-out text in pixels (a turned text: its bounding box). */

@@ -60,11 +60,12 @@ ZUDORI_API int CBox_getHeight(CBox* box);
 ZUDORI_API const char* CBox_getImageCoor(CBox* box, int offsetX, int offsetY);
 
 /* Text boxes: one piece of markup text inside a box. */
-/* Markup text; NULL is the empty text. Copied. */
+/* Markup text (markup: docs/markup.md); NULL is the empty text. Copied. */
 ZUDORI_API void CTextBox_setText(CTextBox* box, const char* text);
 /* Where the position lies on the box, and the text inside it. */
 ZUDORI_API void CTextBox_setAlignment(CTextBox* box, int alignment);
-/* A font name as for CDrawArea_text2, and a face index in a collection. */
+/* A font name as for CDrawArea_text2 (font names: docs/markup.md), and a
+ * face index in a collection. */
 ZUDORI_API void CTextBox_setFontStyle(CTextBox* box, const char* font, int fontIndex);
 /* Height and width in points; a value of 0 or less takes the other one. */
 ZUDORI_API void CTextBox_setFontSize(CTextBox* box, double fontHeight, double fontWidth);
@@ -88,7 +89,7 @@ ZUDORI_API void CLine_setPos(CLine* line, int x1, int y1, int x2, int y2);
 ZUDORI_API void CLine_setColor(CLine* line, int color);
 ZUDORI_API void CLine_setWidth(CLine* line, int width);
 
-/* Tables: a grid of markup text cells. Each cell is a text box whose
+/* Tables: a grid of markup text cells (markup: docs/markup.md). Each cell is a text box whose
  * settings not given to it come from its row style, its column style and the
  * table style. Cells and styles are text boxes owned by the table; an index
  * outside the grid gives NULL. */
@@ -125,7 +126,7 @@ ZUDORI_API int CGFMLTable_getHeight(CGFMLTable* table);
  * columns as fit. */
 ZUDORI_API void CLegendBox_setCols(CLegendBox* legend, int columns);
 ZUDORI_API void CLegendBox_setReverse(CLegendBox* legend, bool reverse);
-/* A key after the entries so far: text (NULL is empty), colour, line width
+/* A key after the entries so far: markup text (NULL is empty), colour, line width
  * (above 0: drawn as a line when line-style keys are on; -999: the text
  * alone) and an optional icon surface, not owned, which must outlive the
  * legend. */

@@ -47,8 +47,8 @@ ZUDORI_API void CLayer_setLegend(CLayer* layer, int order);
  * layer's entries among those of the other layers; -1: by the order the
  * layers were added. */
 ZUDORI_API void CLayer_setLegendOrder(CLayer* layer, int dataSetOrder, int layerOrder);
-/* Markup ("<*img=@@n*>") that draws the legend key of data set i inside any
- * text of the chart; NULL for no such data set. Held by the layer until its
+/* Markup ("<*img=@@n*>", docs/markup.md) that draws the legend key of data
+ * set i inside any text of the chart; NULL for no such data set. Held by the layer until its
  * next call of a text-returning function. */
 ZUDORI_API const char* CLayer_getLegendIcon(CLayer* layer, int i);
 /* Paints the layer just in front of (behind) another layer of the chart;

@@ -50,8 +50,9 @@ ZUDORI_API CMeterPointer* CBaseMeter_addPointer(CBaseMeter* meter, double value,
 ZUDORI_API void CBaseMeter_setScale(CBaseMeter* meter, double lowerLimit, double upperLimit,
                                     double majorTickInc, double minorTickInc,
                                     double microTickInc);
-/* The range and count labels evenly spaced over it, the first at the lower
- * limit (and the last at the upper one, unless the dial is a full circle). */
+/* The range and count labels (markup: docs/markup.md) evenly spaced over it,
+ * the first at the lower limit (and the last at the upper one, unless the
+ * dial is a full circle). */
 ZUDORI_API void CBaseMeter_setScale2(CBaseMeter* meter, double lowerLimit, double upperLimit,
                                      const char* const* labels, int count);
 /* The range and count values spaced as by CBaseMeter_setScale2, each shown
@@ -68,8 +69,8 @@ ZUDORI_API void CBaseMeter_setScale3(CBaseMeter* meter, double lowerLimit, doubl
 ZUDORI_API void CBaseMeter_addColorScale(CBaseMeter* meter, const double* stops, int count,
                                          int startPos, int startWidth, int endPos, int endWidth,
                                          int edgeColor);
-/* Sets the label at exactly pos; NULL or "" removes it. A NaN position is
- * refused. */
+/* Sets the label (markup: docs/markup.md) at exactly pos; NULL or ""
+ * removes it. A NaN position is refused. */
 ZUDORI_API void CBaseMeter_addLabel(CBaseMeter* meter, double pos, const char* label);
 /* The label at exactly pos, held by the meter until the labels change;
  * NULL when there is none. */
@@ -177,8 +178,8 @@ ZUDORI_API int CLinearMeter_getMeterLeftX(CLinearMeter* meter);
 ZUDORI_API int CLinearMeter_getMeterTopY(CLinearMeter* meter);
 ZUDORI_API int CLinearMeter_getMeterWidth(CLinearMeter* meter);
 ZUDORI_API int CLinearMeter_getMeterHeight(CLinearMeter* meter);
-/* A coloured text box over the value range across the box; owned by the
- * chart. */
+/* A coloured text box over the value range across the box, label its
+ * markup text (markup: docs/markup.md); owned by the chart. */
 ZUDORI_API CTextBox* CLinearMeter_addZone(CLinearMeter* meter, double startValue,
                                           double endValue, int color, const char* label);
 /* A bar from startValue to endValue with an effect (bar lighting runs

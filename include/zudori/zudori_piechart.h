@@ -92,8 +92,8 @@ ZUDORI_API void CPieChart_setJoinLine(CPieChart* chart, int joinLineColor, int j
 ZUDORI_API void CPieChart_setLineColor(CPieChart* chart, int edgeColor, int joinLineColor);
 
 /* Data and sectors. */
-/* One sector per value, in order; sector i is named by label i (none past
- * the end of the labels). NaN and infinite values are missing: they keep
+/* One sector per value, in order; sector i is named by label i (markup:
+ * docs/markup.md; none past the end of the labels). NaN and infinite values are missing: they keep
  * their place but are not drawn, labelled, listed or mapped. */
 ZUDORI_API void CPieChart_setData(CPieChart* chart, const double* data, int count,
                                   const char* const* labels, int labelCount);

@@ -100,14 +100,16 @@ ZUDORI_API CTextBox* CAngularAxis_setLabelStyle(CAngularAxis* axis, const char* 
 /* Pixels between the rim and the labels (10 by default). */
 ZUDORI_API void CAngularAxis_setLabelGap(CAngularAxis* axis, int gap);
 /* Label i at value i of the scale 0 .. count, clockwise from the start
- * angle; no labels change nothing. Returns the label style. */
+ * angle; no labels change nothing. Returns the label style (markup:
+ * docs/markup.md). */
 ZUDORI_API CTextBox* CAngularAxis_setLabels(CAngularAxis* axis, const char* const* labels,
                                             int count);
 /* The values formatted (format NULL or empty: "{value}") as the labels 0 ..
  * count - 1; a ZUDORI_NO_VALUE gives an invisible label. (templates: docs/templates.md) */
 ZUDORI_API CTextBox* CAngularAxis_setLabels2(CAngularAxis* axis, const double* values, int count,
                                              const char* format);
-/* The scale from lowerLimit to upperLimit with the labels spread evenly.
+/* The scale from lowerLimit to upperLimit with the labels (markup:
+ * docs/markup.md) spread evenly.
  * Equal or non-finite limits change nothing. */
 ZUDORI_API void CAngularAxis_setLinearScale2(CAngularAxis* axis, double lowerLimit,
                                              double upperLimit, const char* const* labels,
@@ -118,7 +120,7 @@ ZUDORI_API void CAngularAxis_setLinearScale2(CAngularAxis* axis, double lowerLim
 ZUDORI_API void CAngularAxis_setLinearScale(CAngularAxis* axis, double lowerLimit,
                                             double upperLimit, double majorTickInc,
                                             double minorTickInc);
-/* A label at exactly pos. "^" alone shows the value by the label style's
+/* A label (markup: docs/markup.md) at exactly pos. "^" alone shows the value by the label style's
  * template; a leading "-" makes a minor tick and "~" a label without a
  * spoke; "-~" or "~~" first hides the label but for image maps and {label}
  * fields; a backslash before "-" or "~" writes it literally. */

@@ -44,7 +44,8 @@ ZUDORI_API void CPyramidChart_setConeSize(CPyramidChart* chart, int cx, int cy, 
  * 0 ... 0.999. */
 ZUDORI_API void CPyramidChart_setFunnelSize(CPyramidChart* chart, int cx, int cy, int radius,
                                             int height, double tubeRadius, double tubeHeight);
-/* One layer per value, with label i (empty when missing or NULL). Layers
+/* One layer per value, with label i (markup: docs/markup.md; empty when
+ * missing or NULL). Layers
  * whose value is 0, NaN, infinite or ZUDORI_NO_VALUE take no height. */
 ZUDORI_API void CPyramidChart_setData(CPyramidChart* chart, const double* data, int count,
                                       const char* const* labels, int labelCount);

@@ -53,8 +53,8 @@ ZUDORI_API void CTreeMapChart_setMapLevel(CTreeMapChart* chart, int depth);
 /* Nodes, owned by their chart. */
 /* Replaces the node's children: as many as the longest of the three arrays.
  * Child i has value i (none past the end, NaN or infinite: its value is the
- * sum of its own children's), label i and fill colour i (-1 past the end:
- * its level's). */
+ * sum of its own children's), label i (markup: docs/markup.md) and fill
+ * colour i (-1 past the end: its level's). */
 ZUDORI_API void CTreeMapNode_setData(CTreeMapNode* node, const double* values, int valueCount,
                                      const char* const* labels, int labelCount,
                                      const int* colors, int colorCount);

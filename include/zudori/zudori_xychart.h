@@ -112,7 +112,8 @@ ZUDORI_API void CXYChart_setClipping(CXYChart* chart, int margin);
  * they are. */
 ZUDORI_API void CXYChart_setTrimData(CXYChart* chart, int start, int length);
 /* Layers. Each new layer is painted under the layers added before it (the
- * first added ends on top) and belongs to the chart. */
+ * first added ends on top) and belongs to the chart. A data set's name is
+ * markup text, shown by the legend (markup: docs/markup.md). */
 /* A bar layer with one data set (as CLayer_addDataSet) and a 3D depth in
  * pixels (0: flat, -1: chosen by the chart). */
 ZUDORI_API CBarLayer* CXYChart_addBarLayer(CXYChart* chart, const double* data, int count,
