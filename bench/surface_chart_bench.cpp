@@ -14,6 +14,10 @@
 //   "usPerCell" is the time of a chart per cell and "bytesPerCell" the
 //   process's peak resident size per cell, meaningful with one case per
 //   process (--benchmark_filter=BM_SurfaceFullGrid/2000/0).
+// - BM_SurfaceKVG/n: the KVG script of an n x n surface (n = 100, 300) in
+//   the chart of 640 x 480, the chart drawn once before the timing, so that
+//   only the script is written per iteration; "bytes" is its length and
+//   "cells" the rate in cells of the surface.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -108,6 +112,25 @@ void BM_SurfaceFullGrid(benchmark::State& state) {
       cells * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["bytesPerCell"] = zd::bench::peakRssMegabytes() * 1024.0 * 1024.0 / cells;
 }
+void BM_SurfaceKVG(benchmark::State& state) {
+  useTestFonts();
+  const int n = static_cast<int>(state.range(0));
+  CSurfaceChart* c = surface(n, 640, 480, false);
+  CBaseChart* b = ThreeDChart2BaseChart(SurfaceChart2ThreeDChart(c));
+  (void)zd::bench::renderPng(b);
+  const char* data = nullptr;
+  int length = 0;
+  for (auto _ : state) {
+    if (!CBaseChart_makeChart2(b, ZD_KVG, &data, &length)) state.SkipWithError("no KVG script");
+    benchmark::DoNotOptimize(data);
+  }
+  state.counters["bytes"] = length;
+  state.counters["cells"] = benchmark::Counter(static_cast<double>(n - 1) * (n - 1),
+                                               benchmark::Counter::kIsIterationInvariantRate);
+  CBaseChart_destroy(b);
+}
+BENCHMARK(BM_SurfaceKVG)->Arg(100)->Arg(300)->ArgName("n")->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SurfaceFullGrid)
     ->ArgsProduct({{1000, 2000}, {0, 1}})
     ->ArgNames({"n", "overlays"})

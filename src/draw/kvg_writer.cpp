@@ -1,5 +1,6 @@
 #include "draw/kvg_writer.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -468,10 +469,13 @@ void writeScriptColor(qor::ostream& out, uint32_t color) {
   out.puts(text);
 }
 
+// As printf's "%.20g" writes it in the C locale, which to_chars is bound to,
+// at a fraction of its cost: a surface's script is mostly these numbers.
 void writeScriptDouble(qor::ostream& out, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.20g", value);
-  out.puts(fixDecimalPoint(text));
+  const auto end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 20);
+  *end.ptr = '\0';
+  out.puts(text);
 }
 
 void writeScriptString(qor::ostream& out, const uint32_t* text) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "draw/glyph_container.h"
 #include "draw/glyph_doubles.h"
 #include "draw/meta_draw_impl.h"
+#include "support/numeric_locale.h"
 
 namespace zd {
 namespace {
@@ -90,6 +93,36 @@ TEST(KvgWriterTest, DoublesWithTwentyDigits) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(printed([&](qor::ostream& o) { writeScriptDouble(o, c.value); }), c.text);
+}
+
+// Scripts already written must read the same: every double prints as printf's
+// "%.20g" prints it in the C locale, whatever the process's locale.
+TEST(KvgWriterTest, DoublesPrintAsTwentyDigitPrintfInTheCLocale) {
+  std::vector<double> values = {-0.0, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308,
+                                1e21, 1e-5, 123456789012345678901.0, 0.5, -1e-300,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(45);
+  for (int i = 0; i < 100000; ++i) {
+    const uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<int64_t>(bits >> 40)) / 64);  // pixel-like
+  }
+  std::vector<std::string> expected;
+  for (const double v : values) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.20g", v);
+    expected.emplace_back(text);
+  }
+  test::NumericLocale locale;
+  const bool comma = locale.useCommaLocale();
+  for (size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(printed([&](qor::ostream& o) { writeScriptDouble(o, values[i]); }), expected[i])
+        << "comma locale: " << comma;
+  }
 }
 
 TEST(KvgWriterTest, WideTextEscapesAndUtf8) {
