@@ -103,7 +103,8 @@ ZUDORI_API int CGFMLTable_getColCount(CGFMLTable* table);
 ZUDORI_API CTextBox* CGFMLTable_insertRow(CGFMLTable* table, int row);
 ZUDORI_API CTextBox* CGFMLTable_appendRow(CGFMLTable* table);
 ZUDORI_API int CGFMLTable_getRowCount(CGFMLTable* table);
-/* Sets the text of the cell at (col, row) and returns the cell. */
+/* Sets the text of the cell at (col, row) and returns the cell
+ * (markup: docs/markup.md). */
 ZUDORI_API CTextBox* CGFMLTable_setText(CGFMLTable* table, int col, int row, const char* text);
 /* A cell spanning width x height places from (col, row), clamped to the
  * grid; the cells it covers leave the grid. */

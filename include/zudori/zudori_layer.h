@@ -157,7 +157,8 @@ ZUDORI_API CTextBox* CLayer_setAggregateLabelStyle(CLayer* layer, const char* fo
 /* A label of its own for one point (data set and item), for the aggregate
  * at an item, or for a data group at an item; it takes precedence over the
  * styles above. Calling again for the same point restyles the same label.
- * Returns its box, owned by the layer. */
+ * Returns its box, owned by the layer. The label is a template
+ * (templates: docs/templates.md; markup: docs/markup.md). */
 ZUDORI_API CTextBox* CLayer_addCustomDataLabel(CLayer* layer, int dataSet, int dataItem,
                                                const char* label, const char* font,
                                                double fontSize, int fontColor, double fontAngle);

@@ -56,8 +56,9 @@ ZUDORI_API void CBaseMeter_setScale(CBaseMeter* meter, double lowerLimit, double
 ZUDORI_API void CBaseMeter_setScale2(CBaseMeter* meter, double lowerLimit, double upperLimit,
                                      const char* const* labels, int count);
 /* The range and count values spaced as by CBaseMeter_setScale2, each shown
- * in format (NULL or empty: "{value}"); -1.7e308 places a minor tick,
- * -1.6e308 a micro tick, ZUDORI_NO_VALUE nothing. */
+ * in format (NULL or empty: "{value}"; templates: docs/templates.md);
+ * -1.7e308 places a minor tick, -1.6e308 a micro tick, ZUDORI_NO_VALUE
+ * nothing. */
 ZUDORI_API void CBaseMeter_setScale3(CBaseMeter* meter, double lowerLimit, double upperLimit,
                                      const double* values, int count, const char* format);
 /* A band coloured along the scale: value, colour pairs blend from stop to

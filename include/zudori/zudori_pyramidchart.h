@@ -88,7 +88,8 @@ ZUDORI_API void CPyramidChart_setLayerBorder(CPyramidChart* chart, int color, in
 /* Layer index, NULL outside the layers. */
 ZUDORI_API CPyramidLayer* CPyramidChart_getLayer(CPyramidChart* chart, int index);
 
-/* Layers, owned by their chart: the same settings for one layer. */
+/* Layers, owned by their chart: the same settings for one layer. Labels are
+ * templates (templates: docs/templates.md; markup: docs/markup.md). */
 ZUDORI_API CTextBox* CPyramidLayer_setCenterLabel(CPyramidLayer* layer, const char* label,
                                                   const char* font, double fontSize,
                                                   int fontColor);
