@@ -4,7 +4,8 @@
  *                           contour lines and the axis grid laid on the
  *                           surface and a path drawn along it; lines behind
  *                           the hills are cut where the hills cover them;
- *   surface_scatter.png     300 scattered measurements of height, coloured
+ *   surface_scatter.png     300 measurements of height (40 along the edge
+ *                           of the square, the rest scattered), coloured
  *                           by a second value (temperature), with the
  *                           surface projected onto the floor of the box;
  *   surface_wireframe.png   the same measurements as a wire frame of
@@ -74,10 +75,19 @@ static int measured(int shadingMode, const char* file, const char* title) {
   double x[300], y[300], z[300], w[300];
   unsigned state = 12345u;
   for (int k = 0; k < 300; ++k) {
-    state = state * 1103515245u + 12345u;
-    x[k] = -5 + 10.0 * ((state >> 8) & 0xFFFF) / 65535.0;
-    state = state * 1103515245u + 12345u;
-    y[k] = -5 + 10.0 * ((state >> 8) & 0xFFFF) / 65535.0;
+    if (k < 40) {
+      /* The survey's boundary, walked at 40 points, so that the surface
+       * covers the whole square rather than stopping at a ragged edge. */
+      const double t = -5 + (k % 10);
+      const int side = k / 10;
+      x[k] = side == 0 ? t : side == 1 ? 5 : side == 2 ? -t : -5;
+      y[k] = side == 0 ? -5 : side == 1 ? t : side == 2 ? 5 : -t;
+    } else {
+      state = state * 1103515245u + 12345u;
+      x[k] = -5 + 10.0 * ((state >> 8) & 0xFFFF) / 65535.0;
+      state = state * 1103515245u + 12345u;
+      y[k] = -5 + 10.0 * ((state >> 8) & 0xFFFF) / 65535.0;
+    }
     z[k] = hill(x[k], y[k]);
     w[k] = 25 - z[k] * 0.4 + 2 * sin(x[k] * 2);
   }
