@@ -45,6 +45,15 @@ static void makeData(void) {
   }
 }
 
+/* A fixed scale from 0 whose two end ticks are minor ticks without a
+ * label: a label at a corner of the box would crowd the
+ * end label of the axis that meets it there. */
+static void unlabelledEnds(CAxis* axis, double upper, double step) {
+  CAxis_setLinearScale(axis, 0, upper, step, step / 2);
+  CAxis_addLabel(axis, 0, "-~");
+  CAxis_addLabel(axis, upper, "-~");
+}
+
 static bool scatter(void) {
   CThreeDScatterChart* c = CThreeDScatterChart_create(720, 600, 0xF4F6FA, 0x8090A0, 1);
   CThreeDChart* t = ThreeDScatterChart2ThreeDChart(c);
@@ -57,6 +66,8 @@ static bool scatter(void) {
   CThreeDChart_setColorAxis(t, 650, 300, 4, 220, 6);
   CBaseChart_addLegend(base, 20, 40, true, "", 9);
   styleAxes(t);
+  unlabelledEnds(CThreeDChart_xAxis(t), 10, 2);
+  unlabelledEnds(CThreeDChart_yAxis(t), 8, 2);
   CThreeDScatterGroup* first = CThreeDScatterChart_addScatterGroup(
       c, ax, kPoints, ay, kPoints, az, kPoints, "Sample A", 2 /* diamond */, 11, 0x3060D0, -1);
   CThreeDScatterGroup_setDropLine(first, 0x7090C0, 1);
@@ -66,15 +77,6 @@ static bool scatter(void) {
   const bool ok = writePage("threed_scatter", base);
   CBaseChart_destroy(base);
   return ok;
-}
-
-/* A fixed scale from 0 whose two end ticks are minor ticks without a
- * label: in the small views a label at a corner of the box would crowd the
- * end label of the axis that meets it there. */
-static void unlabelledEnds(CAxis* axis, double upper, double step) {
-  CAxis_setLinearScale(axis, 0, upper, step, step / 2);
-  CAxis_addLabel(axis, 0, "-~");
-  CAxis_addLabel(axis, upper, "-~");
 }
 
 /* One view of the first sample's box, a member of the page of views. */
