@@ -11,24 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pdf_tools.h"
+
 extern char** environ;
 
 namespace zd::docs {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
@@ -106,7 +94,7 @@ std::vector<std::string> pageNames() {
 Page loadPage(const std::string& name) {
   Page page;
   page.path = std::string(ZUDORI_DOCS_DIR) + "/" + name;
-  const std::vector<std::string> lines = splitLines(readFile(page.path));
+  const std::vector<std::string> lines = linesOf(test::readBytes(page.path));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     imagesIn(lines[i], page.images);
     std::string kind;
@@ -161,6 +149,13 @@ Page loadPage(const std::string& name) {
   return page;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string code(const std::string& cell) {
   std::string s = trim(cell);
   std::size_t ticks = 0;
@@ -190,7 +185,7 @@ std::string dedent(const std::vector<std::string>& lines) {
 std::string programSource(const std::string& program) {
   for (const char* ending : {".c", ".cpp"}) {
     const std::string path = std::string(ZUDORI_EXAMPLES_DIR) + "/" + program + ending;
-    if (std::filesystem::exists(path)) return readFile(path);
+    if (std::filesystem::exists(path)) return test::readBytes(path);
   }
   return {};
 }

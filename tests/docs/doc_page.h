@@ -60,8 +60,10 @@ struct Page {
 // is one code span (`x` or `` x ``), else the cell as it stands.
 [[nodiscard]] std::string code(const std::string& cell);
 
-// Lines first to last (exclusive) of text, each ended by '\n', less their
-// common leading spaces.
+// The lines of a text, without their line feeds.
+[[nodiscard]] std::vector<std::string> linesOf(const std::string& text);
+
+// The lines, each ended by '\n', less their common leading spaces.
 [[nodiscard]] std::string dedent(const std::vector<std::string>& lines);
 
 // The source of examples/PROGRAM (.c or .cpp); empty when there is none.

@@ -23,20 +23,6 @@
 namespace zd::docs {
 namespace {
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The code spans of a cell, in order.
 std::vector<std::string> spansOf(const std::string& cell) {
   std::vector<std::string> spans;
@@ -217,7 +203,7 @@ TEST_F(OutputPage, FormatsTableGivesEachCodeAndEndingItsBytes) {
           for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const std::string path = dir.path() + "/" + name;
         ASSERT_TRUE(CBaseChart_makeChart(chart, path.c_str())) << name;
-        EXPECT_EQ(fileBytes(path).substr(0, start.size()), start) << name;
+        EXPECT_EQ(test::readBytes(path).substr(0, start.size()), start) << name;
         // Independent tools accept the files they read.
         static const std::map<int, std::string> kTools = {
             {ZD_SVG, "xmllint --noout "},
@@ -361,7 +347,7 @@ std::map<std::string, OptionCheck> optionChecks() {
       test::runTool("pdftoppm -r 96 -singlefile " + pdf + " " + dir.path() + "/page", &status);
       EXPECT_EQ(status, 0);
       // A binary PPM: "P6", width, height, 255, then three bytes a pixel.
-      std::istringstream ppm(fileBytes(dir.path() + "/page.ppm"));
+      std::istringstream ppm(test::readBytes(dir.path() + "/page.ppm"));
       std::string magic;
       int width = 0;
       int height = 0;

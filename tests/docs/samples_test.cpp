@@ -12,17 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "docs/doc_page.h"
+#include "support/pdf_tools.h"
 #include "support/temp_dir.h"
 
 namespace zd::docs {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of source between "/* sample NAME */" and "/* end NAME */";
 // nullopt when the source has no such part.
@@ -80,7 +74,7 @@ std::string anchorOf(const std::string& heading) {
 
 std::set<std::string> anchorsOf(const std::string& path) {
   std::set<std::string> anchors;
-  std::istringstream in(readFile(path));
+  std::istringstream in(test::readBytes(path));
   bool fenced = false;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("```", 0) == 0) fenced = !fenced;
@@ -148,7 +142,7 @@ TEST_P(DocsPage, SamplesAreTheProgramsCode) {
 TEST_P(DocsPage, PrintoutsAreWhatTheProgramsPrint) {
   const Page page = loadPage(GetParam());
   for (const Block& block : page.prints) {
-    const std::string printout = readFile(ranIn(block.program) + "/" + block.program + ".txt");
+    const std::string printout = test::readBytes(ranIn(block.program) + "/" + block.program + ".txt");
     const auto section = sectionIn(printout, block.name);
     ASSERT_TRUE(section) << page.path << ":" << block.line << ": " << block.program
                          << ".txt has no section " << block.name;
@@ -171,7 +165,7 @@ TEST_P(DocsPage, ImagesAreDrawnByItsPrograms) {
       const std::string path = ranIn(program) + "/" + file;
       if (std::filesystem::exists(path)) {
         drawn = true;
-        EXPECT_EQ(readFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
+        EXPECT_EQ(test::readBytes(path).substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
       }
     }
     EXPECT_TRUE(drawn) << page.path << ": no program of the page draws " << file;
@@ -181,7 +175,7 @@ TEST_P(DocsPage, ImagesAreDrawnByItsPrograms) {
 // Links to other files and to headings lead somewhere.
 TEST_P(DocsPage, LinksLeadToPagesAndHeadings) {
   const Page page = loadPage(GetParam());
-  const std::string text = readFile(page.path);
+  const std::string text = test::readBytes(page.path);
   for (std::size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
     const auto end = text.find(')', at);
     if (end == std::string::npos) break;
@@ -211,12 +205,12 @@ TEST(DocsLinks, ReadmeAndHeadersNameOnlyPagesThatExist) {
        std::filesystem::directory_iterator(std::string(ZUDORI_SOURCE_DIR) + "/include/zudori"))
     files.push_back(entry.path().string());
   for (const std::string& file : files) {
-    const std::string text = readFile(file);
+    const std::string text = test::readBytes(file);
     for (const std::string& page : pagesNamedIn(text))
       EXPECT_TRUE(std::filesystem::exists(std::string(ZUDORI_DOCS_DIR) + "/" + page))
           << file << " names docs/" << page;
   }
-  const std::string readme = readFile(std::string(ZUDORI_SOURCE_DIR) + "/README.md");
+  const std::string readme = test::readBytes(std::string(ZUDORI_SOURCE_DIR) + "/README.md");
   for (const std::string& page : pageNames())
     EXPECT_NE(readme.find("docs/" + page), std::string::npos) << "README.md does not link docs/" << page;
 }
